@@ -1,0 +1,261 @@
+#include "app/main_window.h"
+
+#include "app/process_state.h"
+#include "data/connection.h"
+#include "data/dialogs.h"
+#include "data/settings_tables.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QUrl>
+
+namespace vt {
+
+namespace {
+
+TMainWindow::PageOpener& pageOpener()
+{
+    static TMainWindow::PageOpener opener = [](const QString& path) {
+        // The result of the open action is not checked: a missing page simply does not open.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return opener;
+}
+
+const QString kMakerWebSite = QStringLiteral("https://www.vantatiltra.co.th/");
+
+QIcon productIcon()
+{
+    QPixmap pixmap(32, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
+    painter.drawRoundedRect(QRectF(1, 7, 30, 8), 3, 3);
+    painter.drawRoundedRect(QRectF(8, 2, 15, 8), 3, 3);
+    painter.setBrush(QColor(0x30, 0x30, 0x30));
+    painter.drawEllipse(QPointF(8, 15), 3.5, 3.5);
+    painter.drawEllipse(QPointF(24, 15), 3.5, 3.5);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TMainWindow::TMainWindow(QWidget* parent) : QMainWindow(parent), workspace_(new QMdiArea(this))
+{
+    setWindowTitle(caption());
+    workspace_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(workspace_);
+    buildMenus();
+    startUp();
+}
+
+QString TMainWindow::caption()
+{
+    return QStringLiteral(" Vanta Tiltra 3.0   โปรแกรมบริหารเต็นท์ขายรถและให้เช่า    ZoredAvod.");
+}
+
+void TMainWindow::setPageOpener(PageOpener opener)
+{
+    pageOpener() = std::move(opener);
+}
+
+QAction* TMainWindow::addEntry(QMenu* menu, const QString& caption, const QString& component)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(component);
+    return action;
+}
+
+void TMainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+
+    QAction* product = bar->addAction(productIcon(), QString());
+    product->setObjectName(QStringLiteral("AB2"));
+    connect(product, &QAction::triggered, this, [this] { openLocalPage(QStringLiteral("Product/product.html")); });
+
+    // Entries whose windows are not part of the program yet keep their place and enabling.
+    struct Entry
+    {
+        const char* caption; // nullptr for a separator
+        const char* component;
+    };
+    auto addMenu = [&](const char* title, const char* component, std::initializer_list<Entry> entries) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(title));
+        menu->setObjectName(QString::fromUtf8(component));
+        menu->menuAction()->setObjectName(QString::fromUtf8(component));
+        for (const Entry& entry : entries) {
+            if (!entry.caption)
+                menu->addSeparator();
+            else
+                addEntry(menu, QString::fromUtf8(entry.caption), QString::fromUtf8(entry.component));
+        }
+        return menu;
+    };
+
+    addMenu("เริ่ม / เลิก", "mstart",
+            {{"เข้าสู่ระบบ  ( Login )", "m_login"},
+             {nullptr, nullptr},
+             {"ออกจากระบบ ( Logout  )", "m_logout"},
+             {nullptr, nullptr},
+             {"เลือกฐานข้อมูล", "m_ChooseDatabase"},
+             {"ตรวจซ่อมฐานข้อมูล", "N21"},
+             {nullptr, nullptr},
+             {"เลิกการทำงาน", "m_exit"}});
+    addMenu("ซื้อ - ขาย", "mbuy",
+            {{"นำเข้า (ซื้อพาหนะ)", "m_instock"},
+             {"จำหน่าย (ขายพาหนะ)", "mout_stock"},
+             {nullptr, nullptr},
+             {"วางบิล (เจ้าหนี้)", "m_R_Bill"},
+             {"รับวางบิล (ลูกหนี้)", "m_P_Bill"},
+             {nullptr, nullptr},
+             {"เปิดลิ้นชักเก็บเงิน", "m_cash_drawer"}});
+    addMenu("ซ่อมบำรุง", "mservice", {{"นำเข้า (อะไหล่)", "m_inpart"}, {"ซ่อมบำรุง (เบิกอะไหล่)", "m_service"}});
+    addMenu("เช่า - คืน", "mrent",
+            {{"นำเข้า (ซื้อพาหนะ)", "m_instock_r"}, {nullptr, nullptr}, {"เช่า / คืน (พาหนะ)", "m_rent"}});
+    addMenu("ข้อมูลอ้างอิง", "m_ref",
+            {{"ประเภทพาหนะ", "N5"},
+             {"ทะเบียนพาหนะ", "N49"},
+             {nullptr, nullptr},
+             {"ทะเบียนพนักงานขับพาหนะ", "N28"},
+             {"ทะเบียนผู้ดูแลพาหนะ", "N51"},
+             {nullptr, nullptr},
+             {"ตารางสัญชาติ", "N52"},
+             {"ตารางประเทศ", "N53"},
+             {nullptr, nullptr},
+             {"ทะเบียนอะไหล่", "N39"},
+             {nullptr, nullptr},
+             {"ทะเบียนลูกค้า (Customer)", "N43"},
+             {"ทะเบียนผู้ขาย (Supply)", "N61"},
+             {"พนักงานขาย (Sale)", "N71"},
+             {"ทะเบียนช่าง", "N50"},
+             {nullptr, nullptr},
+             {"ระบบการทำงาน", "N20"}});
+    addMenu("รายงานซื้อ - ขาย", "m_repbuy",
+            {{"ทะเบียนผู้ขาย (ซื้อ-นำเข้า)", "N62"},
+             {"ทะเบียนลูกค้า (ขาย-จำหน่าย)", "N63"},
+             {nullptr, nullptr},
+             {"ทะเบียนพาหนะ", "N47"},
+             {"พาหนะ ระยะเวลาที่จอด", "N48"},
+             {"สถานะทะเบียนพาหนะ", "N45"},
+             {"สถานะประกันภัยพาหนะ", "N57"},
+             {nullptr, nullptr},
+             {"พาหนะที่ซื้อ-นำเข้า", "N64"},
+             {"ภาษีซื้อ", "N65"},
+             {"พาหนะที่ขาย-จำหน่าย", "N66"},
+             {"ภาษีขาย", "N67"},
+             {nullptr, nullptr},
+             {"วิเคราะห์กำไร-ขาดทุน (ตามรายการพาหนะ)", "N14"},
+             {"วิเคราะห์กำไร-ขาดทุน (ตามช่วงเวลา)", "N60"}});
+    addMenu("รายงานเช่า", "m_rep",
+            {{"ทะเบียนผู้เช่า", "N4"},
+             {"รายรับจากการเช่า", "N7"},
+             {"สินค้าทั้งหมดที่เช่า", "N55"},
+             {"สินค้าระหว่างเช่า", "N15"},
+             {"สินค้าคืน..กรณีปกติ", "N12"},
+             {"สินค้าส่งคืนแล้ว.. แต่เกินกำหนดเสียค่าปรับ", "N16"},
+             {"สินค้าที่เช่า  ตามความนิยม", "VDO1"}});
+    addMenu("รายงานซ่อม", "m_r_service",
+            {{"ทะเบียนอะไหล่", "N29"}, {"พาหนะระหว่างซ่อม", "N36"}, {"ประวัติการซ่อม", "N44"}});
+    QMenu* help = addMenu("HELP", "mhelp",
+                          {{"Cannot Read THAI", "CannotReadTHAI1"},
+                           {nullptr, nullptr},
+                           {"วิธีใช้งาน", "N6"},
+                           {"คำถามที่ถามบ่อย (FAQ)", "N881"},
+                           {nullptr, nullptr},
+                           {"ผลิตภัณฑ์ อื่น ๆ", "N13"},
+                           {nullptr, nullptr},
+                           {"เกี่ยวกับโปรแกรม", "m_about"}});
+    help->findChild<QAction*>(QStringLiteral("CannotReadTHAI1"))->setIcon(productIcon());
+
+    auto on = [this](const char* component, auto handler) {
+        connect(findChild<QAction*>(QString::fromUtf8(component)), &QAction::triggered, this, handler);
+    };
+    on("m_logout", [this] { Logout(); });
+    on("m_exit", [this] { close(); });
+    on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
+    on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
+    on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
+    on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
+    on("N66", [this] { OpenTradeReport(QStringLiteral("1")); });
+    on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
+    on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
+    on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });
+    on("N13", [] { QDesktopServices::openUrl(QUrl(kMakerWebSite)); });
+}
+
+void TMainWindow::startUp()
+{
+    processState().Login.UserLevel = 0;
+    if (const auto error = loadConnectionSettings(QDir::currentPath()))
+        dialogs().error(*error);
+    ApplyMenuState(MenuState::Start);
+    try {
+        Connection connection;
+        ReadSettings(connection, SettingsTable::Velmosys);
+    } catch (const DbError& error) {
+        dialogs().error(error.engineText());
+    }
+}
+
+void TMainWindow::ApplyMenuState(MenuState state)
+{
+    for (const QString& component : MenusFollowingLogin()) {
+        const auto actions = findChildren<QAction*>(component);
+        for (QAction* action : actions)
+            action->setEnabled(MenuEnabled(component, state).value_or(true));
+    }
+}
+
+void TMainWindow::Logout()
+{
+    processState().Login.UserLevel = 0;
+    ApplyMenuState(MenuState::AfterLogout);
+}
+
+void TMainWindow::OpenTradeWindow(int mode)
+{
+    if (processState().TradeWindowOpen) {
+        dialogs().information(main_window_texts::kCloseFirst);
+        return;
+    }
+    processState().TradeWindowMode = mode;
+}
+
+void TMainWindow::OpenTradeReport(const QString& kind)
+{
+    processState().TradeReportKind = kind;
+}
+
+void TMainWindow::addChildWindow(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = workspace_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void TMainWindow::openLocalPage(const QString& relativePath)
+{
+    pageOpener()(QDir::toNativeSeparators(QDir::current().absoluteFilePath(relativePath)));
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!dialogs().question(main_window_texts::kExitQuestion)) {
+        event->ignore();
+        return;
+    }
+    dialogs().information(main_window_texts::kBackupReminder);
+    workspace_->closeAllSubWindows();
+    event->accept();
+}
+
+} // namespace vt

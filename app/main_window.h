@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/menu_enabling.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QMdiArea;
+class QMenu;
+
+namespace vt {
+
+// The frame of the program: the menus, the child windows inside it, and the exit question.
+class TMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Runs the start-up steps: reads the data folder, sets the start menus, proves the database.
+    explicit TMainWindow(QWidget* parent = nullptr);
+
+    // Enables the menus for a login situation.
+    void ApplyMenuState(MenuState state);
+    // Logs out from the menu: the level drops to 0 and the menus lock; open windows stay open.
+    void Logout();
+
+    // Opens the buy/sell window unless one is open already.
+    void OpenTradeWindow(int mode);
+    // Opens the buy/sell report for purchases ("0") or sales ("1").
+    void OpenTradeReport(const QString& kind);
+
+    QMdiArea* workspace() const { return workspace_; }
+    // Shows a new child window inside the main window; it frees itself when closed.
+    void addChildWindow(QWidget* window);
+
+    // How local help pages are opened; tests replace it to see which page was asked for.
+    using PageOpener = std::function<void(const QString& path)>;
+    static void setPageOpener(PageOpener opener);
+
+    static QString caption();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QAction* addEntry(QMenu* menu, const QString& caption, const QString& component);
+    void startUp();
+    void openLocalPage(const QString& relativePath);
+
+    QMdiArea* workspace_ = nullptr;
+};
+
+namespace main_window_texts {
+inline const QString kCloseFirst = QStringLiteral(" ปิดรายการ.. ก่อน ");
+inline const QString kExitQuestion = QStringLiteral("ต้องการเลิกการทำงาน ?");
+inline const QString kBackupReminder =
+    QStringLiteral("\n     หลังจากปิดโปรแกรมนี้แล้ว ควรสำรองข้อมูลเพื่อความปลอดภัย\n\n"
+                   "                            อ่านวิธีสำรองข้อมูลได้ที่ HELP");
+} // namespace main_window_texts
+
+} // namespace vt

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/dialogs.h"
+
+namespace vt {
+
+// The real message boxes, parented to the active window.
+class MessageDialogs : public Dialogs
+{
+public:
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& text) override;
+    bool warningQuestion(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+};
+
+} // namespace vt

@@ -1,0 +1,11 @@
+#include "app/process_state.h"
+
+namespace vt {
+
+ProcessState& processState()
+{
+    static ProcessState state;
+    return state;
+}
+
+} // namespace vt

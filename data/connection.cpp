@@ -1,0 +1,115 @@
+#include "data/connection.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace vt {
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("vt-connection-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+void runSetup(QSqlDatabase& db, Engine engine, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        throw DbError::fromSql(engine, query.lastError());
+}
+
+} // namespace
+
+Connection::Connection() : Connection(connectionSettings()) {}
+
+Connection::Connection(const ConnectionSettings& settings) : name_(newConnectionName())
+{
+    configure(settings);
+}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void Connection::configure(const ConnectionSettings& settings)
+{
+    close();
+    settings_ = settings;
+    engine_ = postgresTargetFor(settings.DataFolder) ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+void Connection::close()
+{
+    if (QSqlDatabase::contains(name_)) {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        db.close();
+    }
+}
+
+QSqlDatabase Connection::database()
+{
+    if (!isOpen())
+        open();
+    return QSqlDatabase::database(name_, false);
+}
+
+void Connection::open()
+{
+    if (engine_ == Engine::SQLite) {
+        // SQLite would quietly create a missing file; a wrong folder must be reported instead.
+        if (!QFileInfo(settings_.DatabaseFile).isFile())
+            throw DbError(DbErrorKind::MissingDatabase,
+                          QStringLiteral("ไม่พบแฟ้มฐานข้อมูล '%1'").arg(settings_.DatabaseFile));
+        QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(settings_.DatabaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.LockTimeoutMs));
+        if (!db.open())
+            throw DbError::fromSql(engine_, db.lastError());
+        try {
+            // LIKE compares letter case as PostgreSQL does; the journal stays in rollback mode
+            // because the file may sit on a shared folder.
+            runSetup(db, engine_, QStringLiteral("PRAGMA case_sensitive_like = ON"));
+            runSetup(db, engine_, QStringLiteral("select count(*) from sqlite_master"));
+        } catch (const DbError&) {
+            db.close();
+            throw;
+        }
+        return;
+    }
+
+    const auto target = postgresTargetFor(settings_.DataFolder);
+    if (!target)
+        throw DbError(DbErrorKind::MissingDatabase,
+                      QStringLiteral("ไม่พบแฟ้ม %1").arg(settings_.DataFolder + QLatin1String(kPostgresFileName)));
+    QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                    : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db.setHostName(target->host);
+    db.setPort(target->port);
+    db.setDatabaseName(target->database);
+    db.setUserName(target->user);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        throw DbError(DbErrorKind::MissingDatabase, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    }
+    try {
+        runSetup(db, engine_, QStringLiteral("SET client_encoding = 'UTF8'"));
+        runSetup(db, engine_, QStringLiteral("SET lock_timeout = %1").arg(settings_.LockTimeoutMs));
+    } catch (const DbError&) {
+        db.close();
+        throw;
+    }
+}
+
+} // namespace vt

@@ -1,0 +1,59 @@
+#include "data/connection_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace vt {
+
+ConnectionSettings ConnectionSettings::forDataFolder(const QString& dataFolder)
+{
+    ConnectionSettings settings;
+    settings.DataFolder = dataFolder;
+    settings.DatabaseFile = dataFolder + QLatin1String(kDatabaseFileName);
+    return settings;
+}
+
+ConnectionSettings& connectionSettings()
+{
+    static ConnectionSettings settings = ConnectionSettings::forDataFolder(QString());
+    return settings;
+}
+
+std::optional<QString> loadConnectionSettings(const QString& workingDirectory)
+{
+    QFile file(QDir(workingDirectory).filePath(QLatin1String(kAppPathFileName)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        connectionSettings() = ConnectionSettings::forDataFolder(QString());
+        return QStringLiteral("ไม่สามารถอ่านแฟ้ม %1 : %2").arg(file.fileName(), file.errorString());
+    }
+    // The whole text, untrimmed: a stray line break is part of the folder name.
+    connectionSettings() = ConnectionSettings::forDataFolder(QString::fromUtf8(file.readAll()));
+    return std::nullopt;
+}
+
+std::optional<PostgresTarget> postgresTargetFor(const QString& dataFolder)
+{
+    const QString path = dataFolder + QLatin1String(kPostgresFileName);
+    if (dataFolder.isEmpty() || !QFile::exists(path))
+        return std::nullopt;
+    QSettings file(path, QSettings::IniFormat);
+    PostgresTarget target;
+    target.host = file.value(QStringLiteral("host"), QStringLiteral("localhost")).toString();
+    target.port = file.value(QStringLiteral("port"), 5432).toInt();
+    target.database = file.value(QStringLiteral("database")).toString();
+    target.user = file.value(QStringLiteral("user")).toString();
+    return target;
+}
+
+void writePostgresTarget(const QString& dataFolder, const PostgresTarget& target)
+{
+    QSettings file(dataFolder + QLatin1String(kPostgresFileName), QSettings::IniFormat);
+    file.setValue(QStringLiteral("host"), target.host);
+    file.setValue(QStringLiteral("port"), target.port);
+    file.setValue(QStringLiteral("database"), target.database);
+    file.setValue(QStringLiteral("user"), target.user);
+    file.sync();
+}
+
+} // namespace vt

@@ -1,0 +1,213 @@
+#include "data/demo_data.h"
+
+#include "data/clock.h"
+#include "data/sql.h"
+
+namespace vt {
+
+namespace {
+
+using Values = QList<std::pair<QString, QVariant>>;
+
+QString beDate(const QDate& date)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year() + 543);
+}
+
+struct Party
+{
+    const char* code;
+    const char* name;
+    const char* address1;
+    const char* address2;
+    const char* province;
+    const char* zip;
+    const char* phone;
+    const char* credit;
+};
+
+const Party kCustomers[] = {
+    {"00001", "คุณสมชาย ใจดี", "12/3 ถนนรามคำแหง", "แขวงหัวหมาก เขตบางกะปิ", "กรุงเทพมหานคร", "10240", "081-234-5678", "สด"},
+    {"00002", "คุณวิภาวรรณ ศรีสุข", "45 หมู่ 2 ถนนมิตรภาพ", "ตำบลในเมือง อำเภอเมือง", "นครราชสีมา", "30000", "089-111-2222", "30 ว."},
+    {"00003", "บริษัท สยามขนส่ง จำกัด", "88 ถนนพระราม 2", "แขวงแสมดำ เขตบางขุนเทียน", "กรุงเทพมหานคร", "10150", "02-415-8800", "1 ด."},
+    {"00004", "คุณประเสริฐ วงศ์ทอง", "7/1 ถนนนิมมานเหมินท์", "ตำบลสุเทพ อำเภอเมือง", "เชียงใหม่", "50200", "086-555-0101", "สด"},
+    {"00005", "ห้างหุ้นส่วนจำกัด ชลบุรีออโต้", "199 ถนนสุขุมวิท", "ตำบลบางปลาสร้อย อำเภอเมือง", "ชลบุรี", "20000", "038-274-111", "15 ว."},
+};
+
+const Party kSuppliers[] = {
+    {"00001", "บริษัท ไทยรถมือสอง จำกัด", "300 ถนนวิภาวดีรังสิต", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900", "02-939-1000", "30 ว."},
+    {"00002", "คุณอนุชา พานิชกุล", "19 ซอยลาดพร้าว 71", "แขวงสะพานสอง เขตวังทองหลาง", "กรุงเทพมหานคร", "10310", "084-777-8899", "สด"},
+    {"00003", "บริษัท ประมูลรถยนต์ไทย จำกัด", "55 ถนนบางนา-ตราด", "ตำบลบางพลีใหญ่ อำเภอบางพลี", "สมุทรปราการ", "10540", "02-316-5000", "7 ว."},
+};
+
+struct Vehicle
+{
+    const char* code;
+    const char* name;
+    const char* type;
+    const char* brand;
+    const char* model;
+    const char* year;
+    const char* color;
+    double buyPrice;
+    double sellPrice;
+    double dayRate;
+};
+
+const Vehicle kVehicles[] = {
+    {"กข-1234", "Toyota Vios 1.5 E", "รถเก๋ง", "Toyota", "Vios", "2019", "ขาว", 310000, 365000, 1200},
+    {"1กก-5678", "Honda City 1.0 Turbo", "รถเก๋ง", "Honda", "City", "2021", "เทา", 455000, 519000, 1400},
+    {"ฒค-9012", "Isuzu D-Max Spark 1.9", "รถกระบะ", "Isuzu", "D-Max", "2018", "เงิน", 388000, 439000, 1500},
+    {"2ขข-3456", "Toyota Hilux Revo 2.4", "รถกระบะ", "Toyota", "Hilux Revo", "2020", "ดำ", 520000, 589000, 1600},
+    {"นข-7788", "Toyota Commuter 3.0", "รถตู้", "Toyota", "Commuter", "2017", "ขาว", 690000, 780000, 2500},
+    {"3กข-2468", "Mazda 2 Skyactiv 1.3", "รถเก๋ง", "Mazda", "2", "2020", "แดง", 365000, 412000, 1200},
+    {"กท-1357", "Nissan Navara 2.5", "รถกระบะ", "Nissan", "Navara", "2016", "น้ำตาล", 330000, 379000, 1400},
+    {"4กท-8080", "Honda PCX 160", "รถจักรยานยนต์", "Honda", "PCX", "2022", "ดำ", 72000, 84900, 400},
+};
+
+void insertParty(Connection& connection, const QString& table, const Party& party)
+{
+    Sql::insert(connection, table,
+                Values{{QStringLiteral("cust_no"), QString::fromUtf8(party.code)},
+                       {QStringLiteral("cust_name"), QString::fromUtf8(party.name)},
+                       {QStringLiteral("cust_add1"), QString::fromUtf8(party.address1)},
+                       {QStringLiteral("cust_add2"), QString::fromUtf8(party.address2)},
+                       {QStringLiteral("cust_add4"), QString::fromUtf8(party.province)},
+                       {QStringLiteral("cust_zip"), QString::fromUtf8(party.zip)},
+                       {QStringLiteral("cust_tel"), QString::fromUtf8(party.phone)},
+                       {QStringLiteral("cust_cre"), QString::fromUtf8(party.credit)},
+                       {QStringLiteral("cust_disc"), 0.0},
+                       {QStringLiteral("cust_group"), QStringLiteral("A")}});
+}
+
+// A cash document without VAT: one vehicle line, totals as the trading windows write them.
+void insertTradeDocument(Connection& connection, const QString& header, const QString& lines, const QString& number,
+                         const QDate& date, const Party& party, const Vehicle& vehicle, double price, double stockPost)
+{
+    const QString kind = number.mid(4, 1);
+    const QString dateText = beDate(date);
+    const QString billingKey = QStringLiteral("0") + dateText.mid(8, 2) + dateText.mid(3, 2) + kind +
+                               QString::fromUtf8(party.code);
+    Sql::insert(connection, header,
+                Values{{QStringLiteral("inv_no"), number},
+                       {QStringLiteral("p_bill"), billingKey},
+                       {QStringLiteral("inv_type"), kind},
+                       {QStringLiteral("inv_date"), dateText},
+                       {QStringLiteral("cust_no"), QString::fromUtf8(party.code)},
+                       {QStringLiteral("cust_name"), QString::fromUtf8(party.name)},
+                       {QStringLiteral("sale_no"), QStringLiteral("00001")},
+                       {QStringLiteral("sale_name"), QStringLiteral("คุณนพดล ขายเก่ง")},
+                       {QStringLiteral("tax_rate"), 0.0},
+                       {QStringLiteral("total"), price},
+                       {QStringLiteral("discount"), 0.0},
+                       {QStringLiteral("tax"), 0.0},
+                       {QStringLiteral("sum_total"), price},
+                       {QStringLiteral("due_date"), dateText},
+                       {QStringLiteral("fg_ok"), 1},
+                       {QStringLiteral("cust_cre"), QStringLiteral("สด")}});
+    Sql::insert(connection, lines,
+                Values{{QStringLiteral("inv_no"), number},
+                       {QStringLiteral("inv_date"), dateText},
+                       {QStringLiteral("pro_no"), QString::fromUtf8(vehicle.code)},
+                       {QStringLiteral("pro_name"), QString::fromUtf8(vehicle.name)},
+                       {QStringLiteral("pro_qty"), 1.0},
+                       {QStringLiteral("pro_unit"), QStringLiteral("คัน")},
+                       {QStringLiteral("unit_price"), price},
+                       {QStringLiteral("earn"), 1.0},
+                       {QStringLiteral("warn_date"), dateText},
+                       {QStringLiteral("discount"), 0.0},
+                       {QStringLiteral("price"), price},
+                       {QStringLiteral("tax_rate"), 7.0},
+                       {QStringLiteral("tax"), 0.0},
+                       {QStringLiteral("total"), price},
+                       {QStringLiteral("cut_stock"), QStringLiteral("1")},
+                       {QStringLiteral("stk_post"), stockPost}});
+}
+
+} // namespace
+
+void InsertDemoData(Connection& connection)
+{
+    Sql(connection)
+        .add(QStringLiteral(" update velmosys set of_name = :name, of_add1 = :add1, of_add2 = :add2, "))
+        .add(QStringLiteral(" of_add4 = :add4, of_zip = :zip, of_taxid = :taxid, of_tel = :tel, of_fax = :fax "))
+        .bind(QStringLiteral("name"), QStringLiteral("บริษัท วันต้า ติลตร้า คาร์เซ็นเตอร์ จำกัด"))
+        .bind(QStringLiteral("add1"), QStringLiteral("99/9 ถนนพหลโยธิน"))
+        .bind(QStringLiteral("add2"), QStringLiteral("แขวงสามเสนใน เขตพญาไท"))
+        .bind(QStringLiteral("add4"), QStringLiteral("กรุงเทพมหานคร"))
+        .bind(QStringLiteral("zip"), QStringLiteral("10400"))
+        .bind(QStringLiteral("taxid"), QStringLiteral("0105559012345"))
+        .bind(QStringLiteral("tel"), QStringLiteral("02-123-4567"))
+        .bind(QStringLiteral("fax"), QStringLiteral("02-123-4568"))
+        .exec();
+
+    for (const Party& party : kCustomers)
+        insertParty(connection, QStringLiteral("customer"), party);
+    for (const Party& party : kSuppliers)
+        insertParty(connection, QStringLiteral("supply"), party);
+
+    const std::pair<const char*, const char*> staff[] = {
+        {"00001", "คุณนพดล ขายเก่ง"}, {"00002", "คุณสุภาพร รุ่งเรือง"}, {"00003", "คุณธนากร มั่นคง"}};
+    double commission = 1.0;
+    for (const auto& [code, name] : staff) {
+        Sql::insert(connection, QStringLiteral("sale"),
+                    Values{{QStringLiteral("sale_no"), QString::fromUtf8(code)},
+                           {QStringLiteral("sale_name"), QString::fromUtf8(name)},
+                           {QStringLiteral("sale_com"), commission},
+                           {QStringLiteral("sale_add4"), QStringLiteral("กรุงเทพมหานคร")},
+                           {QStringLiteral("salary"), 15000.0 + 2500.0 * commission}});
+        commission += 0.5;
+    }
+
+    const std::pair<const char*, const char*> types[] = {
+        {"01", "รถเก๋ง"}, {"02", "รถกระบะ"}, {"03", "รถตู้"}, {"04", "รถจักรยานยนต์"}};
+    for (const auto& [code, name] : types)
+        Sql::insert(connection, QStringLiteral("type"),
+                    Values{{QStringLiteral("type_no"), QString::fromUtf8(code)},
+                           {QStringLiteral("type_name"), QString::fromUtf8(name)}});
+
+    const QDate today = Clock::today();
+    for (const Vehicle& vehicle : kVehicles) {
+        Sql::insert(connection, QStringLiteral("project"),
+                    Values{{QStringLiteral("pro_no"), QString::fromUtf8(vehicle.code)},
+                           {QStringLiteral("pro_name"), QString::fromUtf8(vehicle.name)},
+                           {QStringLiteral("pro_pict"), QStringLiteral("temp.jpg")},
+                           {QStringLiteral("license_beg"), beDate(today.addYears(-2))},
+                           {QStringLiteral("license_end"), beDate(today.addMonths(5))},
+                           {QStringLiteral("province"), QStringLiteral("กรุงเทพมหานคร")},
+                           {QStringLiteral("pro_type"), QString::fromUtf8(vehicle.type)},
+                           {QStringLiteral("pro_brand"), QString::fromUtf8(vehicle.brand)},
+                           {QStringLiteral("pro_model"), QString::fromUtf8(vehicle.model)},
+                           {QStringLiteral("pro_year"), QString::fromUtf8(vehicle.year)},
+                           {QStringLiteral("pro_color"), QString::fromUtf8(vehicle.color)},
+                           {QStringLiteral("warn_end"), beDate(today.addMonths(8))},
+                           {QStringLiteral("pro_status"), QStringLiteral("1")},
+                           {QStringLiteral("pro_bprice"), vehicle.buyPrice},
+                           {QStringLiteral("pro_sprice"), vehicle.sellPrice},
+                           {QStringLiteral("pro_rprice"), vehicle.dayRate},
+                           {QStringLiteral("pro_rprice2"), vehicle.dayRate * 6},
+                           {QStringLiteral("pro_unit"), QStringLiteral("คัน")},
+                           {QStringLiteral("rent_d"), 0.0},
+                           {QStringLiteral("fine_c"), vehicle.dayRate},
+                           {QStringLiteral("earn"), 5000.0},
+                           {QStringLiteral("tax_rate"), 7.0},
+                           {QStringLiteral("cut_stock"), QStringLiteral("1")},
+                           {QStringLiteral("pro_park"), QStringLiteral("ลานจอด A")}});
+    }
+
+    // Every vehicle bought into stock, then the first three sold.
+    const int vehicleCount = int(std::size(kVehicles));
+    for (int i = 0; i < vehicleCount; ++i)
+        insertTradeDocument(connection, QStringLiteral("order0"), QStringLiteral("order1"),
+                            QStringLiteral("BUYV3%1").arg(i + 1, 6, 10, QLatin1Char('0')), today.addDays(-60 + i),
+                            kSuppliers[i % 3], kVehicles[i], kVehicles[i].buyPrice, 2.0);
+    for (int i = 0; i < 3; ++i)
+        insertTradeDocument(connection, QStringLiteral("invoice"), QStringLiteral("invoice1"),
+                            QStringLiteral("SLRX1%1").arg(i + 1, 6, 10, QLatin1Char('0')), today.addDays(-20 + 7 * i),
+                            kCustomers[i], kVehicles[i], kVehicles[i].sellPrice, 1.0);
+}
+
+} // namespace vt

@@ -1,0 +1,22 @@
+#include "data/dialogs.h"
+
+#include <QtGlobal>
+
+namespace vt {
+
+namespace {
+Dialogs* installed = nullptr;
+}
+
+Dialogs& dialogs()
+{
+    Q_ASSERT_X(installed, "vt::dialogs", "no Dialogs implementation installed");
+    return *installed;
+}
+
+void setDialogs(Dialogs* implementation)
+{
+    installed = implementation;
+}
+
+} // namespace vt

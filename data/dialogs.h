@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vt {
+
+// Every message box, question and input box of the program goes through this one interface, so
+// that tests can script the answers and read the exact texts.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    // Yes/No confirmation; true means Yes.
+    virtual bool question(const QString& text) = 0;
+    // Warning with Yes/No buttons (lock conflicts ask this way).
+    virtual bool warningQuestion(const QString& text) = 0;
+    // One-line input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& title, const QString& prompt,
+                                         const QString& defaultText) = 0;
+};
+
+Dialogs& dialogs();
+// Installs the process-wide implementation; the caller keeps ownership.
+void setDialogs(Dialogs* implementation);
+
+} // namespace vt

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/connection_settings.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vt {
+
+class Connection;
+
+struct NewDatabaseOptions
+{
+    // The default administrator's password; kept only as a hash.
+    QString adminPassword = QStringLiteral("1234");
+    bool demo = false;
+    // When set, the tables are made on this (empty) PostgreSQL database and the data folder
+    // gets the file that points to it.
+    std::optional<PostgresTarget> postgres;
+};
+
+inline const QString kDefaultAdminLogin = QStringLiteral("admin");
+
+// Makes a data folder with a new database: every table, the settings rows, the price-tier row,
+// the default administrator, the picture folder with its placeholder and the logo placeholder.
+// Refuses to touch an existing database. Returns the error text, or nullopt on success.
+std::optional<QString> CreateNewDatabase(const QString& folder, const NewDatabaseOptions& options);
+
+// The rows every new database starts with; throws DbError.
+void InsertInitialRows(Connection& connection, const QString& adminPassword);
+
+// The data folder as the program keeps it: absolute and ending with a separator.
+QString normalisedDataFolder(const QString& folder);
+
+} // namespace vt

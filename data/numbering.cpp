@@ -1,0 +1,113 @@
+#include "data/numbering.h"
+
+#include "data/dialogs.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int kHeadLength = kDocumentNumberLength - kRunningNumberLength;
+// Enough for any real collision between workstations; a series that keeps colliding is broken.
+constexpr int kMaxDrawAttempts = 10;
+
+bool allDigits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
+}
+
+// Table and column come from the program, never from the user; still, only names of the schema
+// are ever put into the statement text.
+void checkSeries(const NumberSeries& series)
+{
+    const TableDef* table = schemaTable(series.table);
+    if (!table || !table->column(series.column))
+        throw DbError(DbErrorKind::Other, QStringLiteral("ไม่รู้จักชุดเลขที่ %1.%2").arg(series.table, series.column));
+}
+
+// The greatest number of the head, read backwards along the number index. Numbers whose
+// running part is not six digits lie outside the range and are never taken as the last one.
+QString lastNumber(Connection& connection, const NumberSeries& series)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral(" select %1 as last_number from %2 ").arg(series.column, series.table))
+                          .add(QStringLiteral(" where %1 between :lowest and :highest ").arg(series.column))
+                          .add(QStringLiteral(" and substr(%1, 1, 5) = :head_bill ").arg(series.column))
+                          .add(QStringLiteral(" order by %1 desc limit 1 ").arg(series.column))
+                          .bind(QStringLiteral("lowest"), QString(series.head + QStringLiteral("000000")))
+                          .bind(QStringLiteral("highest"), QString(series.head + QStringLiteral("999999")))
+                          .bind(QStringLiteral("head_bill"), series.head)
+                          .open();
+    return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("last_number"));
+}
+
+std::optional<QString> askFirstNumber(const NumberSeries& series)
+{
+    using namespace numbering_texts;
+    const QString entry = dialogs()
+                              .input(kFirstNumberTitle, kFirstNumberPrompt, kFirstNumberDefault)
+                              .value_or(kFirstNumberDefault);
+    bool refused = false;
+    // Only plain digits make a running number: a sign or blank would pass as a whole number
+    // but break the order of the series.
+    if (!allDigits(entry)) {
+        dialogs().information(kNotANumber);
+        refused = true;
+    }
+    if (entry.size() != kRunningNumberLength) {
+        dialogs().information(kNotSixDigits);
+        refused = true;
+    }
+    if (refused)
+        return std::nullopt;
+    return series.head + entry;
+}
+
+} // namespace
+
+std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSeries& series)
+{
+    using namespace numbering_texts;
+    QString last;
+    try {
+        checkSeries(series);
+        last = lastNumber(connection, series);
+    } catch (const DbError&) {
+        dialogs().information(kCannotNumber);
+        return std::nullopt;
+    }
+    if (last.isEmpty() || series.head.size() != kHeadLength)
+        return askFirstNumber(series);
+
+    const int running = last.mid(kHeadLength, kRunningNumberLength).toInt();
+    if (running >= 999999) {
+        dialogs().information(kSeriesFull.arg(series.head));
+        return std::nullopt;
+    }
+    return series.head + QString::number(running + 1).rightJustified(kRunningNumberLength, QLatin1Char('0'));
+}
+
+std::optional<QString> SaveWithNewNumber(Connection& connection, const NumberSeries& series,
+                                         const std::function<void(const QString&)>& write)
+{
+    for (int attempt = 0; attempt < kMaxDrawAttempts; ++attempt) {
+        const std::optional<QString> number = NextDocumentNumber(connection, series);
+        if (!number)
+            return std::nullopt;
+        try {
+            write(*number);
+            return number;
+        } catch (const DbError& error) {
+            if (!error.isUniqueViolation())
+                throw;
+        }
+    }
+    dialogs().information(numbering_texts::kCannotNumber);
+    return std::nullopt;
+}
+
+} // namespace vt

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/db_error.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vt {
+
+class Connection;
+
+enum class ColumnType {
+    Text,     // fixed maximum width in characters
+    Float,    // money, prices, quantities, rates
+    SmallInt, // flags and small codes
+    Integer,
+    Identity, // row identity assigned by the engine
+    Memo,     // free text of any length
+    Picture,
+    Date,
+    DateTime,
+};
+
+struct ColumnDef
+{
+    QString name;
+    ColumnType type;
+    int width = 0;
+};
+
+struct IndexDef
+{
+    QString name;
+    QString columns; // column list or expression, e.g. "pro_no, stk_post" or "lower(usrname)"
+    bool unique = false;
+    QString where;   // partial index condition, empty for all rows
+};
+
+struct TableDef
+{
+    QString name;
+    QList<ColumnDef> columns;
+    QList<IndexDef> indexes;
+
+    const ColumnDef* column(const QString& columnName) const;
+};
+
+// Every table of the database with its columns in stored order, its keys and its indexes.
+const QList<TableDef>& schemaTables();
+const TableDef* schemaTable(const QString& tableName);
+
+// The statements that create the whole schema on the given engine.
+QStringList schemaStatements(Engine engine);
+
+// Creates every table and index in one transaction; throws DbError.
+void createSchema(Connection& connection);
+
+} // namespace vt

@@ -1,0 +1,106 @@
+#include "data/sql.h"
+
+#include "data/schema.h"
+
+#include <QSqlQuery>
+
+namespace vt {
+
+Sql& Sql::add(const QString& line)
+{
+    lines_.append(line);
+    return *this;
+}
+
+Sql& Sql::bind(const QString& name, const QVariant& value)
+{
+    bindings_.append({name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value});
+    return *this;
+}
+
+namespace {
+
+QSqlQuery prepared(Connection& connection, const QStringList& lines,
+                   const QList<std::pair<QString, QVariant>>& bindings)
+{
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(lines.join(QLatin1Char('\n'))))
+        throw DbError::fromSql(connection.engine(), query.lastError());
+    for (const auto& [name, value] : bindings)
+        query.bindValue(name, value);
+    if (!query.exec())
+        throw DbError::fromSql(connection.engine(), query.lastError());
+    return query;
+}
+
+} // namespace
+
+Rows Sql::open()
+{
+    QSqlQuery query = prepared(connection_, lines_, bindings_);
+    QList<QSqlRecord> records;
+    while (query.next())
+        records.append(query.record());
+    if (query.lastError().isValid())
+        throw DbError::fromSql(connection_.engine(), query.lastError());
+    return Rows(std::move(records));
+}
+
+int Sql::exec()
+{
+    QSqlQuery query = prepared(connection_, lines_, bindings_);
+    return query.numRowsAffected();
+}
+
+void Sql::run(Connection& connection, const QString& statement)
+{
+    QSqlQuery query(connection.database());
+    if (!query.exec(statement))
+        throw DbError::fromSql(connection.engine(), query.lastError());
+}
+
+void Sql::insert(Connection& connection, const QString& table, const QList<std::pair<QString, QVariant>>& values)
+{
+    const TableDef* definition = schemaTable(table);
+    QStringList names;
+    QStringList parameters;
+    for (const auto& [column, value] : values) {
+        if (!definition || !definition->column(column))
+            throw DbError(DbErrorKind::Other, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(column, table));
+        names.append(column);
+        parameters.append(QLatin1Char(':') + column);
+    }
+    Sql statement(connection);
+    statement.add(QStringLiteral(" insert into %1 (%2) ").arg(table, names.join(QLatin1Char(','))))
+        .add(QStringLiteral(" values (%1) ").arg(parameters.join(QLatin1Char(','))));
+    for (const auto& [column, value] : values)
+        statement.bind(column, value);
+    statement.exec();
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection)
+{
+    Sql::run(connection_, connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                 : QStringLiteral("BEGIN"));
+    active_ = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!active_)
+        return;
+    try {
+        Sql::run(connection_, QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+        // The engine already ended the transaction with the failure that brought us here.
+    }
+}
+
+void Transaction::commit()
+{
+    Sql::run(connection_, QStringLiteral("COMMIT"));
+    active_ = false;
+}
+
+} // namespace vt
