@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+namespace vt::test {
+
+// Records every message and answers questions and input boxes from queues, so that no test ever
+// waits on a real box. Installs itself for its lifetime.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Information, Warning, Error, Question, WarningQuestion, Input };
+    struct Message
+    {
+        Kind kind;
+        QString text;
+        QString title;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answerQuestion(bool yes) { answers_.enqueue(yes); }
+    // nullopt answers as if the box were cancelled.
+    void answerInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
+
+    const QList<Message>& messages() const { return messages_; }
+    QStringList texts() const;
+    QStringList texts(Kind kind) const;
+    void clear() { messages_.clear(); }
+    // Questions or inputs that arrived with no scripted answer.
+    int unanswered() const { return unanswered_; }
+
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool question(const QString& text) override;
+    bool warningQuestion(const QString& text) override;
+    std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+
+private:
+    bool nextAnswer();
+
+    QList<Message> messages_;
+    QQueue<bool> answers_;
+    QQueue<std::optional<QString>> inputs_;
+    int unanswered_ = 0;
+};
+
+} // namespace vt::test
