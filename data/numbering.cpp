@@ -4,13 +4,16 @@
 #include "data/schema.h"
 #include "data/sql.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 namespace vt {
 
 namespace {
 
 constexpr int kHeadLength = kDocumentNumberLength - kRunningNumberLength;
-// Enough for any real collision between workstations; a series that keeps colliding is broken.
-constexpr int kMaxDrawAttempts = 10;
+// Enough for any real run of collisions between workstations; a series that keeps colliding is broken.
+constexpr int kMaxDrawAttempts = 40;
 
 bool allDigits(const QString& text)
 {
@@ -104,6 +107,8 @@ std::optional<QString> SaveWithNewNumber(Connection& connection, const NumberSer
         } catch (const DbError& error) {
             if (!error.isUniqueViolation())
                 throw;
+            // Workstations that keep drawing in step keep colliding; a short random pause breaks the step.
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 5 + 5 * attempt));
         }
     }
     dialogs().information(numbering_texts::kCannotNumber);

@@ -1,0 +1,131 @@
+#include "data/connection.h"
+#include "data/password_hash.h"
+#include "data/schema.h"
+#include "data/settings_tables.h"
+#include "data/sql.h"
+#include "support/test_database.h"
+
+#include <QImageReader>
+
+using namespace vt;
+
+class TestNewDatabase : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyTableHasItsColumns_data() { test::addEngineRows(); }
+
+    void everyTableHasItsColumns()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        QStringList names;
+        for (const TableDef& table : schemaTables())
+            names.append(table.name);
+        QCOMPARE(names, QString("velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country type "
+                                "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
+                                "service1 pbill").split(u' '));
+        for (const TableDef& table : schemaTables()) {
+            QSqlRecord record = connection.database().record(table.name);
+            QStringList expected;
+            QStringList actual;
+            for (const ColumnDef& column : table.columns)
+                expected.append(column.name);
+            for (int i = 0; i < record.count(); ++i)
+                actual.append(record.fieldName(i).toLower());
+            QCOMPARE(actual, expected);
+        }
+    }
+
+    void startingRows_data() { test::addEngineRows(); }
+
+    void startingRows()
+    {
+        QFETCH(Engine, engine);
+        NewDatabaseOptions options;
+        options.adminPassword = QStringLiteral("4826");
+        VT_TEST_DATABASE(db, engine, options);
+        Connection connection;
+
+        const QString rowKey = ReadSettings(connection, SettingsTable::Velmosys).value(QStringLiteral("of_no")).toString();
+        QVERIFY(!rowKey.isEmpty());
+        for (SettingsTable table : {SettingsTable::Velmosys, SettingsTable::RentSys, SettingsTable::SevrSys}) {
+            const QString name = settingsTableName(table);
+            QCOMPARE(Sql(connection).add(QStringLiteral("select of_no from ") + name).open().size(), 1);
+            QCOMPARE(ReadSettings(connection, table).value(QStringLiteral("of_no")).toString(), rowKey);
+        }
+        const QSqlRecord rent = ReadSettings(connection, SettingsTable::RentSys);
+        for (const char* prefix : {"prefix1", "prefix2", "prefix3", "prefix4", "prefix5"})
+            QCOMPARE(rent.value(QLatin1String(prefix)).toString().size(), 4);
+        const QSqlRecord company = ReadSettings(connection, SettingsTable::Velmosys);
+        QCOMPARE(OptionValue(company, QStringLiteral("have_vat")), QStringLiteral("0"));
+        QCOMPARE(OptionValue(company, QStringLiteral("view1")), QStringLiteral("0"));
+        QCOMPARE(OptionValue(company, QStringLiteral("line6")), QStringLiteral("0")); // empty reads as "0"
+
+        const Rows scale = Sql(connection).add(QStringLiteral("select * from scale")).open();
+        QCOMPARE(scale.size(), 1);
+        QVERIFY(scale.number(0, QStringLiteral("scale1")) < scale.number(0, QStringLiteral("scale5")));
+
+        const Rows users = Sql(connection).add(QStringLiteral("select * from kalder")).open();
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users.text(0, QStringLiteral("usrname")), QStringLiteral("admin"));
+        QCOMPARE(users.value(0, QStringLiteral("ac1")).toInt(), 1);
+        const QString stored = users.text(0, QStringLiteral("passwd"));
+        QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(!stored.contains(QStringLiteral("4826")));
+        QVERIFY(VerifyPassword(stored, QStringLiteral("4826")));
+        QVERIFY(!VerifyPassword(stored, QStringLiteral("1234")));
+
+        QVERIFY(QImageReader(db.folder() + QStringLiteral("picture/temp.jpg")).canRead());
+        QVERIFY(QImageReader(db.folder() + QStringLiteral("logo.bmp")).canRead());
+        QFile appPath(db.folder() + QStringLiteral("app_path.txt"));
+        QVERIFY(appPath.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(appPath.readAll()), db.folder());
+    }
+
+    void demoData_data() { test::addEngineRows(); }
+
+    void demoData()
+    {
+        QFETCH(Engine, engine);
+        NewDatabaseOptions options;
+        options.demo = true;
+        VT_TEST_DATABASE(db, engine, options);
+        Connection connection;
+        for (const char* table : {"customer", "supply", "sale", "project", "order0", "order1", "invoice", "invoice1"})
+            QVERIFY2(!Sql(connection).add(QStringLiteral("select * from ") + QLatin1String(table)).open().isEmpty(), table);
+        // Every vehicle sold was bought first.
+        const Rows sold = Sql(connection)
+                              .add(QStringLiteral(" select s.pro_no from invoice1 s where not exists "))
+                              .add(QStringLiteral(" (select 1 from order1 b where b.pro_no = s.pro_no and b.stk_post = 2) "))
+                              .open();
+        QVERIFY(sold.isEmpty());
+    }
+
+    void refusesToOverwrite()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QFile file(db.settings().DatabaseFile);
+        const qint64 size = file.size();
+        const auto error = CreateNewDatabase(db.folder(), {});
+        QVERIFY(error);
+        QVERIFY(error->contains(QStringLiteral("จะไม่เขียนทับ")));
+        QCOMPARE(file.size(), size);
+    }
+
+    void refusesServerDatabaseWithTables()
+    {
+        VT_TEST_DATABASE(db, Engine::PostgreSQL);
+        NewDatabaseOptions options;
+        options.postgres = postgresTargetFor(db.folder());
+        QTemporaryDir other;
+        const auto error = CreateNewDatabase(other.path(), options);
+        QVERIFY(error);
+        QVERIFY(!QFile::exists(other.path() + QStringLiteral("/postgres.ini")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNewDatabase)
+#include "tst_new_database.moc"
