@@ -48,8 +48,24 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
+QSqlQuery& Connection::preparedStatement(const QString& text)
+{
+    auto found = statements_.find(text);
+    if (found != statements_.end())
+        return *found;
+    // A window runs a bounded set of statements; this only guards against an unbounded one.
+    if (statements_.size() >= 256)
+        statements_.clear();
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(text))
+        throw DbError::fromSql(engine_, query.lastError());
+    return *statements_.insert(text, std::move(query));
+}
+
 void Connection::close()
 {
+    statements_.clear();
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         db.close();

@@ -3,7 +3,9 @@
 #include "data/connection_settings.h"
 #include "data/db_error.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 namespace vt {
@@ -28,6 +30,10 @@ public:
     bool isOpen() const;
     void close();
 
+    // The statement prepared once on this connection and reused, so that a statement run again
+    // and again costs the engine one execution, not a new plan. Throws DbError.
+    QSqlQuery& preparedStatement(const QString& text);
+
     Engine engine() const { return engine_; }
     const ConnectionSettings& settings() const { return settings_; }
 
@@ -35,6 +41,7 @@ private:
     void open();
 
     QString name_;
+    QHash<QString, QSqlQuery> statements_;
     ConnectionSettings settings_;
     Engine engine_ = Engine::SQLite;
 };

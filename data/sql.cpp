@@ -20,17 +20,19 @@ Sql& Sql::bind(const QString& name, const QVariant& value)
 
 namespace {
 
-QSqlQuery prepared(Connection& connection, const QStringList& lines,
-                   const QList<std::pair<QString, QVariant>>& bindings)
+// Runs the statement; the caller reads its rows and then lets it go with finish(), so that no
+// statement keeps a read lock on the engine between commands.
+QSqlQuery& executed(Connection& connection, const QStringList& lines,
+                    const QList<std::pair<QString, QVariant>>& bindings)
 {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(lines.join(QLatin1Char('\n'))))
-        throw DbError::fromSql(connection.engine(), query.lastError());
+    QSqlQuery& query = connection.preparedStatement(lines.join(QLatin1Char('\n')));
     for (const auto& [name, value] : bindings)
         query.bindValue(name, value);
-    if (!query.exec())
-        throw DbError::fromSql(connection.engine(), query.lastError());
+    if (!query.exec()) {
+        const DbError error = DbError::fromSql(connection.engine(), query.lastError());
+        query.finish();
+        throw error;
+    }
     return query;
 }
 
@@ -38,19 +40,23 @@ QSqlQuery prepared(Connection& connection, const QStringList& lines,
 
 Rows Sql::open()
 {
-    QSqlQuery query = prepared(connection_, lines_, bindings_);
+    QSqlQuery& query = executed(connection_, lines_, bindings_);
     QList<QSqlRecord> records;
     while (query.next())
         records.append(query.record());
-    if (query.lastError().isValid())
-        throw DbError::fromSql(connection_.engine(), query.lastError());
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        throw DbError::fromSql(connection_.engine(), error);
     return Rows(std::move(records));
 }
 
 int Sql::exec()
 {
-    QSqlQuery query = prepared(connection_, lines_, bindings_);
-    return query.numRowsAffected();
+    QSqlQuery& query = executed(connection_, lines_, bindings_);
+    const int affected = query.numRowsAffected();
+    query.finish();
+    return affected;
 }
 
 void Sql::run(Connection& connection, const QString& statement)

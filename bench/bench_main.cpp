@@ -1,0 +1,133 @@
+// Timings of our data layer on a large database, each printed beside the same SQL run directly on
+// the engine's C interface.
+//   vt-bench generate FOLDER [--postgres-host H --postgres-port P --postgres-database D --postgres-user U]
+//   vt-bench numbering FOLDER [--iterations N]
+#include "large_database.h"
+#include "raw_engine.h"
+
+#include "data/connection.h"
+#include "data/dialogs.h"
+#include "data/new_database.h"
+#include "data/numbering.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// A benchmark never waits on a person: any question is a fault of the set-up.
+class NoDialogs : public vt::Dialogs
+{
+public:
+    void information(const QString& text) override { fail(text); }
+    void warning(const QString& text) override { fail(text); }
+    void error(const QString& text) override { fail(text); }
+    bool question(const QString& text) override { return fail(text), false; }
+    bool warningQuestion(const QString& text) override { return fail(text), false; }
+    std::optional<QString> input(const QString&, const QString& prompt, const QString&) override
+    {
+        return fail(prompt), std::nullopt;
+    }
+
+private:
+    [[noreturn]] static void fail(const QString& text)
+    {
+        QTextStream(stderr) << "unexpected message: " << text << Qt::endl;
+        std::exit(1);
+    }
+};
+
+double microsecondsPerCall(int iterations, const std::function<void(int)>& call)
+{
+    for (int i = 0; i < iterations / 10; ++i)
+        call(i);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < iterations; ++i)
+        call(i);
+    return double(timer.nsecsElapsed()) / 1000.0 / iterations;
+}
+
+void report(const char* what, double ours, double raw)
+{
+    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw, ours / raw);
+}
+
+int numbering(const QString& folder, int iterations)
+{
+    NoDialogs dialogs;
+    vt::setDialogs(&dialogs);
+    vt::Connection connection(vt::ConnectionSettings::forDataFolder(folder));
+    const QStringList heads{QStringLiteral("SLRX1"), QStringLiteral("SLRX2")};
+
+    QString last;
+    const double ours = microsecondsPerCall(iterations, [&](int i) {
+        last = *vt::NextDocumentNumber(connection, {QStringLiteral("invoice"), QStringLiteral("inv_no"), heads.at(i % 2)});
+    });
+
+    auto raw = vt::bench::RawEngine::open(folder);
+    raw->prepare(QStringLiteral(" select inv_no as last_number from invoice \n where inv_no between %1 and %2 \n"
+                                " and substr(inv_no, 1, 5) = %3 \n order by inv_no desc limit 1 ")
+                     .arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
+    QString rawLast;
+    const double direct = microsecondsPerCall(iterations, [&](int i) {
+        const QString& head = heads.at(i % 2);
+        rawLast = raw->run({head + QStringLiteral("000000"), head + QStringLiteral("999999"), head});
+    });
+    std::printf("next number after %s: %s\n", qPrintable(rawLast), qPrintable(last));
+    report("NextDocumentNumber", ours, direct);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate | numbering"));
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("data folder"));
+    const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"), QStringLiteral("N"),
+                                        QStringLiteral("5000"));
+    const QCommandLineOption pgHost(QStringLiteral("postgres-host"), QStringLiteral("host"), QStringLiteral("HOST"));
+    const QCommandLineOption pgPort(QStringLiteral("postgres-port"), QStringLiteral("port"), QStringLiteral("PORT"),
+                                    QStringLiteral("5432"));
+    const QCommandLineOption pgDatabase(QStringLiteral("postgres-database"), QStringLiteral("database"),
+                                        QStringLiteral("NAME"));
+    const QCommandLineOption pgUser(QStringLiteral("postgres-user"), QStringLiteral("user"), QStringLiteral("USER"));
+    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser});
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2)
+        parser.showHelp(2);
+    const QString folder = vt::normalisedDataFolder(args.at(1));
+
+    try {
+        if (args.at(0) == QLatin1String("generate")) {
+            vt::NewDatabaseOptions options;
+            if (parser.isSet(pgDatabase))
+                options.postgres = vt::PostgresTarget{parser.value(pgHost), parser.value(pgPort).toInt(),
+                                                      parser.value(pgDatabase), parser.value(pgUser)};
+            if (const auto error = vt::CreateNewDatabase(folder, options)) {
+                QTextStream(stderr) << *error << Qt::endl;
+                return 1;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            vt::bench::FillLargeDatabase(folder, {});
+            std::printf("generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
+            return 0;
+        }
+        if (args.at(0) == QLatin1String("numbering"))
+            return numbering(folder, parser.value(iterations).toInt());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    parser.showHelp(2);
+}
