@@ -1,0 +1,78 @@
+#include "data/lock_conflicts.h"
+
+#include "data/dialogs.h"
+#include "data/sql.h"
+
+namespace vt {
+
+namespace {
+
+ConflictOutcome askRetry(const QString& text)
+{
+    return dialogs().warningQuestion(text) ? ConflictOutcome::Retry : ConflictOutcome::Abort;
+}
+
+ConflictOutcome engineFailure(const DbError& error)
+{
+    dialogs().error(error.engineText());
+    return ConflictOutcome::Abort;
+}
+
+} // namespace
+
+ConflictOutcome AnswerLockConflict(RecordOperation operation, const DbError& error)
+{
+    using namespace lock_texts;
+    const DbErrorKind kind = error.kind();
+    switch (operation) {
+    case RecordOperation::Delete:
+        if (kind == DbErrorKind::TableLocked)
+            return askRetry(kDeleteTableLocked);
+        if (kind == DbErrorKind::RecordLocked)
+            return askRetry(kDeleteRecordLocked);
+        if (kind == DbErrorKind::DeletedByOtherUser) {
+            dialogs().warning(kDeleteDeleted);
+            return ConflictOutcome::RefreshAndAbort;
+        }
+        if (kind == DbErrorKind::ChangedByOtherUser) {
+            dialogs().warning(kDeleteChanged);
+            return ConflictOutcome::RefreshAndAbort;
+        }
+        return engineFailure(error);
+    case RecordOperation::Edit:
+        if (kind == DbErrorKind::TableLocked)
+            return askRetry(kEditTableLocked);
+        if (kind == DbErrorKind::RecordLocked)
+            return askRetry(kEditRecordLocked);
+        if (kind == DbErrorKind::DeletedByOtherUser) {
+            dialogs().warning(kEditDeleted);
+            return ConflictOutcome::RefreshAndRetry;
+        }
+        if (kind == DbErrorKind::ChangedByOtherUser) {
+            dialogs().warning(kEditChanged);
+            return ConflictOutcome::RefreshAndRetry;
+        }
+        return engineFailure(error);
+    case RecordOperation::Post:
+        if (kind == DbErrorKind::ConstraintViolated) {
+            dialogs().error(error.engineText() + kPostConstraint);
+            return ConflictOutcome::Abort;
+        }
+        if (kind == DbErrorKind::TableLocked || kind == DbErrorKind::RecordLocked)
+            return askRetry(kPostTableLocked);
+        return engineFailure(error);
+    }
+    return engineFailure(error);
+}
+
+int ExecOptimistic(Sql& statement, Sql& stillThere)
+{
+    const int touched = statement.exec();
+    if (touched > 0)
+        return touched;
+    if (stillThere.open().isEmpty())
+        throw DbError(DbErrorKind::DeletedByOtherUser, lock_texts::kDeletedByOther);
+    throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
+}
+
+} // namespace vt
