@@ -1,4 +1,6 @@
+#include "app/child_window.h"
 #include "app/main_window.h"
+#include "data/sql.h"
 #include "app/process_state.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -166,6 +168,40 @@ private Q_SLOTS:
             window.findChild<QMenu*>(QStringLiteral("m_ref"))->menuAction()->setEnabled(true);
             QVERIFY(window.grab().save(qEnvironmentVariable("VT_SCREENSHOT")));
         }
+        dialogs.answerQuestion(true);
+    }
+
+    // Each window has its own connection; one that meets a missing table reports it and stays usable.
+    void childWindowsLoadOnceAndReportEngineFailures()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        struct Probe : ChildWindow
+        {
+            int loads = 0;
+            void firstActivation() override
+            {
+                ++loads;
+                Sql(connection()).add(QStringLiteral("select * from no_such_table")).open();
+            }
+        };
+        TMainWindow window;
+        window.show();
+        dialogs.clear();
+        auto* first = new Probe;
+        auto* second = new Probe;
+        window.addChildWindow(first);
+        window.addChildWindow(second);
+        first->hide();
+        first->show();
+        QCOMPARE(first->loads, 1);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 2);
+        QVERIFY(first->runCommand([&] { Sql(first->connection()).add(QStringLiteral("select * from velmosys")).open(); }));
+        QVERIFY(first->connection().isOpen());
+        QVERIFY(&first->connection() != &second->connection());
+        QPointer<Probe> closed(first);
+        first->close();
+        QTRY_VERIFY(closed.isNull());
         dialogs.answerQuestion(true);
     }
 
