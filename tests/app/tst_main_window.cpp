@@ -185,9 +185,9 @@ private Q_SLOTS:
                 Sql(connection()).add(QStringLiteral("select * from no_such_table")).open();
             }
         };
+        writeAppPath(db.folder());
         TMainWindow window;
         window.show();
-        dialogs.clear();
         auto* first = new Probe;
         auto* second = new Probe;
         window.addChildWindow(first);
