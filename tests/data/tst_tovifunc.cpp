@@ -20,6 +20,22 @@ private Q_SLOTS:
     void zeroPad();
     void checkNumber_data();
     void checkNumber();
+    void thaiDateText_data();
+    void thaiDateText();
+    void parseThaiDate_data();
+    void parseThaiDate();
+    void isValidDayOfMonth_data();
+    void isValidDayOfMonth();
+    void isValidDayOfMonthRefusesNonNumbers();
+    void monthLengthsAndBounds_data();
+    void monthLengthsAndBounds();
+    void dateKeyFollowsCalendar();
+    void codeLists();
+    void dueDateForTerm_data();
+    void dueDateForTerm();
+    void warrantyEndDate_data();
+    void warrantyEndDate();
+    void monthAndYearCodesRefuseNonNumericDates();
 };
 
 void TestTovifunc::amountInWords_data()
@@ -166,6 +182,297 @@ void TestTovifunc::checkNumber()
     const QStringList expected = isNumber ? QStringList() : QStringList{QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")};
     QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), expected);
     QCOMPARE(dialogs.messages().size(), expected.size());
+}
+
+namespace {
+const QString kIncomplete = QStringLiteral("ข้อมูล วัน เดือน ปี  ไม่ครบ");
+const QString kWrong = QStringLiteral("ข้ อ ม ู ล วัน เดือน ปี ผิด ต้องตรวจสอบทันที");
+const QString kBlank = QStringLiteral("  /  /    ");
+} // namespace
+
+void TestTovifunc::thaiDateText_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("5 March 2007") << QDate(2007, 3, 5) << QStringLiteral("05/03/2550");
+    QTest::newRow("31 December 1999") << QDate(1999, 12, 31) << QStringLiteral("31/12/2542");
+    QTest::newRow("zero date") << QDate(1899, 12, 30) << kBlank;
+    QTest::newRow("null date") << QDate() << kBlank;
+}
+
+void TestTovifunc::thaiDateText()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+
+    QCOMPARE(ThaiDateText(date), text);
+}
+
+void TestTovifunc::parseThaiDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("messages");
+
+    const QDate zero(1899, 12, 30);
+    QTest::newRow("date") << QStringLiteral("05/03/2550") << QDate(2007, 3, 5) << QStringList();
+    QTest::newRow("blanks around") << QStringLiteral(" 05/03/2550 ") << QDate(2007, 3, 5) << QStringList();
+    QTest::newRow("29 February of a leap year")
+        << QStringLiteral("29/02/2551") << QDate(2008, 2, 29) << QStringList();
+    QTest::newRow("blank date") << kBlank << zero << QStringList{kIncomplete};
+    QTest::newRow("empty") << QString() << zero << QStringList{kIncomplete};
+    QTest::newRow("short") << QStringLiteral("5/3/2550") << zero << QStringList{kIncomplete};
+    QTest::newRow("31 April") << QStringLiteral("31/04/2550") << zero << QStringList{kWrong};
+    QTest::newRow("29 February of a common year")
+        << QStringLiteral("29/02/2550") << zero << QStringList{kWrong};
+    // The date type's calendar has the century rule: 1900 was no leap year.
+    QTest::newRow("29 February 1900") << QStringLiteral("29/02/2443") << zero << QStringList{kWrong};
+    QTest::newRow("month 13") << QStringLiteral("15/13/2550") << zero << QStringList{kWrong};
+    QTest::newRow("day 00") << QStringLiteral("00/03/2550") << zero << QStringList{kWrong};
+    QTest::newRow("letters") << QStringLiteral("ab/03/2550") << zero << QStringList{kWrong};
+    QTest::newRow("year 0") << QStringLiteral("01/01/0543") << zero << QStringList{kWrong};
+}
+
+void TestTovifunc::parseThaiDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, messages);
+    ScriptedDialogs dialogs;
+
+    QCOMPARE(ParseThaiDate(text), date);
+    QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), messages);
+    QCOMPARE(dialogs.messages().size(), messages.size());
+}
+
+void TestTovifunc::isValidDayOfMonth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("29/02 of 2008") << QStringLiteral("29/02/2551") << true;
+    QTest::newRow("29/02 of 2007") << QStringLiteral("29/02/2550") << false;
+    // Every fourth year is a leap year here, 1900 included.
+    QTest::newRow("29/02 of 1900") << QStringLiteral("29/02/2443") << true;
+    QTest::newRow("30/04") << QStringLiteral("30/04/2550") << true;
+    QTest::newRow("31/04") << QStringLiteral("31/04/2550") << false;
+    QTest::newRow("31/12") << QStringLiteral("31/12/2550") << true;
+    QTest::newRow("month 13") << QStringLiteral("15/13/2550") << false;
+    QTest::newRow("month 00") << QStringLiteral("15/00/2550") << false;
+    QTest::newRow("day 00 is not checked") << QStringLiteral("00/03/2550") << true;
+    QTest::newRow("short") << QStringLiteral("1/1/2550") << false;
+    QTest::newRow("blank date") << kBlank << false;
+}
+
+void TestTovifunc::isValidDayOfMonth()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+
+    QCOMPARE(IsValidDayOfMonth(text), valid);
+}
+
+void TestTovifunc::isValidDayOfMonthRefusesNonNumbers()
+{
+    QVERIFY_THROWS_EXCEPTION(ConversionError, IsValidDayOfMonth(QStringLiteral("ab/03/2550")));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, IsValidDayOfMonth(QStringLiteral("01/xx/2550")));
+    QVERIFY_THROWS_EXCEPTION(ConversionError, IsValidDayOfMonth(QStringLiteral("01/03/25.0")));
+}
+
+void TestTovifunc::monthLengthsAndBounds_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("January") << 1 << 2550 << 31 << QStringLiteral("01/01/2550")
+                             << QStringLiteral("31/01/2550");
+    QTest::newRow("February common") << 2 << 2550 << 28 << QStringLiteral("01/02/2550")
+                                     << QStringLiteral("28/02/2550");
+    QTest::newRow("February leap") << 2 << 2551 << 29 << QStringLiteral("01/02/2551")
+                                   << QStringLiteral("29/02/2551");
+    QTest::newRow("February 1900") << 2 << 2443 << 29 << QStringLiteral("01/02/2443")
+                                   << QStringLiteral("29/02/2443");
+    QTest::newRow("April") << 4 << 2550 << 30 << QStringLiteral("01/04/2550") << QStringLiteral("30/04/2550");
+    QTest::newRow("July") << 7 << 2550 << 31 << QStringLiteral("01/07/2550") << QStringLiteral("31/07/2550");
+    QTest::newRow("November") << 11 << 2550 << 30 << QStringLiteral("01/11/2550")
+                              << QStringLiteral("30/11/2550");
+    QTest::newRow("December") << 12 << 2550 << 31 << QStringLiteral("01/12/2550")
+                              << QStringLiteral("31/12/2550");
+    QTest::newRow("month 0") << 0 << 2550 << 0 << QStringLiteral("01/00/2550")
+                             << QStringLiteral("00/00/2550");
+    QTest::newRow("month 13") << 13 << 2550 << 0 << QStringLiteral("01/13/2550")
+                              << QStringLiteral("00/13/2550");
+    QTest::newRow("negative year") << 2 << -1 << 29 << QStringLiteral("01/02/-1")
+                                   << QStringLiteral("29/02/-1");
+}
+
+void TestTovifunc::monthLengthsAndBounds()
+{
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, days);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+
+    QCOMPARE(DaysInMonth(month, year), days);
+    QCOMPARE(MonthStartText(month, year), start);
+    QCOMPARE(MonthEndText(month, year), end);
+}
+
+void TestTovifunc::dateKeyFollowsCalendar()
+{
+    QCOMPARE(DateKey(QStringLiteral("05/03/2550")), QStringLiteral("25500305"));
+    QVERIFY(DateKey(QStringLiteral("31/12/2549")) < DateKey(QStringLiteral("01/01/2550")));
+    QVERIFY(DateKey(QStringLiteral("28/02/2550")) < DateKey(QStringLiteral("01/03/2550")));
+}
+
+void TestTovifunc::codeLists()
+{
+    QCOMPARE(CreditTermCodes(),
+             (QStringList{QStringLiteral("สด"), QStringLiteral("3 ว."), QStringLiteral("7 ว."),
+                          QStringLiteral("15 ว."), QStringLiteral("30 ว."), QStringLiteral("45 ว."),
+                          QStringLiteral("60 ว."), QStringLiteral("90 ว."), QStringLiteral("120 ว."),
+                          QStringLiteral("0 ด."), QStringLiteral("1 ด."), QStringLiteral("2 ด."),
+                          QStringLiteral("3 ด."), QStringLiteral("4 ด."), QStringLiteral("5 ด."),
+                          QStringLiteral("6 ด.")}));
+    QCOMPARE(WarrantyCodes(),
+             (QStringList{QString(), QStringLiteral("3 ว."), QStringLiteral("7 ว."), QStringLiteral("30 ว."),
+                          QStringLiteral("45 ว."), QStringLiteral("90 ว."), QStringLiteral("120 ว."),
+                          QStringLiteral("180 ว."), QStringLiteral("1 ด."), QStringLiteral("2 ด."),
+                          QStringLiteral("3 ด."), QStringLiteral("4 ด."), QStringLiteral("5 ด."),
+                          QStringLiteral("6 ด."), QStringLiteral("1 ป."), QStringLiteral("2 ป."),
+                          QStringLiteral("3 ป.")}));
+    QCOMPARE(kZeroDate, QDate(1899, 12, 30));
+    QCOMPARE(kBlankDateText, kBlank);
+}
+
+void TestTovifunc::dueDateForTerm_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString date = QStringLiteral("15/03/2550");
+    QTest::newRow("cash") << date << QStringLiteral("สด") << date << QStringList();
+    QTest::newRow("30 days") << date << QStringLiteral("30 ว.") << QStringLiteral("14/04/2550")
+                             << QStringList();
+    QTest::newRow("3 days over the year end") << QStringLiteral("30/12/2550") << QStringLiteral("3 ว.")
+                                              << QStringLiteral("02/01/2551") << QStringList();
+    QTest::newRow("120 days over 29 February") << QStringLiteral("15/11/2550") << QStringLiteral("120 ว.")
+                                               << QStringLiteral("14/03/2551") << QStringList();
+    QTest::newRow("0 months: own month end")
+        << date << QStringLiteral("0 ด.") << QStringLiteral("31/03/2550") << QStringList();
+    QTest::newRow("1 month from 31 January") << QStringLiteral("31/01/2550") << QStringLiteral("1 ด.")
+                                             << QStringLiteral("28/02/2550") << QStringList();
+    QTest::newRow("3 months into a leap February") << QStringLiteral("15/11/2550") << QStringLiteral("3 ด.")
+                                                   << QStringLiteral("29/02/2551") << QStringList();
+    QTest::newRow("1 month from December") << QStringLiteral("15/12/2550") << QStringLiteral("1 ด.")
+                                           << QStringLiteral("31/01/2551") << QStringList();
+    QTest::newRow("6 months") << QStringLiteral("15/08/2550") << QStringLiteral("6 ด.")
+                              << QStringLiteral("29/02/2551") << QStringList();
+    QTest::newRow("empty date") << QString() << QStringLiteral("30 ว.") << QString() << QStringList();
+    QTest::newRow("blank date") << kBlank << QStringLiteral("30 ว.") << QString() << QStringList();
+    QTest::newRow("unknown code") << date << QStringLiteral("ABC") << date << QStringList();
+    QTest::newRow("warranty-only code") << date << QStringLiteral("180 ว.") << date << QStringList();
+    QTest::newRow("wrong date counts from the zero date")
+        << QStringLiteral("31/04/2550") << QStringLiteral("30 ว.") << QStringLiteral("29/01/2443")
+        << QStringList{kWrong};
+}
+
+void TestTovifunc::dueDateForTerm()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, term);
+    QFETCH(QString, due);
+    QFETCH(QStringList, messages);
+    ScriptedDialogs dialogs;
+
+    QCOMPARE(DueDateForTerm(date, term), due);
+    QCOMPARE(dialogs.texts(), messages);
+}
+
+void TestTovifunc::warrantyEndDate_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("messages");
+
+    const auto row = [](const char* name, const char* start, const char* code, const char* end) {
+        QTest::newRow(name) << QString::fromUtf8(start) << QString::fromUtf8(code) << QString::fromUtf8(end)
+                            << QStringList();
+    };
+    row("7 days count the start day", "15/03/2550", "7 ว.", "21/03/2550");
+    row("3 days over the year end", "30/12/2550", "3 ว.", "01/01/2551");
+    row("180 days", "01/01/2550", "180 ว.", "29/06/2550");
+
+    row("day 1", "01/03/2550", "1 ด.", "31/03/2550");
+    row("day 1 into January", "01/12/2549", "1 ด.", "31/12/2549");
+    row("day 1 ends in a leap February", "01/02/2551", "1 ด.", "29/02/2551");
+    row("day 1 ends in a common February", "01/02/2550", "1 ด.", "28/02/2550");
+    row("day 1 over the year end", "01/11/2550", "3 ด.", "31/01/2551");
+    row("day 2", "02/01/2550", "1 ด.", "01/02/2550");
+    row("day 5", "05/03/2550", "1 ด.", "04/04/2550");
+    row("day 15", "15/03/2550", "1 ด.", "14/04/2550");
+    row("day 27", "27/01/2550", "1 ด.", "26/02/2550");
+    row("days 2-27 over the year end", "15/11/2550", "3 ด.", "14/02/2551");
+    row("day 28", "28/03/2550", "1 ด.", "30/04/2550");
+    row("day 28 into a common February", "28/01/2550", "1 ด.", "28/02/2550");
+    row("day 28 into a leap February", "28/01/2551", "1 ด.", "29/02/2551");
+    row("day 29 into a common February", "29/01/2550", "1 ด.", "28/02/2550");
+    row("day 29 into a leap February", "29/01/2551", "1 ด.", "29/02/2551");
+    row("day 30 into a leap February", "30/01/2551", "1 ด.", "29/02/2551");
+    row("day 31 into a 28-day February", "31/01/2550", "1 ด.", "28/02/2550");
+    row("day 31 into a 30-day month", "31/03/2550", "1 ด.", "30/04/2550");
+    row("day 30 into a 30-day month", "30/03/2550", "1 ด.", "30/04/2550");
+    row("day 31 into a 31-day month", "31/07/2550", "1 ด.", "31/08/2550");
+    row("6 months", "31/08/2550", "6 ด.", "29/02/2551");
+
+    row("1 year", "15/06/2550", "1 ป.", "15/06/2551");
+    row("2 years", "15/06/2550", "2 ป.", "15/06/2552");
+    row("1 January, 1 year", "01/01/2550", "1 ป.", "31/12/2550");
+    row("1 January, 3 years", "01/01/2550", "3 ป.", "31/12/2552");
+    row("29 February into a common year", "29/02/2551", "1 ป.", "28/02/2552");
+    row("29 February into a leap year", "29/02/2547", "3 ป.", "28/02/2550");
+    row("28 February stays", "28/02/2551", "1 ป.", "28/02/2552");
+
+    row("no warranty", "15/03/2550", "", "15/03/2550");
+    row("unknown code", "15/03/2550", "4 ป.", "15/03/2550");
+    row("no month warranty of 0", "15/03/2550", "0 ด.", "15/03/2550");
+    row("blank start", "  /  /    ", "1 ด.", "  /  /    ");
+    QTest::newRow("wrong start counts from the zero date")
+        << QStringLiteral("32/01/2550") << QStringLiteral("7 ว.") << QStringLiteral("05/01/2443")
+        << QStringList{kWrong};
+}
+
+void TestTovifunc::warrantyEndDate()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, code);
+    QFETCH(QString, end);
+    QFETCH(QStringList, messages);
+    ScriptedDialogs dialogs;
+
+    QCOMPARE(WarrantyEndDate(start, code), end);
+    QCOMPARE(dialogs.texts(), messages);
+}
+
+void TestTovifunc::monthAndYearCodesRefuseNonNumericDates()
+{
+    ScriptedDialogs dialogs;
+
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             DueDateForTerm(QStringLiteral("xx/03/2550"), QStringLiteral("0 ด.")));
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             WarrantyEndDate(QStringLiteral("15/ab/2550"), QStringLiteral("1 ด.")));
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             WarrantyEndDate(QStringLiteral("15/03/25x0"), QStringLiteral("1 ป.")));
+    QCOMPARE(dialogs.texts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestTovifunc)
