@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -103,6 +104,9 @@ QString RoundedDecimalText(double value, int decimals)
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     const std::string_view shortest(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    // ReadNumber never gives these; a caller that computed one gets its name rather than a crash.
+    if (!std::isfinite(value))
+        return QString::fromLatin1(shortest.data(), static_cast<qsizetype>(shortest.size()));
 
     // shortest is [-]d[.ddd]e±xx: collect the significant digits and where the point falls.
     const bool negative = shortest.front() == '-';

@@ -15,7 +15,8 @@ double NumberFromText(const QString& text);
 
 // `value` with exactly `decimals` decimals and no thousands separators, a half in the last place
 // rounded away from zero. The rounding reads the shortest decimal text that gives back `value`,
-// so 1.005 becomes 1.01 although the double nearest to 1.005 lies below it. `value` is finite.
+// so 1.005 becomes 1.01 although the double nearest to 1.005 lies below it. Infinities and NaN
+// come back as "inf", "-inf" and "nan".
 QString RoundedDecimalText(double value, int decimals);
 
 } // namespace vt

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void refusesNonNumbers();
     void roundsHalfAwayFromZero_data();
     void roundsHalfAwayFromZero();
+    void namesNonFiniteValues();
 };
 
 void TestDecimalText::readsNumbers_data()
@@ -107,6 +108,12 @@ void TestDecimalText::roundsHalfAwayFromZero()
     QFETCH(QString, text);
 
     QCOMPARE(RoundedDecimalText(value, decimals), text);
+}
+
+void TestDecimalText::namesNonFiniteValues()
+{
+    QCOMPARE(RoundedDecimalText(std::numeric_limits<double>::infinity(), 2), QStringLiteral("inf"));
+    QCOMPARE(RoundedDecimalText(std::numeric_limits<double>::quiet_NaN(), 2), QStringLiteral("nan"));
 }
 
 QTEST_GUILESS_MAIN(TestDecimalText)
