@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace vt {
+
+// Document kinds: the digit in INV_TYPE and in position 5 of the document number.
+enum class TradeKind { SaleFlat = 1, SaleVat = 2, PurchaseFlat = 3, PurchaseVat = 4 };
+
+inline bool isSale(TradeKind kind) { return kind == TradeKind::SaleFlat || kind == TradeKind::SaleVat; }
+inline bool hasVat(TradeKind kind) { return kind == TradeKind::SaleVat || kind == TradeKind::PurchaseVat; }
+inline QString kindDigit(TradeKind kind) { return QString::number(int(kind)); }
+
+// The kind a sale or purchase gets from the company's tax system (HAVE_VAT "1" = VAT kinds).
+TradeKind TradeKindFor(bool sale, const QString& haveVat);
+
+inline constexpr double kVatRate = 7.0;
+// Stock-posting codes carried by every line.
+inline constexpr double kStockOut = 1.0;
+inline constexpr double kStockIn = 2.0;
+inline constexpr double kNoStock = 0.0;
+
+struct LineAmounts
+{
+    double price = 0; // net of the line discount
+    double tax = 0;
+    double total = 0;
+};
+
+// One line's amounts; typeVat is velmosys.TYPE_VAT ("0" prices exclude VAT, "1" include it).
+LineAmounts LineAmountsFor(double quantity, double unitPrice, double discountPercent, TradeKind kind,
+                           const QString& typeVat);
+
+struct StoredLine
+{
+    double quantity = 0;
+    double unitPrice = 0;
+    double discountPercent = 0;
+    double taxRate = kVatRate;
+};
+
+struct DocumentTotals
+{
+    double total = 0;
+    double discount = 0;
+    double tax = 0;
+    double sumTotal = 0;
+};
+
+// The header totals from the stored lines; nothing is rounded. The VAT kinds carry no document
+// discount, the kinds without VAT never charge VAT.
+DocumentTotals DocumentTotalsFor(const QList<StoredLine>& lines, TradeKind kind, const QString& typeVat,
+                                 double documentDiscount);
+
+// P_BILL: "0", the Buddhist year's last two digits and the month of the due date, the kind digit
+// and the party code; the billing windows group documents by it.
+QString BillingKey(const QString& dueDate, const QString& documentNumber, const QString& partyCode);
+
+// Whether a vehicle line may change from oldQuantity to newQuantity given the vehicle's
+// available quantity: a sale may not take more than is there, a purchase may not be cut below
+// what has since left.
+bool StockCheckAllows(bool sale, double available, double oldQuantity, double newQuantity);
+
+} // namespace vt
