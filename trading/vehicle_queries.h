@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+namespace vt {
+
+class Connection;
+class Rows;
+
+// The vehicle with this code (licence plate); nullopt when there is none.
+std::optional<QSqlRecord> FindVehicle(Connection& connection, const QString& code);
+// The first vehicle whose name begins with the text (letter case significant).
+std::optional<QSqlRecord> FindVehicleByNamePrefix(Connection& connection, const QString& prefix);
+// Code and name of every vehicle, in code order, for pickers.
+Rows VehicleList(Connection& connection);
+
+// Opening quantity plus purchase lines minus sale lines: what the registry shows as on hand.
+double QuantityOnHand(Connection& connection, const QString& code);
+// On hand less the vehicles out on rent: what may still be sold.
+double AvailableQuantity(Connection& connection, const QString& code);
+
+enum class ExpiryStatus { NotStated, Expired, Valid };
+
+// The expiry date itself still counts as valid. A malformed date is reported to the user and
+// counts as expired.
+ExpiryStatus ExpiryStatusOn(const QString& expiryDate, const QDate& today);
+QString RegistrationStatusText(ExpiryStatus status);
+QString InsuranceStatusText(ExpiryStatus status);
+
+} // namespace vt
