@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/numbering.h"
+#include "trading/trade_arithmetic.h"
+
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+namespace vt {
+
+class Connection;
+
+// The tables one document kind lives in and where its number prefix comes from. The buy/sell
+// window and the parts purchase window share everything below through this.
+struct TradeTables
+{
+    QString header;      // invoice, order0, ordersv
+    QString lines;       // invoice1, order1, ordersv1
+    QString partyTable;  // customer or supply
+    QString prefixTable; // settings table holding the prefix
+    QString prefixColumn;
+};
+
+TradeTables VehicleTradeTables(TradeKind kind);
+TradeTables PartsPurchaseTables();
+
+struct TradeDocumentSpec
+{
+    TradeKind kind = TradeKind::SaleFlat;
+    TradeTables tables;
+    QString prefix;  // four characters from the settings
+    QString typeVat; // velmosys.TYPE_VAT: "0" prices exclude VAT, "1" include it
+
+    QString head() const { return prefix + kindDigit(kind); }
+    NumberSeries series() const { return {tables.header, QStringLiteral("inv_no"), head()}; }
+    double stockPost() const { return isSale(kind) ? kStockOut : kStockIn; }
+};
+
+// What the document window sets on a header when it saves it.
+struct TradeHeader
+{
+    QString number; // empty for a document not saved yet
+    QString date;
+    QString dueDate;
+    QString partyCode;
+    QString partyName;
+    QString partyCard;
+    QString partyBirth;
+    QString staffCode;
+    QString staffName;
+    QString reference;
+    QString creditTerm;
+    double documentDiscount = 0; // baht, kinds without VAT only
+    // The header as read when it was shown; columns the window does not set are written back
+    // from it unchanged.
+    QSqlRecord stored;
+};
+
+// Saves the header with totals recomputed from its stored lines. A new document draws its number
+// (again, when another workstation took it meanwhile). Returns the number, or nullopt when the
+// numbering was refused (the user has been told). Throws DbError when the engine refuses.
+std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+                                       const TradeHeader& header);
+
+struct TradeLine
+{
+    std::optional<int> autoId; // set when an existing line is edited
+    QString productCode;       // empty for a free-text item
+    QString productName;
+    QString unit;
+    QString contractReference;
+    QString secondDescription;
+    double quantity = 0;
+    double unitPrice = 0;
+    double discountPercent = 0;
+    QString cutStock; // the vehicle's CUT_STOCK; empty for free text
+    QString vatStatus; // the vehicle's F_VAT; empty for free text
+};
+
+// Writes one line and the header's new totals in one transaction; on failure nothing changes and
+// DbError is thrown.
+void WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
+                    const QString& documentDate, const TradeLine& line);
+// Deletes one line and updates the header's totals in one transaction.
+void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
+                     int autoId);
+// The document's totals from its stored lines and its own discount.
+DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec,
+                                    const QString& documentNumber);
+
+inline const QString kCashTerm = QStringLiteral("สด");
+
+} // namespace vt
