@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
+#include "data/console_dialogs.h"
 #include "data/new_database.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ int initDatabase(int argc, char** argv)
         target.user = parser.value(pgUser);
         options.postgres = target;
     }
+    vt::ConsoleDialogs consoleDialogs;
+    vt::setDialogs(&consoleDialogs);
     QTextStream err(stderr);
     if (const auto error = vt::CreateNewDatabase(parser.value(folder), options)) {
         err << *error << Qt::endl;

@@ -35,6 +35,8 @@ public:
     QSqlQuery& preparedStatement(const QString& text);
 
     Engine engine() const { return engine_; }
+    // How many transactions are open on this connection; inner ones are savepoints.
+    int transactionDepth() const { return transactionDepth_; }
     const ConnectionSettings& settings() const { return settings_; }
 
 private:
@@ -42,6 +44,8 @@ private:
 
     QString name_;
     QHash<QString, QSqlQuery> statements_;
+    int transactionDepth_ = 0;
+    friend class Transaction;
     ConnectionSettings settings_;
     Engine engine_ = Engine::SQLite;
 };

@@ -1,7 +1,11 @@
 #include "data/demo_data.h"
 
 #include "data/clock.h"
+#include "data/console_dialogs.h"
+#include "data/settings_tables.h"
 #include "data/sql.h"
+#include "data/tovifunc.h"
+#include "trading/trade_documents.h"
 
 namespace vt {
 
@@ -11,10 +15,7 @@ using Values = QList<std::pair<QString, QVariant>>;
 
 QString beDate(const QDate& date)
 {
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year() + 543);
+    return ThaiDateText(date);
 }
 
 struct Party
@@ -83,54 +84,43 @@ void insertParty(Connection& connection, const QString& table, const Party& part
                        {QStringLiteral("cust_group"), QStringLiteral("A")}});
 }
 
-// A cash document without VAT: one vehicle line, totals as the trading windows write them.
-void insertTradeDocument(Connection& connection, const QString& header, const QString& lines, const QString& number,
-                         const QDate& date, const Party& party, const Vehicle& vehicle, double price, double stockPost)
+// A document made as the buy/sell window makes it: header first, then its vehicle line.
+void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& date, const Party& party,
+                         const Vehicle& vehicle, double price)
 {
-    const QString kind = number.mid(4, 1);
-    const QString dateText = beDate(date);
-    const QString billingKey = QStringLiteral("0") + dateText.mid(8, 2) + dateText.mid(3, 2) + kind +
-                               QString::fromUtf8(party.code);
-    Sql::insert(connection, header,
-                Values{{QStringLiteral("inv_no"), number},
-                       {QStringLiteral("p_bill"), billingKey},
-                       {QStringLiteral("inv_type"), kind},
-                       {QStringLiteral("inv_date"), dateText},
-                       {QStringLiteral("cust_no"), QString::fromUtf8(party.code)},
-                       {QStringLiteral("cust_name"), QString::fromUtf8(party.name)},
-                       {QStringLiteral("sale_no"), QStringLiteral("00001")},
-                       {QStringLiteral("sale_name"), QStringLiteral("คุณนพดล ขายเก่ง")},
-                       {QStringLiteral("tax_rate"), 0.0},
-                       {QStringLiteral("total"), price},
-                       {QStringLiteral("discount"), 0.0},
-                       {QStringLiteral("tax"), 0.0},
-                       {QStringLiteral("sum_total"), price},
-                       {QStringLiteral("due_date"), dateText},
-                       {QStringLiteral("fg_ok"), 1},
-                       {QStringLiteral("cust_cre"), QStringLiteral("สด")}});
-    Sql::insert(connection, lines,
-                Values{{QStringLiteral("inv_no"), number},
-                       {QStringLiteral("inv_date"), dateText},
-                       {QStringLiteral("pro_no"), QString::fromUtf8(vehicle.code)},
-                       {QStringLiteral("pro_name"), QString::fromUtf8(vehicle.name)},
-                       {QStringLiteral("pro_qty"), 1.0},
-                       {QStringLiteral("pro_unit"), QStringLiteral("คัน")},
-                       {QStringLiteral("unit_price"), price},
-                       {QStringLiteral("earn"), 1.0},
-                       {QStringLiteral("warn_date"), dateText},
-                       {QStringLiteral("discount"), 0.0},
-                       {QStringLiteral("price"), price},
-                       {QStringLiteral("tax_rate"), 7.0},
-                       {QStringLiteral("tax"), 0.0},
-                       {QStringLiteral("total"), price},
-                       {QStringLiteral("cut_stock"), QStringLiteral("1")},
-                       {QStringLiteral("stk_post"), stockPost}});
+    const TradeTables tables = VehicleTradeTables(kind);
+    const TradeDocumentSpec spec{kind, tables,
+                                 ReadSettings(connection, SettingsTable::RentSys).value(tables.prefixColumn).toString(),
+                                 QStringLiteral("0")};
+    TradeHeader header;
+    header.date = ThaiDateText(date);
+    header.creditTerm = QString::fromUtf8(party.credit);
+    header.dueDate = DueDateForTerm(header.date, header.creditTerm);
+    header.partyCode = QString::fromUtf8(party.code);
+    header.partyName = QString::fromUtf8(party.name);
+    header.staffCode = QStringLiteral("00001");
+    header.staffName = QStringLiteral("คุณนพดล ขายเก่ง");
+    const auto number = SaveTradeHeader(connection, spec, header);
+    if (!number)
+        throw DbError(DbErrorKind::Other, QStringLiteral("ออกเลขที่ใบสำคัญตัวอย่างไม่ได้"));
+    TradeLine line;
+    line.productCode = QString::fromUtf8(vehicle.code);
+    line.productName = QString::fromUtf8(vehicle.name);
+    line.unit = QStringLiteral("คัน");
+    line.quantity = 1;
+    line.unitPrice = price;
+    line.cutStock = QStringLiteral("1");
+    WriteTradeLine(connection, spec, *number, header.date, line);
 }
 
 } // namespace
 
 void InsertDemoData(Connection& connection)
 {
+    // Nobody answers questions while sample data is made: every series starts at 000001.
+    ConsoleDialogs console;
+    ScopedDialogs quiet(&console);
+
     Sql(connection)
         .add(QStringLiteral(" update velmosys set of_name = :name, of_add1 = :add1, of_add2 = :add2, "))
         .add(QStringLiteral(" of_add4 = :add4, of_zip = :zip, of_taxid = :taxid, of_tel = :tel, of_fax = :fax "))
@@ -201,13 +191,11 @@ void InsertDemoData(Connection& connection)
     // Every vehicle bought into stock, then the first three sold.
     const int vehicleCount = int(std::size(kVehicles));
     for (int i = 0; i < vehicleCount; ++i)
-        insertTradeDocument(connection, QStringLiteral("order0"), QStringLiteral("order1"),
-                            QStringLiteral("BUYV3%1").arg(i + 1, 6, 10, QLatin1Char('0')), today.addDays(-60 + i),
-                            kSuppliers[i % 3], kVehicles[i], kVehicles[i].buyPrice, 2.0);
+        insertTradeDocument(connection, TradeKind::PurchaseFlat, today.addDays(-60 + i), kSuppliers[i % 3],
+                            kVehicles[i], kVehicles[i].buyPrice);
     for (int i = 0; i < 3; ++i)
-        insertTradeDocument(connection, QStringLiteral("invoice"), QStringLiteral("invoice1"),
-                            QStringLiteral("SLRX1%1").arg(i + 1, 6, 10, QLatin1Char('0')), today.addDays(-20 + 7 * i),
-                            kCustomers[i], kVehicles[i], kVehicles[i].sellPrice, 1.0);
+        insertTradeDocument(connection, TradeKind::SaleFlat, today.addDays(-20 + 7 * i), kCustomers[i], kVehicles[i],
+                            kVehicles[i].sellPrice);
 }
 
 } // namespace vt

@@ -19,4 +19,14 @@ void setDialogs(Dialogs* implementation)
     installed = implementation;
 }
 
+ScopedDialogs::ScopedDialogs(Dialogs* implementation) : previous_(installed)
+{
+    installed = implementation;
+}
+
+ScopedDialogs::~ScopedDialogs()
+{
+    installed = previous_;
+}
+
 } // namespace vt

@@ -29,4 +29,17 @@ Dialogs& dialogs();
 // Installs the process-wide implementation; the caller keeps ownership.
 void setDialogs(Dialogs* implementation);
 
+// Puts another implementation in place for a while, and the previous one back afterwards.
+class ScopedDialogs
+{
+public:
+    explicit ScopedDialogs(Dialogs* implementation);
+    ~ScopedDialogs();
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+private:
+    Dialogs* previous_;
+};
+
 } // namespace vt

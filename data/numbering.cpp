@@ -102,7 +102,10 @@ std::optional<QString> SaveWithNewNumber(Connection& connection, const NumberSer
         if (!number)
             return std::nullopt;
         try {
+            // Alone or inside a caller's transaction, a refused row undoes only itself.
+            Transaction transaction(connection);
             write(*number);
+            transaction.commit();
             return number;
         } catch (const DbError& error) {
             if (!error.isUniqueViolation())

@@ -87,8 +87,13 @@ void Sql::insert(Connection& connection, const QString& table, const QList<std::
 
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
-    Sql::run(connection_, connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                 : QStringLiteral("BEGIN"));
+    level_ = connection_.transactionDepth_ + 1;
+    if (level_ == 1)
+        Sql::run(connection_, connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                     : QStringLiteral("BEGIN"));
+    else
+        Sql::run(connection_, QStringLiteral("SAVEPOINT vt_%1").arg(level_));
+    connection_.transactionDepth_ = level_;
     active_ = true;
 }
 
@@ -97,16 +102,23 @@ Transaction::~Transaction()
     if (!active_)
         return;
     try {
-        Sql::run(connection_, QStringLiteral("ROLLBACK"));
+        if (level_ == 1) {
+            Sql::run(connection_, QStringLiteral("ROLLBACK"));
+        } else {
+            Sql::run(connection_, QStringLiteral("ROLLBACK TO SAVEPOINT vt_%1").arg(level_));
+            Sql::run(connection_, QStringLiteral("RELEASE SAVEPOINT vt_%1").arg(level_));
+        }
     } catch (const DbError&) {
         // The engine already ended the transaction with the failure that brought us here.
     }
+    connection_.transactionDepth_ = level_ - 1;
 }
 
 void Transaction::commit()
 {
-    Sql::run(connection_, QStringLiteral("COMMIT"));
+    Sql::run(connection_, level_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vt_%1").arg(level_));
     active_ = false;
+    connection_.transactionDepth_ = level_ - 1;
 }
 
 } // namespace vt

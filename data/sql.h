@@ -56,7 +56,8 @@ private:
 };
 
 // A write transaction: opened at once (SQLite takes the write lock immediately), rolled back
-// unless committed.
+// unless committed. Inside another transaction it is a savepoint, so a failed inner step undoes
+// only itself.
 class Transaction
 {
 public:
@@ -70,6 +71,7 @@ public:
 private:
     Connection& connection_;
     bool active_ = false;
+    int level_ = 0;
 };
 
 } // namespace vt
