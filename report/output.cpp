@@ -2,10 +2,43 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
 Output* installed = nullptr;
+
+QList<const PageItem*> textsInReadingOrder(const QList<PageItem>& items)
+{
+    QList<const PageItem*> texts;
+    for (const PageItem& item : items)
+        if (item.kind == PageItem::Kind::Text && !item.text.isEmpty())
+            texts.append(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        // Items whose tops are within half a millimetre share a row.
+        if (qAbs(a->rect.top() - b->rect.top()) > 0.5)
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    return texts;
+}
+} // namespace
+
+QStringList LaidOutPage::texts() const
+{
+    QStringList result;
+    for (const PageItem* item : textsInReadingOrder(items))
+        result.append(item->text);
+    return result;
+}
+
+const PageItem* LaidOutPage::find(const QString& text) const
+{
+    for (const PageItem& item : items)
+        if (item.kind == PageItem::Kind::Text && item.text == text)
+            return &item;
+    return nullptr;
 }
 
 Output& output()

@@ -1,28 +1,49 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 namespace vt {
 
-// One positioned item of a laid-out page, in millimetres from the page's top left corner.
+struct TextStyle
+{
+    double pointSize = 10;
+    bool bold = false;
+    // Qt::Alignment flags; left and vertically centred by default.
+    int alignment = 0x0001 | 0x0080;
+};
+
+// One positioned item of a laid-out page, in millimetres from the paper's top left corner.
 struct PageItem
 {
     enum class Kind { Text, Line, Box, Picture };
     Kind kind = Kind::Text;
-    QRectF rect;
+    QRectF rect; // for a line: from top-left to bottom-right
     QString text;
+    TextStyle style;
+    double penWidth = 0.2; // millimetres
+    QImage picture;
 };
 
 struct LaidOutPage
 {
     QList<PageItem> items;
+
+    // The texts of the page in reading order (top to bottom, then left to right), for tests and
+    // for anyone who wants to know what a page says.
+    QStringList texts() const;
+    // The first text item whose text is exactly `text`, or nullptr.
+    const PageItem* find(const QString& text) const;
 };
 
 struct LaidOutDocument
 {
     QString title;
+    QSizeF pageSize; // millimetres
     QList<LaidOutPage> pages;
 };
 

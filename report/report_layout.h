@@ -1,0 +1,62 @@
+#pragma once
+
+#include "report/output.h"
+
+#include <QMarginsF>
+
+namespace vt {
+
+// A horizontal strip of a report: items placed relative to the band's top left corner, in mm.
+class Band
+{
+public:
+    explicit Band(double height = 0) : height_(height) {}
+
+    double height() const { return height_; }
+    void setHeight(double height) { height_ = height; }
+    const QList<PageItem>& items() const { return items_; }
+    bool isEmpty() const { return items_.isEmpty(); }
+
+    Band& text(double x, double y, double width, double height, const QString& text, TextStyle style = {});
+    Band& line(double x1, double y1, double x2, double y2, double penWidth = 0.2);
+    Band& box(double x, double y, double width, double height, double penWidth = 0.2);
+    Band& picture(double x, double y, double width, double height, const QImage& image);
+
+private:
+    double height_;
+    QList<PageItem> items_;
+};
+
+// Page-header, column-header and page-footer bands repeat on every page; detail bands flow down
+// the pages and break to a new page when the next one does not fit; the summary follows the last
+// detail. "{page}" and "{pages}" in any text become the page number and the page count.
+class ReportLayout
+{
+public:
+    ReportLayout(const QString& title, const QSizeF& pageSize, const QMarginsF& margins);
+
+    Band pageHeader;
+    Band columnHeader;
+    Band pageFooter;
+    Band summary;
+    void addDetail(const Band& band) { details_.append(band); }
+
+    // The printable width between the margins.
+    double contentWidth() const { return pageSize_.width() - margins_.left() - margins_.right(); }
+
+    LaidOutDocument layout() const;
+
+private:
+    QString title_;
+    QSizeF pageSize_;
+    QMarginsF margins_;
+    QList<Band> details_;
+};
+
+namespace paper {
+inline const QSizeF kLetter(215.9, 279.4);
+inline const QSizeF kHalfLetter(215.9, 139.7);
+inline const QSizeF kA4(210.0, 297.0);
+} // namespace paper
+
+} // namespace vt
