@@ -1,9 +1,15 @@
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
+#include "billing/sales_printing.h"
+#include "data/connection.h"
 #include "data/console_dialogs.h"
+#include "report/render.h"
+#include "report/window_output.h"
 #include "data/new_database.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
 
@@ -58,13 +64,78 @@ int initDatabase(int argc, char** argv)
     return 0;
 }
 
+// vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
+int printPdf(int argc, char** argv)
+{
+    // Fonts need the GUI library, not a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — พิมพ์ใบสำคัญขายเป็น PDF"));
+    parser.addHelpOption();
+    const QCommandLineOption print(QStringLiteral("print-pdf"), QStringLiteral("เลขที่ใบสำคัญขาย"), QStringLiteral("NUMBER"));
+    const QCommandLineOption copy(QStringLiteral("copy"), QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี, 2 ใบเสร็จรับเงิน"),
+                                  QStringLiteral("KIND"), QStringLiteral("1"));
+    const QCommandLineOption layout(QStringLiteral("layout"), QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1"),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption folder(QStringLiteral("data-folder"), QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
+                                    QStringLiteral("FOLDER"));
+    parser.addOptions({print, copy, layout, folder});
+    parser.addPositionalArgument(QStringLiteral("OUT.pdf"), QStringLiteral("แฟ้ม PDF ที่จะเขียน"));
+    parser.process(app);
+    QTextStream err(stderr);
+    if (parser.positionalArguments().size() != 1) {
+        err << parser.helpText();
+        return 2;
+    }
+    vt::ConsoleDialogs consoleDialogs;
+    vt::setDialogs(&consoleDialogs);
+    if (parser.isSet(folder)) {
+        vt::connectionSettings() = vt::ConnectionSettings::forDataFolder(vt::normalisedDataFolder(parser.value(folder)));
+    } else if (const auto error = vt::loadConnectionSettings(QDir::currentPath())) {
+        err << *error << Qt::endl;
+        return 1;
+    }
+    std::optional<vt::SalesLayout> chosen;
+    if (parser.isSet(layout)) {
+        for (auto candidate : {vt::SalesLayout::DO8, vt::SalesLayout::DO9, vt::SalesLayout::DO9s, vt::SalesLayout::DO2,
+                               vt::SalesLayout::DO1})
+            if (vt::SalesLayoutName(candidate) == parser.value(layout))
+                chosen = candidate;
+        if (!chosen) {
+            err << QStringLiteral("ไม่รู้จักแบบฟอร์ม %1").arg(parser.value(layout)) << Qt::endl;
+            return 2;
+        }
+    }
+    try {
+        vt::Connection connection;
+        const auto document = vt::LayOutSaleForPdf(connection, parser.value(print), parser.value(copy) == QLatin1String("2") ? 2 : 1, chosen);
+        if (!document) {
+            err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
+            return 1;
+        }
+        if (const auto error = vt::WritePdf(*document, parser.positionalArguments().first())) {
+            err << *error << Qt::endl;
+            return 1;
+        }
+    } catch (const vt::DbError& error) {
+        err << error.engineText() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--init-database") == 0)
             return initDatabase(argc, argv);
+        if (qstrcmp(argv[i], "--print-pdf") == 0)
+            return printPdf(argc, argv);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vanta Tiltra 3.0"));
@@ -77,6 +148,8 @@ int main(int argc, char** argv)
     vt::setDialogs(&messageDialogs);
 
     vt::TMainWindow window;
+    vt::WindowOutput windowOutput([&window](QWidget* preview) { window.addChildWindow(preview); });
+    vt::setOutput(&windowOutput);
     window.showMaximized();
     return app.exec();
 }

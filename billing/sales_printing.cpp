@@ -1,0 +1,55 @@
+#include "billing/sales_printing.h"
+
+#include "data/connection.h"
+#include "data/dialogs.h"
+#include "data/settings_tables.h"
+
+namespace vt {
+
+namespace {
+
+LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const SalesPrintRequest& request)
+{
+    bool logoMissing = false;
+    LaidOutDocument laidOut = LayOutSalesDocument(layout, document, request, &logoMissing);
+    // Said once a session: after that the user knows, and every document still prints.
+    static bool told = false;
+    if (logoMissing && !told) {
+        told = true;
+        dialogs().warning(kLogoMissing);
+    }
+    return laidOut;
+}
+
+} // namespace
+
+bool PrintSale(Connection& connection, const SalesPrintRequest& request)
+{
+    const SalesDocument document = LoadSalesDocument(connection, request.documentNumber);
+    const auto layout = SalesLayoutForSetting(OptionValue(document.company, QStringLiteral("line5")));
+    const QString view = OptionValue(document.company, QStringLiteral("view1"));
+    if (!layout || (view != QLatin1String("0") && view != QLatin1String("1")))
+        return false;
+    output().deliver(layOut(*layout, document, request),
+                     view == QLatin1String("0") ? OutputMode::Preview : OutputMode::Print, QString());
+    return true;
+}
+
+std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QString& number, int copyKind,
+                                                std::optional<SalesLayout> layout)
+{
+    const SalesDocument document = LoadSalesDocument(connection, number);
+    if (document.header.isEmpty())
+        return std::nullopt;
+    if (!layout)
+        layout = SalesLayoutForSetting(OptionValue(document.company, QStringLiteral("line5")));
+    if (!layout)
+        layout = SalesLayout::DO8;
+    SalesPrintRequest request;
+    request.documentNumber = number;
+    request.copyKind = copyKind;
+    request.documentKind = document.header.value(QStringLiteral("inv_type")).toString() == QLatin1String("2") ? 2 : 1;
+    return layOut(*layout, document, request);
+}
+
+} // namespace vt

@@ -1,0 +1,100 @@
+#include "report/preview_window.h"
+
+#include "data/dialogs.h"
+#include "report/render.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace {
+// Screen dots per millimetre at 100 %.
+constexpr double kScreenDotsPerMm = 96.0 / 25.4;
+} // namespace
+
+TReportPreview::TReportPreview(LaidOutDocument document, QWidget* parent)
+    : QWidget(parent), document_(std::move(document))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("แสดงก่อนพิมพ์ - ") + document_.title);
+    auto* toolbar = new QHBoxLayout;
+    auto button = [&](const QString& text, const QString& name, auto handler) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, handler);
+        toolbar->addWidget(b);
+    };
+    button(QStringLiteral("|<"), QStringLiteral("firstPage"), [this] { showPage(0); });
+    button(QStringLiteral("<"), QStringLiteral("previousPage"), [this] { showPage(page_ - 1); });
+    button(QStringLiteral(">"), QStringLiteral("nextPage"), [this] { showPage(page_ + 1); });
+    button(QStringLiteral(">|"), QStringLiteral("lastPage"), [this] { showPage(int(document_.pages.size()) - 1); });
+    button(QStringLiteral("ขยาย +"), QStringLiteral("zoomIn"), [this] { setZoom(zoom_ * 1.25); });
+    button(QStringLiteral("ย่อ -"), QStringLiteral("zoomOut"), [this] { setZoom(zoom_ / 1.25); });
+    button(QStringLiteral("พิมพ์"), QStringLiteral("print"), [this] { printDocument(); });
+    button(QStringLiteral("บันทึกเป็น PDF"), QStringLiteral("savePdf"), [this] { saveAsPdf(); });
+    button(QStringLiteral("ปิด"), QStringLiteral("closePreview"), [this] { close(); });
+    pageLabel_ = new QLabel(this);
+    toolbar->addWidget(pageLabel_);
+    toolbar->addStretch();
+
+    picture_ = new QLabel(this);
+    picture_->setAlignment(Qt::AlignCenter);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(picture_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setBackgroundRole(QPalette::Dark);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(scroll_);
+    resize(900, 700);
+    render();
+}
+
+void TReportPreview::showPage(int index)
+{
+    page_ = qBound(0, index, qMax(0, int(document_.pages.size()) - 1));
+    render();
+}
+
+void TReportPreview::setZoom(double zoom)
+{
+    zoom_ = qBound(0.25, zoom, 4.0);
+    render();
+}
+
+void TReportPreview::render()
+{
+    const QImage image = RenderPageImage(document_, page_, kScreenDotsPerMm * zoom_);
+    picture_->setPixmap(QPixmap::fromImage(image));
+    pageLabel_->setText(QStringLiteral("หน้า %1 / %2").arg(page_ + 1).arg(document_.pages.size()));
+}
+
+void TReportPreview::printDocument()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    RenderDocument(printer, document_);
+}
+
+void TReportPreview::saveAsPdf()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("บันทึกเป็น PDF"),
+                                                      document_.title + QStringLiteral(".pdf"),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (const auto error = WritePdf(document_, path))
+        dialogs().error(*error);
+}
+
+} // namespace vt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "report/output.h"
+
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+namespace vt {
+
+// Shows a laid-out document page by page, with zoom, printing and saving as PDF.
+class TReportPreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TReportPreview(LaidOutDocument document, QWidget* parent = nullptr);
+
+    int currentPage() const { return page_; }
+    double zoom() const { return zoom_; }
+    void showPage(int index);
+    void setZoom(double zoom);
+    void printDocument();
+    void saveAsPdf();
+
+private:
+    void render();
+
+    LaidOutDocument document_;
+    int page_ = 0;
+    double zoom_ = 1.0;
+    QLabel* picture_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+};
+
+} // namespace vt

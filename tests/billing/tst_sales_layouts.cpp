@@ -1,0 +1,298 @@
+#include "billing/sales_printing.h"
+#include "data/connection.h"
+#include "data/decimal_text.h"
+#include "data/sql.h"
+#include "data/tovifunc.h"
+#include "report/report_layout.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "trading/trade_documents.h"
+
+#include <QProcess>
+
+using namespace vt;
+using test::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(vt::SalesLayout)
+
+namespace {
+
+const QList<SalesLayout> kAllLayouts{SalesLayout::DO8, SalesLayout::DO9, SalesLayout::DO9s, SalesLayout::DO2,
+                                     SalesLayout::DO1};
+
+void setCompany(Connection& c, const QString& column, const QVariant& value)
+{
+    Sql(c).add(QStringLiteral("update velmosys set %1 = :v").arg(column)).bind(QStringLiteral("v"), value).exec();
+}
+
+// A sale made as the buy/sell window makes it; returns its number.
+QString makeSale(Connection& c, int kind, const QList<TradeLine>& lines, double documentDiscount = 0,
+                 const QString& typeVat = QStringLiteral("0"))
+{
+    Sql::insert(c, QStringLiteral("customer"),
+                {{QStringLiteral("cust_no"), QStringLiteral("00001")}, {QStringLiteral("cust_name"), QStringLiteral("คุณสมชาย ใจดี")},
+                 {QStringLiteral("cust_add1"), QStringLiteral("12/3 ถนนรามคำแหง")}, {QStringLiteral("cust_add4"), QStringLiteral("กรุงเทพมหานคร")},
+                 {QStringLiteral("cust_zip"), QStringLiteral("10240")}, {QStringLiteral("cust_tel"), QStringLiteral("081-234-5678")}});
+    const TradeKind tradeKind = kind == 2 ? TradeKind::SaleVat : TradeKind::SaleFlat;
+    const TradeDocumentSpec spec{tradeKind, VehicleTradeTables(tradeKind), QStringLiteral("SLRX"), typeVat};
+    TradeHeader header;
+    header.date = QStringLiteral("10/08/2569");
+    header.creditTerm = QStringLiteral("สด");
+    header.dueDate = header.date;
+    header.partyCode = QStringLiteral("00001");
+    header.partyName = QStringLiteral("คุณสมชาย ใจดี");
+    header.staffCode = QStringLiteral("00002");
+    header.reference = QStringLiteral("PO-778");
+    header.documentDiscount = documentDiscount;
+    const QString number = *SaveTradeHeader(c, spec, header);
+    for (const TradeLine& line : lines)
+        WriteTradeLine(c, spec, number, header.date, line);
+    setCompany(c, QStringLiteral("type_vat"), typeVat);
+    return number;
+}
+
+TradeLine line(const QString& name, double quantity, double price, double discount = 0)
+{
+    TradeLine l;
+    l.productCode = QStringLiteral("กข-1");
+    l.productName = name;
+    l.unit = QStringLiteral("คัน");
+    l.quantity = quantity;
+    l.unitPrice = price;
+    l.discountPercent = discount;
+    return l;
+}
+
+LaidOutPage page(Connection& c, SalesLayout layout, const QString& number, int kind, int copy = 1)
+{
+    const LaidOutDocument document = LayOutSalesDocument(layout, LoadSalesDocument(c, number), {kind, copy, number});
+    return document.pages.value(0);
+}
+
+bool hasText(const LaidOutPage& page, const QString& text)
+{
+    return page.find(text) != nullptr;
+}
+
+class CapturedOutput : public Output
+{
+public:
+    CapturedOutput() { setOutput(this); }
+    ~CapturedOutput() override { setOutput(nullptr); }
+    void deliver(const LaidOutDocument& document, OutputMode mode, const QString&) override
+    {
+        delivered.append({document, mode});
+    }
+    QList<std::pair<LaidOutDocument, OutputMode>> delivered;
+};
+
+} // namespace
+
+class TestSalesLayouts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void amounts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typeVat");
+        QTest::addColumn<bool>("zeroRateLine");
+        QTest::addColumn<QStringList>("expected"); // sum, after discount, vat, grand total
+        QTest::newRow("no vat, discounts") << 1 << "0" << false << QStringList{"1,270.00", "1,170.00", "", "1,170.00"};
+        QTest::newRow("vat excluded") << 2 << "0" << false << QStringList{"1,000.00", "1,000.00", "70.00", "1,070.00"};
+        QTest::newRow("vat included") << 2 << "1" << false << QStringList{"934.58", "934.58", "65.42", "1,000.00"};
+        QTest::newRow("zero-rate line") << 2 << "0" << true << QStringList{"1,500.00", "1,500.00", "70.00", "1,570.00"};
+    }
+
+    void amounts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typeVat);
+        QFETCH(bool, zeroRateLine);
+        QFETCH(QStringList, expected);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        QList<TradeLine> lines;
+        if (kind == 1)
+            lines = {line(QStringLiteral("Toyota Vios"), 2, 500), line(QStringLiteral("ค่าโอน"), 1, 300, 10)};
+        else
+            lines = {line(QStringLiteral("Honda City"), 1, 1000)};
+        if (zeroRateLine)
+            lines.append(line(QStringLiteral("ค่าจดทะเบียน"), 1, 500));
+        const QString number = makeSale(c, kind, lines, 100, typeVat);
+        if (zeroRateLine)
+            Sql(c).add(QStringLiteral("update invoice1 set tax_rate = 0 where pro_name = 'ค่าจดทะเบียน'")).exec();
+
+        const SalesAmounts amounts = SalesAmountsFor(LoadSalesDocument(c, number), kind);
+        QCOMPARE(RoundedDecimalText(amounts.grandTotal, 2).toDouble(), QString(expected[3]).remove(u',').toDouble());
+        for (SalesLayout layout : kAllLayouts) {
+            const LaidOutPage p = page(c, layout, number, kind);
+            QVERIFY2(hasText(p, expected[0]), qPrintable(SalesLayoutName(layout) + p.texts().join(u'|')));
+            QVERIFY2(hasText(p, expected[3]), qPrintable(SalesLayoutName(layout)));
+            if (!expected[2].isEmpty())
+                QVERIFY2(hasText(p, expected[2]), qPrintable(SalesLayoutName(layout)));
+            const QString words = QLatin1Char('<') + AmountInWords(QString(expected[3]).remove(u',')) + QLatin1Char('>');
+            QCOMPARE(hasText(p, words), layout != SalesLayout::DO9s);
+        }
+        const LaidOutPage reference = page(c, SalesLayout::DO8, number, kind);
+        QVERIFY(hasText(reference, expected[1]));
+        // No VAT is printed on a sale without it.
+        if (kind == 1)
+            QVERIFY(!reference.texts().join(u'|').contains(QStringLiteral("ภาษี ")));
+    }
+
+    void numbersTitlesAndBlocks()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(QStringLiteral("000123"));
+        Connection c;
+        const QString number = makeSale(c, 1, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
+        QCOMPARE(number, QStringLiteral("SLRX1000123"));
+
+        QVERIFY(hasText(page(c, SalesLayout::DO8, number, 1), QStringLiteral("SLRX-1-000123")));
+        QVERIFY(hasText(page(c, SalesLayout::DO9s, number, 1), QStringLiteral("SLRX-1-000123")));
+        QVERIFY(hasText(page(c, SalesLayout::DO2, number, 1), QStringLiteral("SLRX1000123")));
+        QVERIFY(hasText(page(c, SalesLayout::DO1, number, 1), QStringLiteral("SLRX1000123")));
+
+        // Titles by document kind and copy kind.
+        QVERIFY(hasText(page(c, SalesLayout::DO8, number, 1, 1), QStringLiteral("ใบส่งของ")));
+        QVERIFY(hasText(page(c, SalesLayout::DO8, number, 1, 1), QStringLiteral("DELIVERY ORDER")));
+        QVERIFY(hasText(page(c, SalesLayout::DO8, number, 2, 1), QStringLiteral("ใบส่งสินค้า/ใบกำกับภาษี")));
+        QVERIFY(hasText(page(c, SalesLayout::DO8, number, 2, 2), QStringLiteral("RECEIPT/TAX INVOICE")));
+        QVERIFY(hasText(page(c, SalesLayout::DO2, number, 1, 1), QStringLiteral("TEMP DELIVERY ORDER")));
+        QVERIFY(hasText(page(c, SalesLayout::DO1, number, 2, 1), QStringLiteral("ใบส่งสินค้าและใบกำกับภาษี")));
+        QVERIFY(!hasText(page(c, SalesLayout::DO9s, number, 1, 2), QStringLiteral("RECEIPT")));
+        QVERIFY(hasText(page(c, SalesLayout::DO9s, number, 1, 2), QStringLiteral("ใบเสร็จรับเงิน")));
+
+        // The tax-number line only when the company has one.
+        QVERIFY(!page(c, SalesLayout::DO8, number, 1).texts().join(u'|').contains(QStringLiteral("เลขประจำตัวผู้เสียภาษี")));
+        setCompany(c, QStringLiteral("of_taxid"), QStringLiteral("0105559012345"));
+        for (SalesLayout layout : kAllLayouts)
+            QVERIFY(hasText(page(c, layout, number, 1), QStringLiteral("เลขประจำตัวผู้เสียภาษี  0105559012345")));
+
+        // The receipt adds the collector and the payment block.
+        const LaidOutPage delivery = page(c, SalesLayout::DO8, number, 1, 1);
+        const LaidOutPage receipt = page(c, SalesLayout::DO8, number, 1, 2);
+        QVERIFY(!hasText(delivery, QStringLiteral("ผู้รับเงิน")));
+        QVERIFY(!hasText(delivery, QStringLiteral("ชำระเงินโดย")));
+        QVERIFY(hasText(receipt, QStringLiteral("ผู้รับเงิน")));
+        QVERIFY(hasText(receipt, QStringLiteral("ชำระเงินโดย")));
+        QVERIFY(hasText(receipt, QStringLiteral("( ในกรณีชำระด้วยเช็ค โปรดสั่งจ่ายและขีดคร่อมในนาม บริษัทฯ เท่านั้น )")));
+        QVERIFY(hasText(receipt, QStringLiteral("ผู้จัดการ")));
+    }
+
+    // On a pre-printed form only the values, the title, the company and the signatures print.
+    void preprintedForm()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const QString number = makeSale(c, 1, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
+        setCompany(c, QStringLiteral("line1"), QStringLiteral("0"));
+        const LaidOutPage p = page(c, SalesLayout::DO8, number, 1);
+        for (const PageItem& item : p.items)
+            QVERIFY(item.kind != PageItem::Kind::Box);
+        for (const char* caption : {"ชื่อลูกค้า", "รหัสสินค้า", "รวมเงิน ", "เลขที่", "วันที่", "รวมเงินทั้งสิ้น"})
+            QVERIFY2(!hasText(p, QString::fromUtf8(caption)), caption);
+        for (const char* kept : {"ใบส่งของ", "ชื่อสถานประกอบการ", "คุณสมชาย ใจดี", "365,000.00", "ผู้รับของ", "SLRX-1-000001"})
+            QVERIFY2(hasText(p, QString::fromUtf8(kept)), kept);
+        setCompany(c, QStringLiteral("line1"), QStringLiteral("1"));
+        QVERIFY(hasText(page(c, SalesLayout::DO8, number, 1), QStringLiteral("ชื่อลูกค้า")));
+    }
+
+    void printingFollowsTheSettings()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        CapturedOutput captured;
+        Connection c;
+        const QString number = makeSale(c, 1, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
+
+        setCompany(c, QStringLiteral("line5"), QStringLiteral("3"));
+        setCompany(c, QStringLiteral("view1"), QStringLiteral("1"));
+        QVERIFY(PrintSale(c, {1, 2, number}));
+        QCOMPARE(captured.delivered.size(), 1);
+        QCOMPARE(captured.delivered[0].second, OutputMode::Print);
+        QVERIFY(hasText(captured.delivered[0].first.pages[0], QStringLiteral("ลำดับที่"))); // TPrnDO9
+        QVERIFY(hasText(captured.delivered[0].first.pages[0], QStringLiteral("ใบเสร็จรับเงิน")));
+
+        setCompany(c, QStringLiteral("view1"), QStringLiteral("0"));
+        setCompany(c, QStringLiteral("line5"), QStringLiteral("0"));
+        QVERIFY(PrintSale(c, {1, 1, number}));
+        QCOMPARE(captured.delivered[1].second, OutputMode::Preview);
+        QCOMPARE(captured.delivered[1].first.pageSize, paper::kHalfLetter);
+
+        setCompany(c, QStringLiteral("line5"), QStringLiteral("9"));
+        QVERIFY(!PrintSale(c, {1, 1, number}));
+        QCOMPARE(captured.delivered.size(), 2);
+
+        // Asked-for logo: printed when there, said once when missing, and the document still prints.
+        setCompany(c, QStringLiteral("line5"), QStringLiteral("1"));
+        setCompany(c, QStringLiteral("line4"), QStringLiteral("1"));
+        QVERIFY(PrintSale(c, {1, 1, number}));
+        bool picture = false;
+        for (const PageItem& item : captured.delivered.last().first.pages[0].items)
+            picture = picture || item.kind == PageItem::Kind::Picture;
+        QVERIFY(picture);
+        QVERIFY(QFile::remove(db.folder() + QStringLiteral("logo.bmp")));
+        QVERIFY(PrintSale(c, {1, 1, number}));
+        QVERIFY(PrintSale(c, {1, 1, number}));
+        QCOMPARE(captured.delivered.size(), 5);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Warning), QStringList{kLogoMissing});
+    }
+
+    void layoutChoice_data()
+    {
+        QTest::addColumn<QString>("line5");
+        QTest::addColumn<QString>("layout");
+        const char* expected[] = {"TPrnDO9s", "TPrnDO8", "TPrnDO9", "TPrnDO9", "TPrnDO2", "TPrnDO1", "TPrnDO8"};
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("%d", i) << QString::number(i) << expected[i];
+        QTest::newRow("other") << "7" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void layoutChoice()
+    {
+        QFETCH(QString, line5);
+        QFETCH(QString, layout);
+        const auto chosen = SalesLayoutForSetting(line5);
+        QCOMPARE(chosen ? SalesLayoutName(*chosen) : QString(), layout);
+    }
+
+    // The command-line PDF says what the page says.
+    void pdfFromTheCommandLine()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const QString number = makeSale(c, 1, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
+        const QString pdf = db.folder() + QStringLiteral("sale.pdf");
+        QProcess program;
+        program.start(QStringLiteral(VT_PROGRAM), {QStringLiteral("--print-pdf"), number, pdf, QStringLiteral("--copy"),
+                                                  QStringLiteral("2"), QStringLiteral("--layout"), QStringLiteral("TPrnDO8"),
+                                                  QStringLiteral("--data-folder"), db.folder()});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(content.contains(QStringLiteral("SLRX-1-000001")), qPrintable(content));
+        QVERIFY(content.contains(QStringLiteral("365,000.00")));
+        QVERIFY(content.contains(QStringLiteral("RECEIPT")));
+        if (qEnvironmentVariableIsSet("VT_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("VT_KEEP_PDF"));
+
+        program.start(QStringLiteral(VT_PROGRAM), {QStringLiteral("--print-pdf"), QStringLiteral("SLRX1999999"), pdf,
+                                                  QStringLiteral("--data-folder"), db.folder()});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+    }
+};
+
+QTEST_MAIN(TestSalesLayouts)
+#include "tst_sales_layouts.moc"
