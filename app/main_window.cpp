@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/login_window.h"
 #include "app/process_state.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -178,6 +179,7 @@ void TMainWindow::buildMenus()
     auto on = [this](const char* component, auto handler) {
         connect(findChild<QAction*>(QString::fromUtf8(component)), &QAction::triggered, this, handler);
     };
+    on("m_login", [this] { addChildWindow(new TLogin(this)); });
     on("m_logout", [this] { Logout(); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
