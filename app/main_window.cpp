@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/cash_drawer_window.h"
 #include "app/login_window.h"
 #include "app/process_state.h"
 #include "data/connection.h"
@@ -27,8 +28,6 @@ TMainWindow::PageOpener& pageOpener()
     };
     return opener;
 }
-
-const QString kMakerWebSite = QStringLiteral("https://www.vantatiltra.co.th/");
 
 QIcon productIcon()
 {
@@ -181,6 +180,7 @@ void TMainWindow::buildMenus()
     };
     on("m_login", [this] { addChildWindow(new TLogin(this)); });
     on("m_logout", [this] { Logout(); });
+    on("m_cash_drawer", [this] { addChildWindow(new TCashDrawer); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
@@ -190,7 +190,7 @@ void TMainWindow::buildMenus()
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
     on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
     on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });
-    on("N13", [] { QDesktopServices::openUrl(QUrl(kMakerWebSite)); });
+    on("N13", [] { QDesktopServices::openUrl(QUrl(main_window_texts::kMakerWebSite)); });
 }
 
 void TMainWindow::startUp()
