@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include "app/about_box.h"
 #include "app/cash_drawer_window.h"
+#include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/process_state.h"
 #include "data/connection.h"
@@ -180,7 +182,9 @@ void TMainWindow::buildMenus()
     };
     on("m_login", [this] { addChildWindow(new TLogin(this)); });
     on("m_logout", [this] { Logout(); });
+    on("m_ChooseDatabase", [this] { addChildWindow(new TChooseDatabase); });
     on("m_cash_drawer", [this] { addChildWindow(new TCashDrawer); });
+    on("m_about", [this] { (new TAboutBox(this))->show(); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
