@@ -342,6 +342,13 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("VT_SCREENSHOT"))
             QVERIFY(desk.login->parentWidget()->grab().save(qEnvironmentVariable("VT_SCREENSHOT")));
 
+        // After a logout from the main menu the maintenance panel on screen no longer works.
+        desk.main.findChild<QAction*>(QStringLiteral("m_logout"))->trigger();
+        desk.click("btAdd");
+        QVERIFY(!desk.get("pnUsers")->isVisible());
+        QVERIFY(!desk.editing());
+
+        desk.logIn(QStringLiteral("admin"), QStringLiteral("1234"));
         QPointer<TLogin> window(desk.login);
         desk.click("btLogout");
         QTRY_VERIFY(window.isNull());
