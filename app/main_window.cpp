@@ -1,5 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/about_box.h"
+#include "app/cash_drawer_window.h"
+#include "app/database_chooser.h"
+#include "app/login_window.h"
 #include "app/process_state.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -26,8 +30,6 @@ TMainWindow::PageOpener& pageOpener()
     };
     return opener;
 }
-
-const QString kMakerWebSite = QStringLiteral("https://www.vantatiltra.co.th/");
 
 QIcon productIcon()
 {
@@ -178,7 +180,11 @@ void TMainWindow::buildMenus()
     auto on = [this](const char* component, auto handler) {
         connect(findChild<QAction*>(QString::fromUtf8(component)), &QAction::triggered, this, handler);
     };
+    on("m_login", [this] { addChildWindow(new TLogin(this)); });
     on("m_logout", [this] { Logout(); });
+    on("m_ChooseDatabase", [this] { addChildWindow(new TChooseDatabase); });
+    on("m_cash_drawer", [this] { addChildWindow(new TCashDrawer); });
+    on("m_about", [this] { (new TAboutBox(this))->show(); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
@@ -188,7 +194,7 @@ void TMainWindow::buildMenus()
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
     on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
     on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });
-    on("N13", [] { QDesktopServices::openUrl(QUrl(kMakerWebSite)); });
+    on("N13", [] { QDesktopServices::openUrl(QUrl(main_window_texts::kMakerWebSite)); });
 }
 
 void TMainWindow::startUp()

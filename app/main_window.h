@@ -53,6 +53,7 @@ private:
 };
 
 namespace main_window_texts {
+inline const QString kMakerWebSite = QStringLiteral("https://www.vantatiltra.co.th/");
 inline const QString kCloseFirst = QStringLiteral(" ปิดรายการ.. ก่อน ");
 inline const QString kExitQuestion = QStringLiteral("ต้องการเลิกการทำงาน ?");
 inline const QString kBackupReminder =

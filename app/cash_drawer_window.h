@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/child_window.h"
+
+namespace vt {
+
+// One button that opens the cash drawer.
+class TCashDrawer : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TCashDrawer(QWidget* parent = nullptr);
+
+protected:
+    void firstActivation() override;
+};
+
+} // namespace vt

@@ -1,0 +1,99 @@
+#include "app/users.h"
+
+#include "data/new_database.h"
+#include "data/password_hash.h"
+#include "data/sql.h"
+
+namespace vt {
+
+int UserLevelFromStored(int storedLevel)
+{
+    return storedLevel >= 1 && storedLevel <= 5 ? storedLevel : 0;
+}
+
+namespace {
+
+// Login names are unique ignoring letter case (the unique key is on lower(usrname)).
+Rows findUser(Connection& connection, const QString& loginName)
+{
+    return Sql(connection)
+        .add(QStringLiteral(" select usrname, passwd, name, ac1 from kalder "))
+        .add(QStringLiteral(" where lower(usrname) = lower(:musrname) "))
+        .bind(QStringLiteral("musrname"), loginName)
+        .open();
+}
+
+} // namespace
+
+LoginCheck CheckLogin(Connection& connection, const QString& loginName, const QString& password)
+{
+    const Rows rows = findUser(connection, loginName);
+    LoginCheck check;
+    if (rows.isEmpty())
+        return check;
+    if (!VerifyPassword(rows.text(0, QStringLiteral("passwd")), password)) {
+        check.result = LoginResult::WrongPassword;
+        return check;
+    }
+    check.result = LoginResult::LoggedIn;
+    check.level = UserLevelFromStored(rows.value(0, QStringLiteral("ac1")).toInt());
+    check.name = rows.text(0, QStringLiteral("name"));
+    return check;
+}
+
+QList<UserEntry> ListUsers(Connection& connection)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral(" select usrname, name, ac1 from kalder order by usrname "))
+                          .open();
+    QList<UserEntry> users;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        users.append({rows.text(i, QStringLiteral("usrname")), rows.text(i, QStringLiteral("name")),
+                      rows.value(i, QStringLiteral("ac1")).toInt()});
+    return users;
+}
+
+bool DefaultAdminHasDefaultPassword(Connection& connection)
+{
+    const Rows rows = findUser(connection, kDefaultAdminLogin);
+    return !rows.isEmpty() && VerifyPassword(rows.text(0, QStringLiteral("passwd")), kDefaultAdminPassword);
+}
+
+UserChangeProblem CheckUserChange(const UserChange& change, bool isNewUser)
+{
+    if (change.Password != change.Repeat)
+        return UserChangeProblem::PasswordsDiffer;
+    if (change.UserName.isEmpty())
+        return UserChangeProblem::UserNameRequired;
+    if (isNewUser && change.Password.isEmpty())
+        return UserChangeProblem::PasswordRequired;
+    return UserChangeProblem::None;
+}
+
+void SaveUser(Connection& connection, const QString& originalUserName, const UserChange& change)
+{
+    if (originalUserName.isEmpty()) {
+        Sql::insert(connection, QStringLiteral("kalder"),
+                    {{QStringLiteral("usrname"), change.UserName},
+                     {QStringLiteral("passwd"), HashPassword(change.Password)},
+                     {QStringLiteral("name"), change.Name},
+                     {QStringLiteral("ac1"), change.Level}});
+        return;
+    }
+    Sql update(connection);
+    update.add(QStringLiteral(" update kalder "))
+        .add(QStringLiteral(" set usrname=:pusrname, name=:pname, ac1=:pac1 "));
+    // Empty password fields keep the stored password: the panel never shows it, so it cannot be retyped.
+    if (!change.Password.isEmpty())
+        update.add(QStringLiteral(" , passwd=:ppasswd "))
+            .bind(QStringLiteral("ppasswd"), HashPassword(change.Password));
+    update.add(QStringLiteral(" where usrname=:musrname "))
+        .bind(QStringLiteral("pusrname"), change.UserName)
+        .bind(QStringLiteral("pname"), change.Name)
+        .bind(QStringLiteral("pac1"), change.Level)
+        .bind(QStringLiteral("musrname"), originalUserName);
+    if (update.exec() == 0)
+        throw DbError(DbErrorKind::DeletedByOtherUser, user_texts::kUserGone);
+}
+
+} // namespace vt
