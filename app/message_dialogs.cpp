@@ -1,6 +1,7 @@
 #include "app/message_dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -52,6 +53,15 @@ std::optional<QString> MessageDialogs::input(const QString& title, const QString
     if (!accepted)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> MessageDialogs::saveFileName(const QString& title, const QString& suggestedName,
+                                                   const QString& filter)
+{
+    const QString path = QFileDialog::getSaveFileName(parentWindow(), title, suggestedName, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace vt

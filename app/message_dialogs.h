@@ -14,6 +14,8 @@ public:
     bool question(const QString& text) override;
     bool warningQuestion(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+    std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
+                                        const QString& filter) override;
 };
 
 } // namespace vt

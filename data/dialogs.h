@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -23,6 +24,15 @@ public:
     // One-line input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& title, const QString& prompt,
                                          const QString& defaultText) = 0;
+    // Where to save a file; nullopt when cancelled. Nobody at the program answers "cancelled".
+    virtual std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
+                                                const QString& filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(suggestedName);
+        Q_UNUSED(filter);
+        return std::nullopt;
+    }
 };
 
 Dialogs& dialogs();

@@ -3,7 +3,6 @@
 #include "data/dialogs.h"
 #include "report/render.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -88,12 +87,11 @@ void TReportPreview::printDocument()
 
 void TReportPreview::saveAsPdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("บันทึกเป็น PDF"),
-                                                      document_.title + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
+    const auto path = dialogs().saveFileName(QStringLiteral("บันทึกเป็น PDF"), document_.title + QStringLiteral(".pdf"),
+                                             QStringLiteral("PDF (*.pdf)"));
+    if (!path)
         return;
-    if (const auto error = WritePdf(document_, path))
+    if (const auto error = WritePdf(document_, *path))
         dialogs().error(*error);
 }
 

@@ -75,4 +75,15 @@ std::optional<QString> ScriptedDialogs::input(const QString& title, const QStrin
     return inputs_.dequeue();
 }
 
+std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName,
+                                                    const QString&)
+{
+    messages_.append({Kind::FileName, suggestedName, title});
+    if (fileNames_.isEmpty()) {
+        ++unanswered_;
+        return std::nullopt;
+    }
+    return fileNames_.dequeue();
+}
+
 } // namespace vt::test

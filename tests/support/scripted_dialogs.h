@@ -13,7 +13,7 @@ namespace vt::test {
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Information, Warning, Error, Question, WarningQuestion, Input };
+    enum class Kind { Information, Warning, Error, Question, WarningQuestion, Input, FileName };
     struct Message
     {
         Kind kind;
@@ -27,6 +27,7 @@ public:
     void answerQuestion(bool yes) { answers_.enqueue(yes); }
     // nullopt answers as if the box were cancelled.
     void answerInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
+    void answerFileName(std::optional<QString> path) { fileNames_.enqueue(std::move(path)); }
 
     const QList<Message>& messages() const { return messages_; }
     QStringList texts() const;
@@ -41,6 +42,8 @@ public:
     bool question(const QString& text) override;
     bool warningQuestion(const QString& text) override;
     std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+    std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
+                                        const QString& filter) override;
 
 private:
     bool nextAnswer();
@@ -48,6 +51,7 @@ private:
     QList<Message> messages_;
     QQueue<bool> answers_;
     QQueue<std::optional<QString>> inputs_;
+    QQueue<std::optional<QString>> fileNames_;
     int unanswered_ = 0;
 };
 
