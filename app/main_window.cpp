@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/process_state.h"
+#include "app/system_setting_window.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/settings_tables.h"
+#include "tools/data_tools_window.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -79,7 +81,8 @@ void TMainWindow::buildMenus()
 
     QAction* product = bar->addAction(productIcon(), QString());
     product->setObjectName(QStringLiteral("AB2"));
-    connect(product, &QAction::triggered, this, [this] { openLocalPage(QStringLiteral("Product/product.html")); });
+    connect(product, &QAction::triggered, this,
+            [this] { openLocalPage(QStringLiteral("Product/product.html")); });
 
     // Entries whose windows are not part of the program yet keep their place and enabling.
     struct Entry
@@ -179,10 +182,12 @@ void TMainWindow::buildMenus()
         connect(findChild<QAction*>(QString::fromUtf8(component)), &QAction::triggered, this, handler);
     };
     on("m_logout", [this] { Logout(); });
+    on("N21", [this] { addChildWindow(new TDataTools(this)); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
+    on("N20", [this] { addChildWindow(new TSystemSetting(this)); });
     on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
     on("N66", [this] { OpenTradeReport(QStringLiteral("1")); });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
@@ -196,6 +201,10 @@ void TMainWindow::startUp()
     processState().Login.UserLevel = 0;
     if (const auto error = loadConnectionSettings(QDir::currentPath()))
         dialogs().error(*error);
+    else
+        // A folder that cannot be locked is reported by the proof of the database below, if at all;
+        // the program works without the lock, only the database tools see less.
+        useLock_.switchFolder(connectionSettings().DataFolder);
     ApplyMenuState(MenuState::Start);
     try {
         Connection connection;

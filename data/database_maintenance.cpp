@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace vt {
 
@@ -94,7 +95,11 @@ void CompactDatabase(const ConnectionSettings& settings)
 
 QString BackupDatabase(const ConnectionSettings& settings, const QString& targetFolder, const QDateTime& now)
 {
-    Connection connection(settings);
+    // Others keep working meanwhile; the copy may wait a little longer than a save for a moment
+    // between their writes.
+    ConnectionSettings patient = settings;
+    patient.LockTimeoutMs = std::max(settings.LockTimeoutMs, 15000);
+    Connection connection(patient);
     connection.database();
     // Buddhist-era date, as on every document; the name sorts by date.
     const QString stamp =

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
                 transaction.commit();
                 if (i == 1)
                     out << "saving" << Qt::endl;
+                QThread::msleep(1); // a workstation, not a bulk load: others get their turn
             }
             return 0;
         }
