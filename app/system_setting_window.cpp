@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -272,7 +273,8 @@ void TSystemSetting::showEvent(QShowEvent* event)
     if (placed_ || !sub || !sub->mdiArea())
         return;
     placed_ = true;
-    sub->move(25, 5);
+    // After the workspace has placed it by its own rule.
+    QTimer::singleShot(0, sub, [sub] { sub->move(25, 5); });
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
         if (active == sub && !loaded_)
             runCommand([this] { load(); });
@@ -282,14 +284,14 @@ void TSystemSetting::showEvent(QShowEvent* event)
 bool TSystemSetting::event(QEvent* event)
 {
     // Outside the main window (a window of its own) activation arrives as a plain event.
-    if (event->type() == QEvent::WindowActivate && isWindow() && !loaded_ && placed_)
+    if (event->type() == QEvent::WindowActivate && isWindow() && !loaded_ && activationTried_)
         runCommand([this] { load(); });
     return ChildWindow::event(event);
 }
 
 void TSystemSetting::firstActivation()
 {
-    placed_ = true;
+    activationTried_ = true;
     load();
 }
 

@@ -63,6 +63,7 @@ private:
     QString mode_ = QStringLiteral("normal");
     QString ofNo_;
     bool loaded_ = false;
+    bool activationTried_ = false;
     bool placed_ = false;
 };
 

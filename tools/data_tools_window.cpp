@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 
 namespace vt {
 
@@ -91,10 +92,11 @@ void TDataTools::showEvent(QShowEvent* event)
     placed_ = true;
     sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    sub->adjustSize();
-    const QRect area = sub->mdiArea()->viewport()->rect();
-    sub->move(area.center() - sub->rect().center());
     sub->show();
+    QTimer::singleShot(0, sub, [sub] {
+        sub->adjustSize();
+        sub->move(sub->mdiArea()->viewport()->rect().center() - sub->rect().center());
+    });
 }
 
 void TDataTools::firstActivation()
