@@ -267,6 +267,14 @@ private Q_SLOTS:
         QVERIFY(window->findChild<QPushButton*>(QStringLiteral("edit"))->isEnabled());
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 1);
 
+        // Pictures of both windows for people to look at.
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT")) {
+            const QString path = qEnvironmentVariable("VT_SCREENSHOT");
+            QVERIFY(window->grab().save(path));
+            QVERIFY(main.grab().save(
+                QString(path).replace(QStringLiteral(".png"), QStringLiteral("-workspace.png"))));
+        }
+
         QDir::setCurrent(QDir::tempPath());
         dialogs.answerQuestion(true);
         main.close();
