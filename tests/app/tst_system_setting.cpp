@@ -188,6 +188,15 @@ private Q_SLOTS:
         // Still editing, so only the one field needs correcting.
         QCOMPARE(window->mode(), QStringLiteral("edit"));
         QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Inc VAT"));
+
+        // Cancel puts the options back from the tables; typed texts stay on screen, unwritten.
+        click(window, "cancel");
+        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Ext VAT"));
+        QCOMPARE(field(window, "of_name")->text(), QStringLiteral("ไม่ควรถูกบันทึก"));
+        QVERIFY(field(window, "of_name")->isReadOnly());
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
+                 QStringLiteral("ชื่อสถานประกอบการ"));
         window->close();
     }
 

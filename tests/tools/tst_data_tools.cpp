@@ -173,8 +173,11 @@ private Q_SLOTS:
         QAction* entry = window.findChild<QAction*>(QStringLiteral("N21"));
         QVERIFY(entry->isEnabled());
         entry->trigger();
-        auto* tool = qobject_cast<TDataTools*>(window.workspace()->activeSubWindow()->widget());
+        QMdiSubWindow* sub = window.workspace()->activeSubWindow();
+        auto* tool = qobject_cast<TDataTools*>(sub->widget());
         QVERIFY(tool);
+        const QPoint middle = window.workspace()->viewport()->rect().center();
+        QTRY_VERIFY((sub->geometry().center() - middle).manhattanLength() <= 2);
         QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
         QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDone, texts::kDone}));
