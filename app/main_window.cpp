@@ -81,8 +81,7 @@ void TMainWindow::buildMenus()
 
     QAction* product = bar->addAction(productIcon(), QString());
     product->setObjectName(QStringLiteral("AB2"));
-    connect(product, &QAction::triggered, this,
-            [this] { openLocalPage(QStringLiteral("Product/product.html")); });
+    connect(product, &QAction::triggered, this, [this] { openLocalPage(QStringLiteral("Product/product.html")); });
 
     // Entries whose windows are not part of the program yet keep their place and enabling.
     struct Entry
@@ -199,12 +198,13 @@ void TMainWindow::buildMenus()
 void TMainWindow::startUp()
 {
     processState().Login.UserLevel = 0;
-    if (const auto error = loadConnectionSettings(QDir::currentPath()))
+    if (const auto error = loadConnectionSettings(QDir::currentPath())) {
         dialogs().error(*error);
-    else
+    } else {
         // A folder that cannot be locked is reported by the proof of the database below, if at all;
         // the program works without the lock, only the database tools see less.
         useLock_.switchFolder(connectionSettings().DataFolder);
+    }
     ApplyMenuState(MenuState::Start);
     try {
         Connection connection;
