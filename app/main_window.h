@@ -4,6 +4,7 @@
 #include "data/database_use_lock.h"
 
 #include <QMainWindow>
+
 #include <functional>
 
 class QMdiArea;
