@@ -75,6 +75,7 @@ void TChooseDatabase::testConnection()
         settings.DataFolder = chosen.DataFolder;
         settings.DatabaseFile = chosen.DatabaseFile;
         connectionSettings() = settings;
+        Q_EMIT dataFolderChosen(settings.DataFolder);
     });
 }
 

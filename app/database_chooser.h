@@ -16,6 +16,10 @@ class TChooseDatabase : public ChildWindow
 public:
     explicit TChooseDatabase(QWidget* parent = nullptr);
 
+Q_SIGNALS:
+    // The windows opened from now on use this data folder.
+    void dataFolderChosen(const QString& dataFolder);
+
 protected:
     void firstActivation() override;
 

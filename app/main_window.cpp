@@ -5,9 +5,11 @@
 #include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/process_state.h"
+#include "app/system_setting_window.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/settings_tables.h"
+#include "tools/data_tools_window.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -182,13 +184,21 @@ void TMainWindow::buildMenus()
     };
     on("m_login", [this] { addChildWindow(new TLogin(this)); });
     on("m_logout", [this] { Logout(); });
-    on("m_ChooseDatabase", [this] { addChildWindow(new TChooseDatabase); });
+    on("m_ChooseDatabase", [this] {
+        auto* chooser = new TChooseDatabase;
+        // This copy now works on the chosen database, so it holds that one open against the tool.
+        connect(chooser, &TChooseDatabase::dataFolderChosen, this,
+                [this](const QString& dataFolder) { useLock_.switchFolder(dataFolder); });
+        addChildWindow(chooser);
+    });
     on("m_cash_drawer", [this] { addChildWindow(new TCashDrawer); });
     on("m_about", [this] { (new TAboutBox(this))->show(); });
+    on("N21", [this] { addChildWindow(new TDataTools(this)); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
+    on("N20", [this] { addChildWindow(new TSystemSetting(this)); });
     on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
     on("N66", [this] { OpenTradeReport(QStringLiteral("1")); });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
@@ -200,8 +210,13 @@ void TMainWindow::buildMenus()
 void TMainWindow::startUp()
 {
     processState().Login.UserLevel = 0;
-    if (const auto error = loadConnectionSettings(QDir::currentPath()))
+    if (const auto error = loadConnectionSettings(QDir::currentPath())) {
         dialogs().error(*error);
+    } else {
+        // A folder that cannot be locked is reported by the proof of the database below, if at all;
+        // the program works without the lock, only the database tools see less.
+        useLock_.switchFolder(connectionSettings().DataFolder);
+    }
     ApplyMenuState(MenuState::Start);
     try {
         Connection connection;

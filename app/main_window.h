@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menu_enabling.h"
+#include "data/database_use_lock.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,9 @@ public:
 
     static QString caption();
 
+    // This copy's shared use of its data folder; whoever changes the folder switches it too.
+    DatabaseUseLock& databaseUseLock() { return useLock_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -50,6 +54,7 @@ private:
     void openLocalPage(const QString& relativePath);
 
     QMdiArea* workspace_ = nullptr;
+    DatabaseUseLock useLock_;
 };
 
 namespace main_window_texts {

@@ -1,6 +1,9 @@
 #include "data/connection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -22,6 +25,17 @@ void runSetup(QSqlDatabase& db, Engine engine, const QString& statement)
 }
 
 } // namespace
+
+QString ProcessApplicationName()
+{
+    static const QString name = [] {
+        QString host = QSysInfo::machineHostName();
+        host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("-"));
+        // The server keeps at most 63 characters of it.
+        return QStringLiteral("vanta-tiltra:%1@%2").arg(QCoreApplication::applicationPid()).arg(host).left(63);
+    }();
+    return name;
+}
 
 Connection::Connection() : Connection(connectionSettings()) {}
 
@@ -114,7 +128,7 @@ void Connection::open()
     db.setPort(target->port);
     db.setDatabaseName(target->database);
     db.setUserName(target->user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + ProcessApplicationName());
     if (!db.open()) {
         const QSqlError error = db.lastError();
         throw DbError(DbErrorKind::MissingDatabase, error.databaseText().isEmpty() ? error.text() : error.databaseText());

@@ -50,4 +50,8 @@ private:
     Engine engine_ = Engine::SQLite;
 };
 
+// The name every server session of this program carries, so that the database tools can tell this
+// program's own windows from other workstations.
+QString ProcessApplicationName();
+
 } // namespace vt

@@ -1,0 +1,294 @@
+#include "app/main_window.h"
+#include "app/system_setting_window.h"
+#include "data/connection.h"
+#include "data/sql.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace vt;
+using test::ScriptedDialogs;
+namespace texts = vt::system_setting_texts;
+
+namespace {
+
+TSystemSetting* openWindow()
+{
+    auto* window = new TSystemSetting; // frees itself when closed
+    window->show();
+    return window;
+}
+
+void click(QWidget* window, const char* buttonName)
+{
+    QPushButton* button = window->findChild<QPushButton*>(QString::fromUtf8(buttonName));
+    QVERIFY2(button && button->isEnabled(), buttonName);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QLineEdit* field(QWidget* window, const char* name)
+{
+    return window->findChild<QLineEdit*>(QString::fromUtf8(name));
+}
+
+void type(QWidget* window, const char* name, const QString& text)
+{
+    QLineEdit* edit = field(window, name);
+    edit->selectAll();
+    edit->del();
+    // Character by character as a keyboard sends them; Thai has no key codes of its own.
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Clicked on its indicator, where a user clicks.
+void choose(QRadioButton* button)
+{
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+QRadioButton* option(QWidget* window, const char* group, const QString& caption)
+{
+    for (QRadioButton* button :
+         window->findChild<QGroupBox*>(QString::fromUtf8(group))->findChildren<QRadioButton*>())
+        if (button->text() == caption)
+            return button;
+    return nullptr;
+}
+
+QString chosen(QWidget* window, const char* group)
+{
+    for (QRadioButton* button :
+         window->findChild<QGroupBox*>(QString::fromUtf8(group))->findChildren<QRadioButton*>())
+        if (button->isChecked())
+            return button->text();
+    return {};
+}
+
+QString value(const QString& table, const QString& column)
+{
+    Connection connection;
+    return Sql(connection).add(QStringLiteral("select %1 from %2").arg(column, table)).open().text(0, column);
+}
+
+void run(const QString& statement)
+{
+    Connection connection;
+    Sql(connection).add(statement).exec();
+}
+
+} // namespace
+
+class TestSystemSetting : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveWritesEveryRowAndReopenShowsIt_data() { test::addEngineRows(); }
+    void saveWritesEveryRowAndReopenShowsIt()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        QCOMPARE(window->windowTitle(), texts::kCaption);
+        QCOMPARE(field(window, "of_name")->text(), QStringLiteral("ชื่อสถานประกอบการ"));
+        QCOMPARE(field(window, "prn_top")->text(), QStringLiteral("10"));
+        QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Ext VAT"));
+        QCOMPARE(field(window, "rent_prefix1")->toolTip(), QStringLiteral("ตัวเลข หรือ ตัวหนังสือจำนวน 4 หลัก"));
+        // Normal mode: the company and the first prefixes are read-only, the fine heading is not.
+        QVERIFY(field(window, "of_name")->isReadOnly());
+        QVERIFY(field(window, "rent_prefix1")->isReadOnly());
+        QVERIFY(!field(window, "head3")->isReadOnly());
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("save"))->isEnabled());
+
+        click(window, "edit");
+        QCOMPARE(window->mode(), QStringLiteral("edit"));
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("edit"))->isEnabled());
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("refresh"))->isEnabled());
+        type(window, "of_name", QStringLiteral("บริษัท วันทา คาร์ จำกัด"));
+        type(window, "rent_prefix1", QStringLiteral("RNT25")); // the fifth character cannot be typed
+        QCOMPARE(field(window, "rent_prefix1")->text(), QStringLiteral("RNT2"));
+        type(window, "sevr_prefix9", QStringLiteral("ซ่อม"));
+        type(window, "prn_top", QStringLiteral("2.5"));
+        choose(option(window, "type_vat", QStringLiteral("Inc VAT")));
+        choose(option(window, "logo", QStringLiteral("มีโลโก้")));
+        choose(option(window, "view1_trade", QStringLiteral("พิมพ์เลย")));
+        click(window, "save");
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(window->mode(), QStringLiteral("normal"));
+
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
+                 QStringLiteral("บริษัท วันทา คาร์ จำกัด"));
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("type_vat")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("line4")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("line2")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("view1")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("view2")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("prefix1")), QStringLiteral("RNT2"));
+        QCOMPARE(value(QStringLiteral("sevrsys"), QStringLiteral("prefix9")), QStringLiteral("ซ่อม"));
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("prn_top")).toDouble(), 2.5);
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_email")), QString());
+        QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("head1")), QStringLiteral("สัญญาเช่ารถยนต์"));
+
+        click(window, "close");
+        QTRY_VERIFY(!window);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kRestart});
+
+        window = openWindow();
+        QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Inc VAT"));
+        QCOMPARE(chosen(window, "logo"), QStringLiteral("มีโลโก้"));
+        QCOMPARE(field(window, "prn_top")->text(), QStringLiteral("2.5"));
+        QCOMPARE(field(window, "of_name")->text(), QStringLiteral("บริษัท วันทา คาร์ จำกัด"));
+        window->close();
+    }
+
+    void refusedInputWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("fieldName");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("margin not a number")
+            << QByteArray("prn_top") << "2,5x"
+            << texts::kMarginNotNumber.arg(QStringLiteral("กั้นบน"), QStringLiteral("2,5x"));
+        QTest::newRow("empty margin") << QByteArray("prn_left") << ""
+                                      << texts::kMarginNotNumber.arg(QStringLiteral("กั้นซ้าย"), QString());
+        QTest::newRow("short rental prefix")
+            << QByteArray("rent_prefix1") << "RT" << texts::kPrefixTooShort.arg(QStringLiteral("ใบเช่า"));
+        QTest::newRow("empty repair prefix")
+            << QByteArray("sevr_prefix9") << "" << texts::kPrefixTooShort.arg(QStringLiteral("ซ่อม"));
+    }
+    void refusedInputWritesNothing()
+    {
+        QFETCH(QByteArray, fieldName);
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        click(window, "edit");
+        type(window, "of_name", QStringLiteral("ไม่ควรถูกบันทึก"));
+        choose(option(window, "type_vat", QStringLiteral("Inc VAT")));
+        type(window, fieldName.constData(), input);
+        click(window, "save");
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Warning), QStringList{message});
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
+                 QStringLiteral("ชื่อสถานประกอบการ"));
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("type_vat")), QStringLiteral("0"));
+        // Still editing, so only the one field needs correcting.
+        QCOMPARE(window->mode(), QStringLiteral("edit"));
+        QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Inc VAT"));
+
+        // Cancel puts the options back from the tables; typed texts stay on screen, unwritten.
+        click(window, "cancel");
+        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Ext VAT"));
+        QCOMPARE(field(window, "of_name")->text(), QStringLiteral("ไม่ควรถูกบันทึก"));
+        QVERIFY(field(window, "of_name")->isReadOnly());
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
+                 QStringLiteral("ชื่อสถานประกอบการ"));
+        window->close();
+    }
+
+    // The rows are written together or not at all.
+    void rowWithAnotherKeyWritesNothing_data() { test::addEngineRows(); }
+    void rowWithAnotherKeyWritesNothing()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        run(QStringLiteral("update sevrsys set of_no = '02'"));
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        click(window, "edit");
+        type(window, "of_name", QStringLiteral("ไม่ควรถูกบันทึก"));
+        type(window, "rent_prefix4", QStringLiteral("SELL"));
+        click(window, "save");
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error), QStringList{texts::kCannotSave});
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
+                 QStringLiteral("ชื่อสถานประกอบการ"));
+        QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("prefix4")), QStringLiteral("SLRX"));
+        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        window->close();
+    }
+
+    void emptyOptionShowsTheFirst_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << "''";
+        QTest::newRow("null") << "null";
+    }
+    void emptyOptionShowsTheFirst()
+    {
+        QFETCH(QString, stored);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        run(QStringLiteral("update rent_sys set skin_rent = %1, com_port = '1'").arg(stored));
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        QCOMPARE(chosen(window, "skin_rent"), QStringLiteral("1"));
+        QCOMPARE(chosen(window, "com_port"), QStringLiteral("COM2"));
+        // Refresh rereads the rental row.
+        run(QStringLiteral("update rent_sys set skin_rent = '2'"));
+        click(window, "refresh");
+        QCOMPARE(chosen(window, "skin_rent"), QStringLiteral("3"));
+        window->close();
+    }
+
+    // Opened from its menu entry: a missing logo stops the loading, the next activation tries again.
+    void missingLogoFromTheMenu()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QTemporaryDir working;
+        QDir::setCurrent(working.path());
+        QFile appPath(QStringLiteral("app_path.txt"));
+        QVERIFY(appPath.open(QIODevice::WriteOnly));
+        appPath.write(db.folder().toUtf8());
+        appPath.close();
+        const QString logo = db.folder() + QStringLiteral("logo.bmp");
+        QVERIFY(QFile::rename(logo, logo + QStringLiteral(".away")));
+        ScriptedDialogs dialogs;
+        TMainWindow main;
+        main.resize(1800, 1100);
+        main.show();
+
+        main.findChild<QAction*>(QStringLiteral("N20"))->trigger();
+        QMdiSubWindow* sub = main.workspace()->activeSubWindow();
+        auto* window = qobject_cast<TSystemSetting*>(sub->widget());
+        QVERIFY(window);
+        QTRY_COMPARE(sub->pos(), QPoint(25, 5));
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error), QStringList{texts::kLogoMissing.arg(logo)});
+        QVERIFY(field(window, "of_name")->text().isEmpty());
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("edit"))->isEnabled());
+
+        QVERIFY(QFile::rename(logo + QStringLiteral(".away"), logo));
+        main.findChild<QAction*>(QStringLiteral("N21"))->trigger();
+        main.workspace()->setActiveSubWindow(sub);
+        QCOMPARE(field(window, "of_name")->text(), QStringLiteral("ชื่อสถานประกอบการ"));
+        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("edit"))->isEnabled());
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 1);
+
+        // Pictures of both windows for people to look at.
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT")) {
+            const QString path = qEnvironmentVariable("VT_SCREENSHOT");
+            QVERIFY(window->grab().save(path));
+            QVERIFY(main.grab().save(
+                QString(path).replace(QStringLiteral(".png"), QStringLiteral("-workspace.png"))));
+        }
+
+        QDir::setCurrent(QDir::tempPath());
+        dialogs.answerQuestion(true);
+        main.close();
+    }
+};
+
+QTEST_MAIN(TestSystemSetting)
+#include "tst_system_setting.moc"

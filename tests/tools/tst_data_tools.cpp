@@ -1,0 +1,322 @@
+#include "app/main_window.h"
+#include "app/process_state.h"
+#include "data/connection.h"
+#include "data/database_maintenance.h"
+#include "data/database_use_lock.h"
+#include "data/sql.h"
+#include "support/database_user_process.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "tools/data_tools_window.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace vt;
+using test::DatabaseUserProcess;
+using test::ScriptedDialogs;
+namespace texts = vt::data_tools_texts;
+
+namespace {
+
+const QString kUser = QStringLiteral(VT_DATABASE_USER);
+
+QPushButton* button(QWidget* window, const char* name)
+{
+    return window->findChild<QPushButton*>(QString::fromUtf8(name));
+}
+
+QString companyField(QWidget* window)
+{
+    return window->findChild<QLineEdit*>(QStringLiteral("of_name"))->text();
+}
+
+// The window frees itself when closed.
+TDataTools* openTool()
+{
+    auto* tool = new TDataTools;
+    tool->show();
+    return tool;
+}
+
+// Runs statements on the file directly, past the program's data layer.
+void runRaw(const QString& file, const QStringList& statements)
+{
+    const QString name = QStringLiteral("raw");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(statement), qPrintable(statement + u' ' + query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+int customersFoundByCode(const QString& code)
+{
+    Connection connection;
+    return Sql(connection)
+        .add(QStringLiteral("select cust_no from customer where cust_no = :code"))
+        .bind(QStringLiteral("code"), code)
+        .open()
+        .size();
+}
+
+} // namespace
+
+class TestDataTools : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { processState() = ProcessState(); }
+
+    // This copy's own shared lock (as the main window holds it) never counts as another user.
+    void healthyDatabase_data() { test::addEngineRows(); }
+    void healthyDatabase()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        DatabaseUseLock mainWindow;
+        QVERIFY(!mainWindow.switchFolder(db.folder()));
+        QPointer<TDataTools> tool = openTool();
+        QCOMPARE(tool->windowTitle(), QStringLiteral(" Vanta Data Tools"));
+        QVERIFY(companyField(tool).isEmpty());
+
+        QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDone});
+        QCOMPARE(companyField(tool), QStringLiteral("ชื่อสถานประกอบการ"));
+        dialogs.clear();
+        QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDone});
+        QVERIFY(button(tool, "repair")->isEnabled() && button(tool, "compact")->isEnabled());
+        if (engine == Engine::SQLite)
+            QVERIFY(!DatabaseUserProcess::canTakeExclusively(kUser, db.folder()));
+
+        QTest::mouseClick(button(tool, "close"), Qt::LeftButton);
+        QTRY_VERIFY(!tool);
+    }
+
+    void refusedWhileAnotherCopyHasItOpen_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("sqlite compact") << Engine::SQLite << "compact";
+        QTest::newRow("sqlite repair") << Engine::SQLite << "repair";
+        QTest::newRow("postgresql compact") << Engine::PostgreSQL << "compact";
+        QTest::newRow("postgresql repair") << Engine::PostgreSQL << "repair";
+    }
+    void refusedWhileAnotherCopyHasItOpen()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, operation);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        QPointer<TDataTools> tool = openTool();
+        {
+            DatabaseUserProcess other(kUser, QStringLiteral("hold"), db.folder());
+            QVERIFY2(other.isReady(), qPrintable(other.errorText()));
+            QTest::mouseClick(button(tool, operation.toUtf8().constData()), Qt::LeftButton);
+            QVERIFY(other.finish());
+        }
+        const QString refusal =
+            engine == Engine::SQLite ? database_lock_texts::kInUse : maintenance_texts::kUsersOnServer.arg(1);
+        // Compact: a plain box, then the error box, and the buttons stay off; repair: the error
+        // box, then the plain box once more, and the buttons come back.
+        using Kind = ScriptedDialogs::Kind;
+        const bool compact = operation == QLatin1String("compact");
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().at(0).kind, compact ? Kind::Information : Kind::Error);
+        QCOMPARE(dialogs.messages().at(1).kind, compact ? Kind::Error : Kind::Information);
+        QCOMPARE(dialogs.texts(), (QStringList{refusal, refusal}));
+        QCOMPARE(button(tool, "compact")->isEnabled(), !compact);
+        QCOMPARE(button(tool, "repair")->isEnabled(), !compact);
+        QCOMPARE(companyField(tool), QStringLiteral("ชื่อสถานประกอบการ"));
+        tool->close();
+    }
+
+    void fromTheMenuBeforeLogin_data() { test::addEngineRows(); }
+    void fromTheMenuBeforeLogin()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        QTemporaryDir working;
+        QDir::setCurrent(working.path());
+        QFile appPath(QStringLiteral("app_path.txt"));
+        QVERIFY(appPath.open(QIODevice::WriteOnly));
+        appPath.write(db.folder().toUtf8());
+        appPath.close();
+        ScriptedDialogs dialogs;
+        TMainWindow window;
+        window.show();
+
+        auto menuStates = [&] {
+            QStringList states;
+            for (QAction* action : window.findChildren<QAction*>())
+                if (!action->objectName().isEmpty())
+                    states.append(action->objectName() + (action->isEnabled() ? u'+' : u'-'));
+            return states;
+        };
+        const QStringList before = menuStates();
+        QAction* entry = window.findChild<QAction*>(QStringLiteral("N21"));
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QMdiSubWindow* sub = window.workspace()->activeSubWindow();
+        auto* tool = qobject_cast<TDataTools*>(sub->widget());
+        QVERIFY(tool);
+        const QPoint middle = window.workspace()->viewport()->rect().center();
+        QTRY_VERIFY((sub->geometry().center() - middle).manhattanLength() <= 2);
+        QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
+        QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), (QStringList{texts::kDone, texts::kDone}));
+        QCOMPARE(menuStates(), before);
+        QCOMPARE(processState().Login.UserLevel, 0);
+        // The main window's own lock survives the tool.
+        if (engine == Engine::SQLite)
+            QVERIFY(!DatabaseUserProcess::canTakeExclusively(kUser, db.folder()));
+
+        QDir::setCurrent(QDir::tempPath());
+        dialogs.answerQuestion(true);
+        window.close();
+    }
+
+    // An index whose entries no longer match its table (what a power failure leaves): lookups by
+    // code miss the row until the repair rebuilds the index.
+    void damagedIndexIsFoundAndRepaired()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        const QString file = db.settings().DatabaseFile;
+        QString indexSql;
+        {
+            Connection connection;
+            indexSql = Sql(connection)
+                           .add(QStringLiteral("select sql from sqlite_master where name = 'customer_code'"))
+                           .open()
+                           .text(0, QStringLiteral("sql"));
+        }
+        QVERIFY2(indexSql.contains(QStringLiteral("cust_no")), qPrintable(indexSql));
+        QString wrongSql = indexSql;
+        wrongSql.replace(QStringLiteral("cust_no"), QStringLiteral("cust_name"));
+        auto setIndexSql = [&](const QString& sql) {
+            runRaw(file, {QStringLiteral("PRAGMA writable_schema = ON"),
+                          QStringLiteral("update sqlite_master set sql = '%1' where name = 'customer_code'")
+                              .arg(sql)});
+        };
+        setIndexSql(wrongSql);
+        runRaw(file,
+               {QStringLiteral("insert into customer (cust_no, cust_name) values ('C0001', 'ลูกค้า ก')")});
+        setIndexSql(indexSql);
+        QCOMPARE(customersFoundByCode(QStringLiteral("C0001")), 0);
+
+        ScriptedDialogs dialogs;
+        QPointer<TDataTools> tool = openTool();
+        QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
+        const QStringList shown = dialogs.texts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.first().startsWith(texts::kFoundAndRepaired.section(u'%', 0, 0)) &&
+                     shown.first().contains(QStringLiteral("customer_code")),
+                 qPrintable(shown.first()));
+        QCOMPARE(shown.last(), texts::kDone);
+        QCOMPARE(customersFoundByCode(QStringLiteral("C0001")), 1);
+        Connection connection;
+        QCOMPARE(IntegrityProblems(connection), QStringList());
+        tool->close();
+    }
+
+    void missingDatabaseStopsBeforeAnything()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QFile copy(db.folder() + QStringLiteral("app_path.txt"));
+        QVERIFY(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write("/nonexistent/folder/");
+        copy.close();
+        ScriptedDialogs dialogs;
+        QPointer<TDataTools> tool = openTool();
+        QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 1);
+        QVERIFY(dialogs.texts().constFirst().contains(QStringLiteral("/nonexistent/folder/dat_rent.abs")));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(button(tool, "compact")->isEnabled() && button(tool, "repair")->isEnabled());
+        QCOMPARE(connectionSettings().DatabaseFile, QStringLiteral("/nonexistent/folder/dat_rent.abs"));
+        tool->close();
+    }
+
+    void backupWhileAnotherCopyKeepsSaving()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QTemporaryDir target;
+        ScriptedDialogs dialogs;
+        int asked = 0;
+        TDataTools::setFolderChooser([&](QWidget*) {
+            ++asked;
+            return asked == 1 ? QString() : target.path();
+        });
+        QPointer<TDataTools> tool = openTool();
+        QTest::mouseClick(button(tool, "backup"), Qt::LeftButton); // cancelled
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(QDir(target.path()).isEmpty());
+
+        QProcess saver;
+        saver.start(kUser, {QStringLiteral("save"), db.folder(), QStringLiteral("400")});
+        QVERIFY(saver.waitForReadyRead(20000));
+        QTest::mouseClick(button(tool, "backup"), Qt::LeftButton);
+        QVERIFY(saver.waitForFinished(120000));
+        QCOMPARE(saver.exitCode(), 0);
+
+        QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Error).isEmpty(),
+                 qPrintable(dialogs.texts().join(u'|')));
+        const QStringList copies =
+            QDir(target.path()).entryList({QStringLiteral("dat_rent_*.abs")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QDir(target.path()).filePath(copies.first());
+        QCOMPARE(dialogs.texts(), QStringList{texts::kBackedUp.arg(QDir::toNativeSeparators(copy))});
+
+        ConnectionSettings copySettings;
+        copySettings.DatabaseFile = copy;
+        Connection connection(copySettings);
+        QCOMPARE(IntegrityProblems(connection), QStringList());
+        QCOMPARE(Sql(connection)
+                     .add(QStringLiteral("select of_name from velmosys"))
+                     .open()
+                     .text(0, QStringLiteral("of_name")),
+                 QStringLiteral("ชื่อสถานประกอบการ"));
+        // A moment of the busy file: whole documents only, somewhere within the run.
+        const int saved = Sql(connection)
+                              .add(QStringLiteral("select count(*) as n from invoice"))
+                              .open()
+                              .number(0, QStringLiteral("n"));
+        QVERIFY2(saved >= 1 && saved <= 400, qPrintable(QString::number(saved)));
+        tool->close();
+    }
+
+    void backupOnServerPointsToItsTools()
+    {
+        VT_TEST_DATABASE(db, Engine::PostgreSQL);
+        ScriptedDialogs dialogs;
+        bool asked = false;
+        TDataTools::setFolderChooser([&](QWidget*) {
+            asked = true;
+            return QString();
+        });
+        QPointer<TDataTools> tool = openTool();
+        QTest::mouseClick(button(tool, "backup"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kServerBackup});
+        QVERIFY(!asked);
+        tool->close();
+    }
+};
+
+QTEST_MAIN(TestDataTools)
+#include "tst_data_tools.moc"

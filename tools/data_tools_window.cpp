@@ -1,0 +1,205 @@
+#include "tools/data_tools_window.h"
+
+#include "data/clock.h"
+#include "data/database_maintenance.h"
+#include "data/dialogs.h"
+#include "data/sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+namespace vt {
+
+namespace texts = data_tools_texts;
+
+namespace {
+
+TDataTools::FolderChooser& folderChooser()
+{
+    static TDataTools::FolderChooser chooser = [](QWidget* parent) {
+        return QFileDialog::getExistingDirectory(parent, texts::kChooseFolder);
+    };
+    return chooser;
+}
+
+// integrity_check can list up to a hundred lines; the first few say enough.
+QString firstLines(const QStringList& lines)
+{
+    constexpr int kShown = 10;
+    QString text = lines.mid(0, kShown).join(QLatin1Char('\n'));
+    if (lines.size() > kShown)
+        text += QStringLiteral("\n... และอีก %1 รายการ").arg(lines.size() - kShown);
+    return text;
+}
+
+} // namespace
+
+TDataTools::TDataTools(QWidget* parent) : ChildWindow(parent)
+{
+    setWindowTitle(texts::kCaption);
+    auto* grid = new QGridLayout(this);
+    auto addOperation = [&](int row, const QString& caption, const QString& note, const QString& name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setMinimumWidth(110);
+        grid->addWidget(button, row, 0);
+        grid->addWidget(new QLabel(note, this), row, 1, 1, 2);
+        return button;
+    };
+    compact_ = addOperation(0, QStringLiteral("Compact"), QStringLiteral("สำหรับแก้ไขฐานข้อมูลที่มีขนาดโตผิดปกติ"),
+                            QStringLiteral("compact"));
+    repair_ = addOperation(1, QStringLiteral("Repair"),
+                           QStringLiteral("สำหรับแก้ไขฐานข้อมูลที่มีปัญหา Index ไม่สามารถค้นหาข้อมูลได้"),
+                           QStringLiteral("repair"));
+    backup_ = addOperation(2, QStringLiteral("สำรองข้อมูล"),
+                           QStringLiteral("เก็บสำเนาฐานข้อมูลไว้ในโฟลเดอร์อื่น (ทำได้ขณะมีผู้ใช้งาน)"),
+                           QStringLiteral("backup"));
+    grid->addWidget(new QLabel(QStringLiteral("สถานประกอบการ"), this), 3, 0);
+    company_ = new QLineEdit(this);
+    company_->setObjectName(QStringLiteral("of_name"));
+    company_->setReadOnly(true);
+    grid->addWidget(company_, 3, 1, 1, 2);
+    auto* close = new QPushButton(QStringLiteral("เลิก"), this);
+    close->setObjectName(QStringLiteral("close"));
+    grid->addWidget(close, 4, 2, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+
+    connect(compact_, &QPushButton::clicked, this, &TDataTools::Compact);
+    connect(repair_, &QPushButton::clicked, this, &TDataTools::Repair);
+    connect(backup_, &QPushButton::clicked, this, &TDataTools::Backup);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TDataTools::setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
+}
+
+void TDataTools::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (placed_ || !sub || !sub->mdiArea())
+        return;
+    placed_ = true;
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->show();
+    QTimer::singleShot(0, sub, [sub] {
+        sub->adjustSize();
+        sub->move(sub->mdiArea()->viewport()->rect().center() - sub->rect().center());
+    });
+}
+
+void TDataTools::firstActivation()
+{
+    connection().configure(connectionSettings());
+}
+
+std::optional<ConnectionSettings> TDataTools::pointAtDataFolder(bool open)
+{
+    QFile file(connectionSettings().DataFolder + QLatin1String(kAppPathFileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        dialogs().error(QStringLiteral("ไม่สามารถอ่านแฟ้ม %1 : %2").arg(file.fileName(), file.errorString()));
+        return std::nullopt;
+    }
+    // Taken as it is, like the program's own app_path.txt; it stays in force for the rest of the run.
+    connectionSettings().DatabaseFile = QString::fromUtf8(file.readAll()) + QLatin1String(kDatabaseFileName);
+    const ConnectionSettings settings = connectionSettings();
+    connection().configure(settings);
+    if (open)
+        connection().database();
+    return settings;
+}
+
+void TDataTools::setOperationsEnabled(bool enabled)
+{
+    compact_->setEnabled(enabled);
+    repair_->setEnabled(enabled);
+}
+
+void TDataTools::showCompanyName()
+{
+    runCommand([this] {
+        const Rows rows = Sql(connection()).add(QStringLiteral("Select of_name from velmosys")).open();
+        company_->setText(rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("of_name")));
+    });
+}
+
+void TDataTools::Repair()
+{
+    std::optional<ConnectionSettings> settings;
+    if (!runCommand([&] { settings = pointAtDataFolder(); }) || !settings)
+        return;
+    setOperationsEnabled(false);
+    connection().close();
+    QString failure;
+    RepairReport report;
+    try {
+        report = RepairDatabase(*settings);
+        if (!report.remaining.isEmpty())
+            failure = texts::kStillDamaged.arg(firstLines(report.remaining));
+    } catch (const DbError& error) {
+        failure = error.engineText();
+    }
+    if (!failure.isEmpty()) {
+        dialogs().error(failure);
+        dialogs().information(failure);
+    } else {
+        if (!report.found.isEmpty())
+            dialogs().information(texts::kFoundAndRepaired.arg(firstLines(report.found)));
+        dialogs().information(texts::kDone);
+    }
+    setOperationsEnabled(true);
+    showCompanyName();
+}
+
+void TDataTools::Compact()
+{
+    std::optional<ConnectionSettings> settings;
+    if (!runCommand([&] { settings = pointAtDataFolder(); }) || !settings)
+        return;
+    setOperationsEnabled(false);
+    connection().close();
+    try {
+        CompactDatabase(*settings);
+        dialogs().information(texts::kDone);
+        setOperationsEnabled(true);
+    } catch (const DbError& error) {
+        // The buttons stay off until the window is opened again.
+        dialogs().information(error.engineText());
+        dialogs().error(error.engineText());
+    }
+    showCompanyName();
+}
+
+void TDataTools::Backup()
+{
+    if (postgresTargetFor(connectionSettings().DataFolder)) {
+        dialogs().information(texts::kServerBackup);
+        return;
+    }
+    runCommand([this] {
+        // The copy's own connection reports a missing database; the tool's would only queue behind
+        // the other workstations' writes.
+        const auto settings = pointAtDataFolder(false);
+        if (!settings)
+            return;
+        const QString folder = folderChooser()(this);
+        if (folder.isEmpty())
+            return;
+        connection().close();
+        const QString copy = BackupDatabase(*settings, folder, Clock::now());
+        dialogs().information(texts::kBackedUp.arg(copy));
+    });
+}
+
+} // namespace vt
