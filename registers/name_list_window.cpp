@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +23,12 @@ namespace texts = register_texts;
 namespace {
 
 const QString kId = QStringLiteral("auto_no");
+
+// A missing name compares as the empty text, never as SQL's null.
+QString nameValue(const QString& name)
+{
+    return name.isNull() ? QStringLiteral("") : name;
+}
 
 QTableWidget* makeNameGrid(const QString& title, const QString& objectName, QWidget* parent)
 {
@@ -121,7 +128,10 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     connect(navigator_, &RecordNavigator::prior, this, [this] { moveTo(list_.current() - 1); });
     connect(navigator_, &RecordNavigator::next, this, [this] { moveTo(list_.current() + 1); });
     connect(navigator_, &RecordNavigator::last, this, [this] { moveTo(list_.size() - 1); });
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { moveTo(row); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row != list_.current())
+            moveTo(row);
+    });
     connect(searchGrid_, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (const QTableWidgetItem* item = searchGrid_->item(row, 0))
             searchText_->setText(item->text());
@@ -167,6 +177,8 @@ void NameListWindow::reload()
                    .add(QStringLiteral(" order by %1 ").arg(config_.nameColumn))
                    .open());
     for (QTableWidget* grid : {grid_, searchGrid_}) {
+        // Refilling the grid must not move the list (nor overwrite what is being typed).
+        const QSignalBlocker quiet(grid);
         grid->setRowCount(list_.size());
         for (int row = 0; row < list_.size(); ++row)
             grid->setItem(row, 0, new QTableWidgetItem(list_.rows().text(row, config_.nameColumn)));
@@ -176,8 +188,10 @@ void NameListWindow::reload()
 void NameListWindow::showCurrent()
 {
     name_->setText(list_.text(config_.nameColumn));
-    if (list_.hasCurrent())
+    if (list_.hasCurrent()) {
+        const QSignalBlocker quiet(grid_);
         grid_->selectRow(list_.current());
+    }
 }
 
 void NameListWindow::moveTo(int row)
@@ -269,15 +283,16 @@ bool NameListWindow::updateRow()
 {
     for (;;) {
         try {
+            // Rows written by other programs may hold no name at all.
             Sql update(connection());
             update.add(QStringLiteral(" update %1 ").arg(config_.table))
                 .add(QStringLiteral(" set "))
                 .add(QStringLiteral(" %1=:p%1 ").arg(config_.nameColumn))
                 .add(QStringLiteral(" where auto_no =:pauto "))
-                .add(QStringLiteral(" and %1 =:o%1 ").arg(config_.nameColumn))
+                .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
                 .bind(QStringLiteral("p") + config_.nameColumn, name_->text())
                 .bind(QStringLiteral("pauto"), editedId_)
-                .bind(QStringLiteral("o") + config_.nameColumn, editedName_);
+                .bind(QStringLiteral("o") + config_.nameColumn, nameValue(editedName_));
             Sql check = stillThere(editedId_);
             ExecOptimistic(update, check);
             return true;
@@ -292,6 +307,7 @@ bool NameListWindow::updateRow()
                 // The user sees the other change and may save again over it, keeping what was typed.
                 editedRow_ = list_.current();
                 editedName_ = list_.text(config_.nameColumn);
+                const QSignalBlocker quiet(grid_);
                 grid_->selectRow(editedRow_);
             } else {
                 list_.setCurrent(editedRow_);
@@ -342,9 +358,9 @@ void NameListWindow::remove()
                 Sql remove(connection());
                 remove.add(QStringLiteral(" delete from %1 ").arg(config_.table))
                     .add(QStringLiteral(" where auto_no =:pauto "))
-                    .add(QStringLiteral(" and %1 =:o%1 ").arg(config_.nameColumn))
+                    .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
                     .bind(QStringLiteral("pauto"), id)
-                    .bind(QStringLiteral("o") + config_.nameColumn, name);
+                    .bind(QStringLiteral("o") + config_.nameColumn, nameValue(name));
                 Sql check = stillThere(id);
                 ExecOptimistic(remove, check);
                 break;

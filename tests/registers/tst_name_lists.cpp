@@ -221,6 +221,27 @@ private Q_SLOTS:
         QCOMPARE(listed(window.get()), QStringList{"ลาว"});
     }
 
+    // Rows another program wrote without a name are still edited and deleted like any other.
+    void rowWithoutName()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        elsewhere(QStringLiteral("insert into nation (nation_no, nation_name) values ('1', null)"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Nation);
+        click(window.get(), QStringLiteral("editButton"));
+        type(window.get(), kName, QStringLiteral("ไทย"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(stored(), QStringList{"ไทย"});
+
+        elsewhere(QStringLiteral("update nation set nation_name = null"));
+        click(window.get(), QStringLiteral("refreshButton"));
+        dialogs.answerQuestion(true);
+        click(window.get(), QStringLiteral("deleteButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDeleteQuestion});
+        QVERIFY(stored().isEmpty());
+    }
+
     void tableLockedOnDelete()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
@@ -255,6 +276,10 @@ private Q_SLOTS:
         click(window.get(), QStringLiteral("backButton"));
         QVERIFY(!control(window.get(), QStringLiteral("searchPanel"))->isVisible());
         QVERIFY(enabled(window.get(), QStringLiteral("addButton")));
+
+        // The list follows the grid's keyboard too.
+        QTest::keyClick(control(window.get(), QStringLiteral("grid")), Qt::Key_Up);
+        QCOMPARE(shown(window.get()), QStringLiteral("Thai")); // byte order: capitals first
     }
 };
 
