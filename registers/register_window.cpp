@@ -74,10 +74,8 @@ RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
     saveButton_ = makeButton(QStringLiteral("บัน&ทึก"), QStringLiteral("saveButton"), this);
     closeButton_ = makeButton(QStringLiteral("เ&ลิก"), QStringLiteral("closeButton"), this);
     lamp_ = new ModeLamp(this);
-    for (QWidget* w : {static_cast<QWidget*>(addButton_), static_cast<QWidget*>(editButton_),
-                       static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(refreshButton_),
-                       static_cast<QWidget*>(navigator_), static_cast<QWidget*>(cancelButton_),
-                       static_cast<QWidget*>(saveButton_), static_cast<QWidget*>(closeButton_)})
+    for (QWidget* w : QList<QWidget*>{addButton_, editButton_, deleteButton_, refreshButton_, navigator_,
+                                      cancelButton_, saveButton_, closeButton_})
         toolbar->addWidget(w);
     toolbar->addStretch();
     toolbar->addWidget(lamp_);
@@ -247,14 +245,16 @@ void RegisterWindow::setFieldText(const QString& column, const QString& text)
         static_cast<QLineEdit*>(widget)->setText(text);
 }
 
+QList<QWidget*> RegisterWindow::browseControls() const
+{
+    return {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, closeButton_, navigator_};
+}
+
 void RegisterWindow::setMode(RegisterMode mode)
 {
     mode_ = mode;
     const bool browse = mode == RegisterMode::Normal;
-    for (QWidget* w : {static_cast<QWidget*>(addButton_), static_cast<QWidget*>(editButton_),
-                       static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(refreshButton_),
-                       static_cast<QWidget*>(searchButton_), static_cast<QWidget*>(closeButton_),
-                       static_cast<QWidget*>(navigator_)})
+    for (QWidget* w : browseControls())
         w->setEnabled(browse);
     cancelButton_->setEnabled(!browse);
     saveButton_->setEnabled(!browse);
@@ -458,10 +458,7 @@ void RegisterWindow::refresh()
 
 void RegisterWindow::openSearch()
 {
-    for (QWidget* w : {static_cast<QWidget*>(addButton_), static_cast<QWidget*>(editButton_),
-                       static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(refreshButton_),
-                       static_cast<QWidget*>(searchButton_), static_cast<QWidget*>(closeButton_),
-                       static_cast<QWidget*>(navigator_)})
+    for (QWidget* w : browseControls())
         w->setEnabled(false);
     searchPanel_->show();
     searchPanel_->raise();

@@ -80,6 +80,8 @@ private:
     void buildForm(QWidget* page);
     void buildSearchPanel(QWidget* page);
     void setMode(RegisterMode mode);
+    // The controls usable only while browsing.
+    QList<QWidget*> browseControls() const;
     void reload();
     void showCurrent();
     void fillSearchGrid();
