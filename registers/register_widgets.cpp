@@ -70,10 +70,6 @@ QPushButton* makeButton(const QString& caption, const QString& objectName, QWidg
     return button;
 }
 
-} // namespace vt
-
-namespace vt {
-
 void closeChildWindow(QWidget* window)
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))

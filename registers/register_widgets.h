@@ -45,9 +45,7 @@ Q_SIGNALS:
 // A toolbar button with its caption ("&" marks the Alt letter) and the name tests find it by.
 QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent);
 
-} // namespace vt
-
-namespace vt {
 // Closes a child window together with the frame the main window put around it.
 void closeChildWindow(QWidget* window);
+
 } // namespace vt
