@@ -10,6 +10,8 @@
 #include "data/dialogs.h"
 #include "data/settings_tables.h"
 #include "tools/data_tools_window.h"
+#include "registers/name_list_window.h"
+#include "registers/party_registers.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -205,6 +207,13 @@ void TMainWindow::buildMenus()
     on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
     on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });
     on("N13", [] { QDesktopServices::openUrl(QUrl(main_window_texts::kMakerWebSite)); });
+    on("N43", [this] { addChildWindow(new TRef_Customer); });
+    on("N61", [this] { addChildWindow(new TRef_Supply); });
+    on("N71", [this] { addChildWindow(new TRef_Sale); });
+    on("N28", [this] { addChildWindow(new TRef_Driver); });
+    on("N51", [this] { addChildWindow(new TRef_Car_Man); });
+    on("N52", [this] { addChildWindow(new TRef_Nation); });
+    on("N53", [this] { addChildWindow(new TRef_Country); });
 }
 
 void TMainWindow::startUp()

@@ -44,6 +44,20 @@ const Party kSuppliers[] = {
     {"00003", "บริษัท ประมูลรถยนต์ไทย จำกัด", "55 ถนนบางนา-ตราด", "ตำบลบางพลีใหญ่ อำเภอบางพลี", "สมุทรปราการ", "10540", "02-316-5000", "7 ว."},
 };
 
+const Party kDrivers[] = {
+    {"00001", "นายสมศักดิ์ ขับดี", "23 ซอยพหลโยธิน 24", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900", "081-402-3311", "สด"},
+    {"00002", "นายวีระพงษ์ ทองมา", "9/2 หมู่ 5 ถนนเพชรเกษม", "ตำบลอ้อมน้อย อำเภอกระทุ่มแบน", "สมุทรสาคร", "74130", "089-765-4320", "สด"},
+    {"00003", "นายบุญชัย แสงทอง", "150 ถนนศรีนครินทร์", "แขวงหนองบอน เขตประเวศ", "กรุงเทพมหานคร", "10250", "086-318-9045", "สด"},
+};
+
+const Party kCaretakers[] = {
+    {"00001", "นายชาตรี รักษ์รถ", "77 ถนนพหลโยธิน", "แขวงสามเสนใน เขตพญาไท", "กรุงเทพมหานคร", "10400", "082-555-1020", "สด"},
+    {"00002", "นางสาวมาลี ดูแลดี", "5/8 ซอยอารีย์ 2", "แขวงสามเสนใน เขตพญาไท", "กรุงเทพมหานคร", "10400", "085-230-7788", "สด"},
+};
+
+const char* const kNations[] = {"ไทย", "ลาว", "เมียนมา", "กัมพูชา", "มาเลเซีย", "จีน", "ญี่ปุ่น", "อเมริกัน"};
+const char* const kCountries[] = {"ไทย", "ลาว", "เมียนมา", "กัมพูชา", "มาเลเซีย", "สิงคโปร์", "จีน", "ญี่ปุ่น", "สหรัฐอเมริกา"};
+
 struct Vehicle
 {
     const char* code;
@@ -138,6 +152,14 @@ void InsertDemoData(Connection& connection)
         insertParty(connection, QStringLiteral("customer"), party);
     for (const Party& party : kSuppliers)
         insertParty(connection, QStringLiteral("supply"), party);
+    for (const Party& party : kDrivers)
+        insertParty(connection, QStringLiteral("driver_man"), party);
+    for (const Party& party : kCaretakers)
+        insertParty(connection, QStringLiteral("car_man"), party);
+    for (const char* name : kNations)
+        Sql::insert(connection, QStringLiteral("nation"), Values{{QStringLiteral("nation_name"), QString::fromUtf8(name)}});
+    for (const char* name : kCountries)
+        Sql::insert(connection, QStringLiteral("country"), Values{{QStringLiteral("country_name"), QString::fromUtf8(name)}});
 
     const std::pair<const char*, const char*> staff[] = {
         {"00001", "คุณนพดล ขายเก่ง"}, {"00002", "คุณสุภาพร รุ่งเรือง"}, {"00003", "คุณธนากร มั่นคง"}};

@@ -94,7 +94,8 @@ private Q_SLOTS:
         options.demo = true;
         VT_TEST_DATABASE(db, engine, options);
         Connection connection;
-        for (const char* table : {"customer", "supply", "sale", "project", "order0", "order1", "invoice", "invoice1"})
+        for (const char* table : {"customer", "supply", "sale", "driver_man", "car_man", "nation", "country", "project",
+                                  "order0", "order1", "invoice", "invoice1"})
             QVERIFY2(!Sql(connection).add(QStringLiteral("select * from ") + QLatin1String(table)).open().isEmpty(), table);
         // Every vehicle sold was bought first.
         const Rows sold = Sql(connection)

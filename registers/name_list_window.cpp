@@ -1,0 +1,464 @@
+#include "registers/name_list_window.h"
+
+#include "data/dialogs.h"
+#include "data/lock_conflicts.h"
+#include "registers/register_texts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace texts = register_texts;
+
+namespace {
+
+const QString kId = QStringLiteral("auto_no");
+
+// A missing name compares as the empty text, never as SQL's null.
+QString nameValue(const QString& name)
+{
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+QTableWidget* makeNameGrid(const QString& title, const QString& objectName, QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, 1, parent);
+    grid->setObjectName(objectName);
+    grid->setHorizontalHeaderLabels({title});
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
+    : ChildWindow(parent), config_(std::move(config))
+{
+    setWindowTitle(config_.caption);
+
+    addButton_ = makeButton(QStringLiteral("เ&พิ่ม"), QStringLiteral("addButton"), this);
+    editButton_ = makeButton(QStringLiteral("แ&ก้ไข"), QStringLiteral("editButton"), this);
+    deleteButton_ = makeButton(QStringLiteral("&ลบ"), QStringLiteral("deleteButton"), this);
+    refreshButton_ = makeButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), this);
+    searchButton_ = makeButton(QStringLiteral("? ค้นหา"), QStringLiteral("searchButton"), this);
+    cancelButton_ = makeButton(QStringLiteral("&ยกเลิก"), QStringLiteral("cancelButton"), this);
+    saveButton_ = makeButton(QStringLiteral("บัน&ทึก"), QStringLiteral("saveButton"), this);
+    closeButton_ = makeButton(QStringLiteral("เลิก"), QStringLiteral("closeButton"), this);
+    navigator_ = new RecordNavigator(this);
+    lamp_ = new ModeLamp(this);
+    auto* toolbar = new QHBoxLayout;
+    for (QWidget* w : {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, cancelButton_,
+                       saveButton_, closeButton_})
+        toolbar->addWidget(w);
+    toolbar->addStretch();
+    toolbar->addWidget(lamp_);
+
+    auto* main = new QWidget(this);
+    name_ = new QLineEdit(main);
+    name_->setObjectName(QStringLiteral("name"));
+    name_->setMaxLength(50);
+    name_->installEventFilter(this);
+    grid_ = makeNameGrid(config_.nameCaption, QStringLiteral("grid"), main);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(config_.nameCaption, main));
+    nameRow->addWidget(name_, 1);
+    auto* mainLayout = new QVBoxLayout(main);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->addLayout(nameRow);
+    mainLayout->addWidget(navigator_, 0, Qt::AlignLeft);
+    mainLayout->addWidget(grid_, 1);
+
+    searchPanel_ = new QWidget(this);
+    searchPanel_->setObjectName(QStringLiteral("searchPanel"));
+    searchPanel_->setAutoFillBackground(true);
+    searchText_ = new QLineEdit(searchPanel_);
+    searchText_->setObjectName(QStringLiteral("searchText"));
+    searchText_->installEventFilter(this);
+    backButton_ = makeButton(QStringLiteral("กลับ"), QStringLiteral("backButton"), searchPanel_);
+    searchGrid_ = makeNameGrid(QStringLiteral("ชื่อ"), QStringLiteral("searchGrid"), searchPanel_);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(texts::kSearchByName, searchPanel_));
+    searchRow->addWidget(searchText_, 1);
+    searchRow->addWidget(backButton_);
+    auto* searchLayout = new QVBoxLayout(searchPanel_);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->addLayout(searchRow);
+    searchLayout->addWidget(searchGrid_, 1);
+    searchPanel_->hide();
+
+    auto* body = new QGridLayout;
+    body->addWidget(main, 0, 0);
+    body->addWidget(searchPanel_, 0, 0); // over the list while searching
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addLayout(body, 1);
+
+    connect(addButton_, &QPushButton::clicked, this, &NameListWindow::add);
+    connect(editButton_, &QPushButton::clicked, this, &NameListWindow::edit);
+    connect(deleteButton_, &QPushButton::clicked, this, &NameListWindow::remove);
+    connect(refreshButton_, &QPushButton::clicked, this, &NameListWindow::refresh);
+    connect(searchButton_, &QPushButton::clicked, this, &NameListWindow::openSearch);
+    connect(cancelButton_, &QPushButton::clicked, this, &NameListWindow::cancel);
+    connect(saveButton_, &QPushButton::clicked, this, &NameListWindow::save);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(backButton_, &QPushButton::clicked, this, &NameListWindow::closeSearch);
+    connect(navigator_, &RecordNavigator::first, this, [this] { moveTo(0); });
+    connect(navigator_, &RecordNavigator::prior, this, [this] { moveTo(list_.current() - 1); });
+    connect(navigator_, &RecordNavigator::next, this, [this] { moveTo(list_.current() + 1); });
+    connect(navigator_, &RecordNavigator::last, this, [this] { moveTo(list_.size() - 1); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row != list_.current())
+            moveTo(row);
+    });
+    connect(searchGrid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (const QTableWidgetItem* item = searchGrid_->item(row, 0))
+            searchText_->setText(item->text());
+    });
+
+    setMode(RegisterMode::Normal);
+    resize(420, 420);
+}
+
+void NameListWindow::firstActivation()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->move(35, 15);
+    setMode(RegisterMode::Normal);
+    reload();
+    list_.last();
+    showCurrent();
+}
+
+void NameListWindow::setToolbarEnabled(bool normal)
+{
+    for (QWidget* w : {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, closeButton_})
+        w->setEnabled(normal);
+    cancelButton_->setEnabled(!normal);
+    saveButton_->setEnabled(!normal);
+}
+
+void NameListWindow::setMode(RegisterMode mode)
+{
+    mode_ = mode;
+    const bool normal = mode == RegisterMode::Normal;
+    setToolbarEnabled(normal);
+    navigator_->setEnabled(normal);
+    grid_->setEnabled(normal);
+    name_->setReadOnly(normal);
+    lamp_->setMode(mode);
+}
+
+void NameListWindow::reload()
+{
+    list_.load(Sql(connection())
+                   .add(QStringLiteral(" select * from %1 ").arg(config_.table))
+                   .add(QStringLiteral(" order by %1 ").arg(config_.nameColumn))
+                   .open());
+    for (QTableWidget* grid : {grid_, searchGrid_}) {
+        // Refilling the grid must not move the list (nor overwrite what is being typed).
+        const QSignalBlocker quiet(grid);
+        grid->setRowCount(list_.size());
+        for (int row = 0; row < list_.size(); ++row)
+            grid->setItem(row, 0, new QTableWidgetItem(list_.rows().text(row, config_.nameColumn)));
+    }
+}
+
+void NameListWindow::showCurrent()
+{
+    name_->setText(list_.text(config_.nameColumn));
+    if (list_.hasCurrent()) {
+        const QSignalBlocker quiet(grid_);
+        grid_->selectRow(list_.current());
+    }
+}
+
+void NameListWindow::moveTo(int row)
+{
+    list_.setCurrent(row);
+    showCurrent();
+}
+
+void NameListWindow::add()
+{
+    setMode(RegisterMode::Add);
+    name_->clear();
+    name_->setFocus();
+}
+
+Sql NameListWindow::stillThere(qlonglong id)
+{
+    Sql select(connection());
+    select.add(QStringLiteral(" select %1 from %2 ").arg(config_.nameColumn, config_.table))
+        .add(QStringLiteral(" where auto_no =:pauto "))
+        .bind(QStringLiteral("pauto"), id);
+    return select;
+}
+
+void NameListWindow::verifyCurrentRow()
+{
+    const Rows stored = stillThere(list_.value(kId).toLongLong()).open();
+    if (stored.isEmpty())
+        throw DbError(DbErrorKind::DeletedByOtherUser, lock_texts::kDeletedByOther);
+    if (stored.text(0, config_.nameColumn) != list_.text(config_.nameColumn))
+        throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
+}
+
+void NameListWindow::edit()
+{
+    runCommand([this] {
+        for (;;) {
+            if (!list_.hasCurrent())
+                return;
+            try {
+                verifyCurrentRow();
+                break;
+            } catch (const DbError& error) {
+                const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Edit, error);
+                if (outcome == ConflictOutcome::Retry)
+                    continue;
+                if (outcome != ConflictOutcome::RefreshAndRetry)
+                    return;
+                // Editing is taken up again only on the same record, as it now stands.
+                const qlonglong id = list_.value(kId).toLongLong();
+                const int row = list_.current();
+                reload();
+                const bool stillThere = list_.locateId(kId, id);
+                if (!stillThere)
+                    list_.setCurrent(row);
+                showCurrent();
+                if (!stillThere)
+                    return;
+            }
+        }
+        setMode(RegisterMode::Edit);
+        editedRow_ = list_.current();
+        editedId_ = list_.value(kId).toLongLong();
+        editedName_ = list_.text(config_.nameColumn);
+        name_->setFocus();
+    });
+}
+
+bool NameListWindow::insertRow()
+{
+    for (;;) {
+        try {
+            Sql(connection())
+                .add(QStringLiteral(" insert into %1 ").arg(config_.table))
+                .add(QStringLiteral(" (%1 ) ").arg(config_.nameColumn))
+                .add(QStringLiteral(" values "))
+                .add(QStringLiteral(" (:p%1) ").arg(config_.nameColumn))
+                .bind(QStringLiteral("p") + config_.nameColumn, name_->text())
+                .exec();
+            return true;
+        } catch (const DbError& error) {
+            if (AnswerLockConflict(RecordOperation::Post, error) != ConflictOutcome::Retry)
+                return false;
+        }
+    }
+}
+
+bool NameListWindow::updateRow()
+{
+    for (;;) {
+        try {
+            // Rows written by other programs may hold no name at all.
+            Sql update(connection());
+            update.add(QStringLiteral(" update %1 ").arg(config_.table))
+                .add(QStringLiteral(" set "))
+                .add(QStringLiteral(" %1=:p%1 ").arg(config_.nameColumn))
+                .add(QStringLiteral(" where auto_no =:pauto "))
+                .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
+                .bind(QStringLiteral("p") + config_.nameColumn, name_->text())
+                .bind(QStringLiteral("pauto"), editedId_)
+                .bind(QStringLiteral("o") + config_.nameColumn, nameValue(editedName_));
+            Sql check = stillThere(editedId_);
+            ExecOptimistic(update, check);
+            return true;
+        } catch (const DbError& error) {
+            const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Edit, error);
+            if (outcome == ConflictOutcome::Retry)
+                continue;
+            if (outcome != ConflictOutcome::RefreshAndRetry)
+                return false;
+            reload();
+            if (list_.locateId(kId, editedId_)) {
+                // The user sees the other change and may save again over it, keeping what was typed.
+                editedRow_ = list_.current();
+                editedName_ = list_.text(config_.nameColumn);
+                const QSignalBlocker quiet(grid_);
+                grid_->selectRow(editedRow_);
+            } else {
+                list_.setCurrent(editedRow_);
+                setMode(RegisterMode::Normal);
+                showCurrent();
+            }
+            return false;
+        }
+    }
+}
+
+void NameListWindow::save()
+{
+    if (name_->text().trimmed().isEmpty()) {
+        dialogs().information(texts::kMissingName);
+        name_->setFocus();
+        return;
+    }
+    runCommand([this] {
+        const bool adding = mode_ == RegisterMode::Add;
+        if (!(adding ? insertRow() : updateRow()))
+            return;
+        reload();
+        if (adding)
+            list_.last();
+        else
+            list_.setCurrent(editedRow_);
+        setMode(RegisterMode::Normal);
+        showCurrent();
+    });
+}
+
+void NameListWindow::cancel()
+{
+    setMode(RegisterMode::Normal);
+    showCurrent();
+}
+
+void NameListWindow::remove()
+{
+    if (!list_.hasCurrent() || !dialogs().question(texts::kDeleteQuestion))
+        return;
+    runCommand([this] {
+        const qlonglong id = list_.value(kId).toLongLong();
+        const QString name = list_.text(config_.nameColumn);
+        for (;;) {
+            try {
+                Sql remove(connection());
+                remove.add(QStringLiteral(" delete from %1 ").arg(config_.table))
+                    .add(QStringLiteral(" where auto_no =:pauto "))
+                    .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
+                    .bind(QStringLiteral("pauto"), id)
+                    .bind(QStringLiteral("o") + config_.nameColumn, nameValue(name));
+                Sql check = stillThere(id);
+                ExecOptimistic(remove, check);
+                break;
+            } catch (const DbError& error) {
+                const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Delete, error);
+                if (outcome == ConflictOutcome::Retry)
+                    continue;
+                if (outcome == ConflictOutcome::RefreshAndAbort)
+                    break;
+                return;
+            }
+        }
+        reload();
+        list_.last();
+        showCurrent();
+    });
+}
+
+void NameListWindow::refresh()
+{
+    runCommand([this] {
+        const int row = list_.current();
+        reload();
+        list_.setCurrent(row);
+        showCurrent();
+    });
+}
+
+void NameListWindow::checkNameNotTaken()
+{
+    runCommand([this] {
+        const bool taken =
+            !Sql(connection())
+                 .add(QStringLiteral(" select auto_no from %1 ").arg(config_.table))
+                 .add(QStringLiteral(" where lower(%1) = lower(:pname) ").arg(config_.nameColumn))
+                 .bind(QStringLiteral("pname"), name_->text())
+                 .open()
+                 .isEmpty();
+        if (taken)
+            dialogs().information(texts::kDuplicateCode);
+        else
+            saveButton_->setFocus();
+    });
+}
+
+void NameListWindow::openSearch()
+{
+    setToolbarEnabled(false);
+    cancelButton_->setEnabled(false);
+    saveButton_->setEnabled(false);
+    navigator_->setEnabled(false);
+    searchPanel_->show();
+    searchPanel_->raise();
+    searchText_->clear();
+    searchText_->setFocus();
+}
+
+void NameListWindow::findInSearch()
+{
+    list_.locatePrefix(config_.nameColumn, searchText_->text());
+    showCurrent();
+    backButton_->setFocus();
+}
+
+void NameListWindow::closeSearch()
+{
+    searchPanel_->hide();
+    setMode(RegisterMode::Normal);
+}
+
+bool NameListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnter(event)) {
+        if (watched == searchText_) {
+            findInSearch();
+            return true;
+        }
+        if (watched == name_) {
+            if (mode_ != RegisterMode::Normal)
+                checkNameNotTaken();
+            return true;
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+TRef_Nation::TRef_Nation(QWidget* parent)
+    : NameListWindow({QStringLiteral(" ตารางสัญชาติ"), QStringLiteral("nation"), QStringLiteral("nation_name"),
+                      QStringLiteral("ชื่อสัญชาติ")},
+                     parent)
+{
+}
+
+TRef_Country::TRef_Country(QWidget* parent)
+    : NameListWindow({QStringLiteral(" ตารางประเทศ"), QStringLiteral("country"),
+                      QStringLiteral("country_name"), QStringLiteral("ชื่อประเทศ")},
+                     parent)
+{
+}
+
+} // namespace vt

@@ -1,0 +1,531 @@
+#include "registers/register_window.h"
+
+#include "data/decimal_text.h"
+#include "data/dialogs.h"
+#include "data/tovifunc.h"
+#include "registers/register_texts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace texts = register_texts;
+
+namespace {
+
+// Fields are as wide as what they hold, so that the long ones line up.
+int fieldWidth(const RegisterField& field)
+{
+    if (field.kind == RegisterField::Kind::CreditTerm)
+        return 110;
+    if (field.maxLength <= 1)
+        return 40;
+    if (field.maxLength <= 5)
+        return 80;
+    if (field.kind == RegisterField::Kind::Number || field.maxLength <= 25)
+        return 200;
+    return 360;
+}
+
+QString captionOf(const RegisterConfig& config, const QString& column)
+{
+    for (const RegisterField& field : config.fields)
+        if (field.column == column)
+            return field.caption;
+    return {};
+}
+
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
+    : ChildWindow(parent), config_(std::move(config))
+{
+    setWindowTitle(config_.caption);
+
+    auto* toolbar = new QHBoxLayout;
+    addButton_ = makeButton(QStringLiteral("เ&พิ่ม"), QStringLiteral("addButton"), this);
+    editButton_ = makeButton(QStringLiteral("แ&ก้ไข"), QStringLiteral("editButton"), this);
+    deleteButton_ = makeButton(QStringLiteral("ล&บ"), QStringLiteral("deleteButton"), this);
+    refreshButton_ = makeButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), this);
+    navigator_ = new RecordNavigator(this);
+    cancelButton_ = makeButton(QStringLiteral("&ยกเลิก"), QStringLiteral("cancelButton"), this);
+    saveButton_ = makeButton(QStringLiteral("บัน&ทึก"), QStringLiteral("saveButton"), this);
+    closeButton_ = makeButton(QStringLiteral("เ&ลิก"), QStringLiteral("closeButton"), this);
+    lamp_ = new ModeLamp(this);
+    for (QWidget* w : QList<QWidget*>{addButton_, editButton_, deleteButton_, refreshButton_, navigator_,
+                                      cancelButton_, saveButton_, closeButton_})
+        toolbar->addWidget(w);
+    toolbar->addStretch();
+    toolbar->addWidget(lamp_);
+
+    auto* tabs = new QTabWidget(this);
+    auto* page = new QWidget;
+    tabs->addTab(page, config_.page);
+    auto* pageLayout = new QGridLayout(page);
+    buildForm(page);
+    buildSearchPanel(page);
+    // The search panel lies over the form in the same cell.
+    pageLayout->addWidget(form_, 0, 0);
+    pageLayout->addWidget(searchPanel_, 0, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(tabs);
+
+    connect(addButton_, &QPushButton::clicked, this, &RegisterWindow::add);
+    connect(editButton_, &QPushButton::clicked, this, &RegisterWindow::edit);
+    connect(deleteButton_, &QPushButton::clicked, this, &RegisterWindow::remove);
+    connect(refreshButton_, &QPushButton::clicked, this, &RegisterWindow::refresh);
+    connect(cancelButton_, &QPushButton::clicked, this, &RegisterWindow::cancel);
+    connect(saveButton_, &QPushButton::clicked, this, &RegisterWindow::save);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    auto move = [this](void (RecordList::*step)()) {
+        return [this, step] {
+            (list_.*step)();
+            showCurrent();
+        };
+    };
+    connect(navigator_, &RecordNavigator::first, this, move(&RecordList::first));
+    connect(navigator_, &RecordNavigator::prior, this, move(&RecordList::prior));
+    connect(navigator_, &RecordNavigator::next, this, move(&RecordList::next));
+    connect(navigator_, &RecordNavigator::last, this, move(&RecordList::last));
+
+    setMode(RegisterMode::Normal);
+    resize(680, 440);
+}
+
+void RegisterWindow::buildForm(QWidget* page)
+{
+    form_ = new QWidget(page);
+    form_->setObjectName(QStringLiteral("form"));
+    auto* grid = new QGridLayout(form_);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    for (const RegisterField& field : config_.fields) {
+        QWidget* widget = nullptr;
+        if (field.kind == RegisterField::Kind::CreditTerm) {
+            auto* combo = new QComboBox(form_);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->addItems(CreditTermCodes());
+            combo->lineEdit()->setMaxLength(field.maxLength);
+            combo->lineEdit()->installEventFilter(this);
+            connect(combo, &QComboBox::activated, this, [this, combo] { focusAfter(combo); });
+            widget = combo;
+        } else {
+            auto* edit = new QLineEdit(form_);
+            edit->setMaxLength(field.maxLength);
+            widget = edit;
+        }
+        widget->setObjectName(field.column);
+        widget->installEventFilter(this);
+        widget->setFixedWidth(fieldWidth(field));
+        fields_.insert(field.column, widget);
+        enterOrder_.append(widget);
+        if (!field.visible) {
+            widget->hide();
+            continue;
+        }
+
+        auto* fieldRow = new QHBoxLayout;
+        fieldRow->addWidget(widget);
+        if (field.column == config_.nameColumn) {
+            searchButton_ = makeButton(QStringLiteral("?"), QStringLiteral("searchButton"), form_);
+            searchButton_->setFixedWidth(32);
+            connect(searchButton_, &QPushButton::clicked, this, &RegisterWindow::openSearch);
+            fieldRow->addWidget(searchButton_);
+        }
+        if (!field.note.isEmpty())
+            fieldRow->addWidget(new QLabel(field.note, form_));
+        fieldRow->addStretch();
+        if (!field.caption.isEmpty())
+            grid->addWidget(new QLabel(field.caption, form_), row, 0);
+        grid->addLayout(fieldRow, row, 1);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+}
+
+void RegisterWindow::buildSearchPanel(QWidget* page)
+{
+    searchPanel_ = new QGroupBox(page);
+    searchPanel_->setObjectName(QStringLiteral("searchPanel"));
+    searchPanel_->setAutoFillBackground(true);
+
+    auto* kind = new QGroupBox(QStringLiteral("  ค้นหาโดย  "), searchPanel_);
+    searchByCode_ = new QRadioButton(QStringLiteral("รหัส"), kind);
+    searchByCode_->setObjectName(QStringLiteral("searchByCode"));
+    searchByName_ = new QRadioButton(QStringLiteral("ชื่อ"), kind);
+    searchByName_->setObjectName(QStringLiteral("searchByName"));
+    auto* kindLayout = new QHBoxLayout(kind);
+    kindLayout->addWidget(searchByCode_);
+    kindLayout->addWidget(searchByName_);
+
+    searchLabel_ = new QLabel(texts::kSearchByName, searchPanel_);
+    searchLabel_->setObjectName(QStringLiteral("searchLabel"));
+    searchText_ = new QLineEdit(searchPanel_);
+    searchText_->setObjectName(QStringLiteral("searchText"));
+    searchText_->installEventFilter(this);
+    auto* closeSearch = makeButton(QStringLiteral("ปิด"), QStringLiteral("searchClose"), searchPanel_);
+
+    searchGrid_ = new QTableWidget(0, 2, searchPanel_);
+    searchGrid_->setObjectName(QStringLiteral("searchGrid"));
+    searchGrid_->setHorizontalHeaderLabels(
+        {captionOf(config_, config_.keyColumn), captionOf(config_, config_.nameColumn)});
+    searchGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    searchGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    searchGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    searchGrid_->verticalHeader()->hide();
+    searchGrid_->horizontalHeader()->setStretchLastSection(true);
+    searchGrid_->setColumnWidth(0, 110);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(kind);
+    auto* textColumn = new QVBoxLayout;
+    textColumn->addWidget(searchLabel_);
+    textColumn->addWidget(searchText_);
+    top->addLayout(textColumn, 1);
+    top->addWidget(closeSearch, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(searchPanel_);
+    layout->addLayout(top);
+    layout->addWidget(searchGrid_, 1);
+    searchPanel_->hide();
+
+    connect(searchByCode_, &QRadioButton::clicked, this, &RegisterWindow::chooseSearchKind);
+    connect(searchByName_, &QRadioButton::clicked, this, &RegisterWindow::chooseSearchKind);
+    connect(closeSearch, &QPushButton::clicked, this, &RegisterWindow::finishSearch);
+    connect(searchGrid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        const int column = searchByCode_->isChecked() ? 0 : 1;
+        if (const QTableWidgetItem* item = searchGrid_->item(row, column))
+            searchText_->setText(item->text());
+    });
+}
+
+QLineEdit* RegisterWindow::codeField() const
+{
+    return static_cast<QLineEdit*>(fields_.value(config_.keyColumn));
+}
+
+QString RegisterWindow::fieldText(const QString& column) const
+{
+    QWidget* widget = fields_.value(column);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    return static_cast<QLineEdit*>(widget)->text();
+}
+
+void RegisterWindow::setFieldText(const QString& column, const QString& text)
+{
+    QWidget* widget = fields_.value(column);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->setCurrentText(text);
+    else
+        static_cast<QLineEdit*>(widget)->setText(text);
+}
+
+QList<QWidget*> RegisterWindow::browseControls() const
+{
+    return {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, closeButton_, navigator_};
+}
+
+void RegisterWindow::setMode(RegisterMode mode)
+{
+    mode_ = mode;
+    const bool browse = mode == RegisterMode::Normal;
+    for (QWidget* w : browseControls())
+        w->setEnabled(browse);
+    cancelButton_->setEnabled(!browse);
+    saveButton_->setEnabled(!browse);
+    for (QWidget* widget : std::as_const(fields_)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->setReadOnly(browse);
+        else
+            widget->setEnabled(!browse); // a drop-down cannot be read-only
+    }
+    lamp_->setMode(mode);
+}
+
+void RegisterWindow::firstActivation()
+{
+    setMode(RegisterMode::Normal);
+    reload();
+    showCurrent();
+}
+
+void RegisterWindow::reload()
+{
+    list_.load(Sql(connection())
+                   .add(QStringLiteral(" select * from %1 ").arg(config_.table))
+                   .add(QStringLiteral(" order by %1 ").arg(config_.keyColumn))
+                   .open());
+    fillSearchGrid();
+}
+
+void RegisterWindow::fillSearchGrid()
+{
+    searchGrid_->setRowCount(list_.size());
+    for (int row = 0; row < list_.size(); ++row) {
+        searchGrid_->setItem(row, 0, new QTableWidgetItem(list_.rows().text(row, config_.keyColumn)));
+        searchGrid_->setItem(row, 1, new QTableWidgetItem(list_.rows().text(row, config_.nameColumn)));
+    }
+}
+
+void RegisterWindow::showCurrent()
+{
+    for (const RegisterField& field : config_.fields)
+        setFieldText(field.column, list_.text(field.column));
+}
+
+void RegisterWindow::add()
+{
+    setMode(RegisterMode::Add);
+    for (const RegisterField& field : config_.fields)
+        setFieldText(field.column, field.addDefault);
+    codeField()->setFocus();
+}
+
+void RegisterWindow::edit()
+{
+    setMode(RegisterMode::Edit);
+    editedCode_ = list_.text(config_.keyColumn);
+    codeField()->setFocus();
+}
+
+void RegisterWindow::checkCodeNotTaken()
+{
+    if (checkingCode_)
+        return;
+    checkingCode_ = true;
+    const bool checked = runCommand([this] {
+        const bool taken =
+            !Sql(connection())
+                 .add(QStringLiteral(" Select %1 from %2 ").arg(config_.keyColumn, config_.table))
+                 .add(QStringLiteral(" where %1 =:m_cust_no ").arg(config_.keyColumn))
+                 .bind(QStringLiteral("m_cust_no"), codeField()->text())
+                 .open()
+                 .isEmpty();
+        if (taken) {
+            dialogs().information(texts::kDuplicateCode);
+            codeField()->setFocus();
+        }
+        saveButton_->setEnabled(!taken);
+    });
+    if (!checked)
+        saveButton_->setEnabled(false);
+    checkingCode_ = false;
+}
+
+bool RegisterWindow::write()
+{
+    QStringList columns;
+    for (const RegisterField& field : config_.fields)
+        columns.append(field.column);
+    for (const auto& [column, value] : config_.fixedValues)
+        columns.append(column);
+
+    Sql statement(connection());
+    if (mode_ == RegisterMode::Add) {
+        QStringList parameters;
+        for (const QString& column : columns)
+            parameters.append(QStringLiteral(":p") + column);
+        statement.add(QStringLiteral(" insert into %1 ").arg(config_.table))
+            .add(QStringLiteral(" (%1) ").arg(columns.join(QLatin1Char(','))))
+            .add(QStringLiteral(" values "))
+            .add(QStringLiteral(" (%1) ").arg(parameters.join(QLatin1Char(','))));
+    } else {
+        QStringList assignments;
+        for (const QString& column : columns)
+            assignments.append(column + QStringLiteral("=:p") + column);
+        statement.add(QStringLiteral(" update %1 ").arg(config_.table))
+            .add(QStringLiteral(" set "))
+            .add(QLatin1Char(' ') + assignments.join(QLatin1Char(',')) + QLatin1Char(' '))
+            .add(QStringLiteral(" where %1 =:po%1 ").arg(config_.keyColumn))
+            .bind(QStringLiteral("po") + config_.keyColumn, editedCode_);
+    }
+    for (const RegisterField& field : config_.fields) {
+        const QString text = fieldText(field.column);
+        if (field.kind == RegisterField::Kind::Number) {
+            const std::optional<double> number = ReadNumber(text);
+            if (!number)
+                return false;
+            statement.bind(QStringLiteral("p") + field.column, *number);
+        } else {
+            statement.bind(QStringLiteral("p") + field.column, text);
+        }
+    }
+    for (const auto& [column, value] : config_.fixedValues)
+        statement.bind(QStringLiteral("p") + column, value);
+    // An edit that finds no record under the remembered code lost its record to another user.
+    return statement.exec() > 0;
+}
+
+void RegisterWindow::save()
+{
+    if (codeField()->text().trimmed().isEmpty()) {
+        dialogs().information(texts::kMissingCode);
+        codeField()->setFocus();
+        return;
+    }
+    for (const RegisterField& field : config_.fields) {
+        // A hidden term list keeps the stored term; the user could not correct it there.
+        if (field.kind == RegisterField::Kind::CreditTerm && field.visible &&
+            !CreditTermCodes().contains(fieldText(field.column))) {
+            dialogs().information(texts::kBadCredit);
+            fields_.value(field.column)->setFocus();
+            return;
+        }
+    }
+
+    const QString code = codeField()->text();
+    try {
+        if (!write()) {
+            dialogs().error(texts::kSaveFailed);
+            return;
+        }
+        reload();
+    } catch (const DbError& error) {
+        if (mode_ == RegisterMode::Edit && error.isUniqueViolation())
+            dialogs().error(texts::kCodeTaken.arg(code));
+        else
+            dialogs().error(texts::kSaveFailed);
+        return;
+    }
+    // After an edit the record is found under the code it was saved with, which is the remembered
+    // one unless the code itself was changed.
+    if (mode_ == RegisterMode::Add && config_.afterAdd == RegisterConfig::AfterAdd::LastRecord)
+        list_.last();
+    else
+        list_.locateIgnoringCase(config_.keyColumn, code);
+    setMode(RegisterMode::Normal);
+    showCurrent();
+}
+
+void RegisterWindow::cancel()
+{
+    dialogs().information(texts::kCancelled);
+    setMode(RegisterMode::Normal);
+    list_.last();
+    showCurrent();
+}
+
+void RegisterWindow::remove()
+{
+    if (!dialogs().question(texts::kDeleteQuestion))
+        return;
+    runCommand([this] {
+        Sql(connection())
+            .add(QStringLiteral(" delete from %1 ").arg(config_.table))
+            .add(QStringLiteral(" where %1 =:p%1 ").arg(config_.keyColumn))
+            .bind(QStringLiteral("p") + config_.keyColumn, codeField()->text())
+            .exec();
+        reload();
+        list_.last();
+        showCurrent();
+    });
+}
+
+void RegisterWindow::refresh()
+{
+    const QString code = list_.text(config_.keyColumn);
+    runCommand([this, &code] {
+        reload();
+        list_.locateIgnoringCase(config_.keyColumn, code);
+        showCurrent();
+    });
+}
+
+void RegisterWindow::openSearch()
+{
+    for (QWidget* w : browseControls())
+        w->setEnabled(false);
+    searchPanel_->show();
+    searchPanel_->raise();
+    searchByName_->setChecked(true);
+    searchLabel_->setText(texts::kSearchByName);
+    searchText_->clear();
+    searchText_->setFocus();
+}
+
+void RegisterWindow::chooseSearchKind()
+{
+    searchLabel_->setText(searchByCode_->isChecked() ? texts::kSearchByCode : texts::kSearchByName);
+    searchText_->setFocus();
+}
+
+void RegisterWindow::finishSearch()
+{
+    if (searchByCode_->isChecked())
+        list_.locateIgnoringCase(config_.keyColumn, searchText_->text());
+    else
+        list_.locatePrefix(config_.nameColumn, searchText_->text());
+    showCurrent();
+    searchPanel_->hide();
+    setMode(RegisterMode::Normal);
+}
+
+void RegisterWindow::focusAfter(QWidget* field)
+{
+    const qsizetype at = enterOrder_.indexOf(field);
+    for (qsizetype i = at + 1; i < enterOrder_.size(); ++i) {
+        if (!enterOrder_[i]->isHidden() && enterOrder_[i]->isEnabled()) {
+            enterOrder_[i]->setFocus();
+            return;
+        }
+    }
+    if (config_.enterFromLast == RegisterConfig::EnterFromLast::ToFirst)
+        codeField()->setFocus();
+    else if (mode_ != RegisterMode::Normal)
+        saveButton_->setFocus();
+}
+
+bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == searchText_) {
+        if (isEnter(event)) {
+            finishSearch();
+            return true;
+        }
+        return false;
+    }
+    QWidget* field = qobject_cast<QWidget*>(watched);
+    if (auto* edit = qobject_cast<QLineEdit*>(watched);
+        edit && qobject_cast<QComboBox*>(edit->parentWidget()))
+        field = edit->parentWidget();
+    if (!enterOrder_.contains(field))
+        return ChildWindow::eventFilter(watched, event);
+    if (isEnter(event)) {
+        focusAfter(field);
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && field == codeField() && mode_ == RegisterMode::Add) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Switching to another window or opening a menu does not leave the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkCodeNotTaken();
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace vt

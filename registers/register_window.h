@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/child_window.h"
+#include "registers/record_list.h"
+#include "registers/register_widgets.h"
+
+#include <QHash>
+#include <QVariant>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace vt {
+
+// One edit field of a register form, in screen order, which is also the Enter order.
+struct RegisterField
+{
+    enum class Kind
+    {
+        Text,
+        Number,
+        CreditTerm
+    };
+
+    QString column;  // lower case; the field's object name and, after "p", its statement parameter
+    QString caption; // empty for a continuation line (the second address line)
+    int maxLength = 0;
+    Kind kind = Kind::Text;
+    QString addDefault;
+    QString note; // shown after the field, such as "( ไม่เกิน 5 หลัก )"
+    bool visible = true;
+};
+
+// Everything in which one register differs from another.
+struct RegisterConfig
+{
+    enum class AfterAdd
+    {
+        SavedRecord,
+        LastRecord
+    };
+    enum class EnterFromLast
+    {
+        ToSave,
+        ToFirst
+    };
+
+    QString caption;
+    QString page;
+    QString table;
+    QString keyColumn;
+    QString nameColumn;
+    QList<RegisterField> fields;                     // the first one is the code
+    QList<std::pair<QString, QVariant>> fixedValues; // written with every save, not shown
+    AfterAdd afterAdd = AfterAdd::SavedRecord;
+    EnterFromLast enterFromLast = EnterFromLast::ToSave;
+};
+
+// A register of people: one record at a time in a form, stepped through, searched by code or
+// name, added, changed and deleted in the modes normal, add and edit.
+class RegisterWindow : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit RegisterWindow(RegisterConfig config, QWidget* parent = nullptr);
+
+    const RegisterConfig& config() const { return config_; }
+    RegisterMode mode() const { return mode_; }
+
+protected:
+    void firstActivation() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm(QWidget* page);
+    void buildSearchPanel(QWidget* page);
+    void setMode(RegisterMode mode);
+    // The controls usable only while browsing.
+    QList<QWidget*> browseControls() const;
+    void reload();
+    void showCurrent();
+    void fillSearchGrid();
+
+    void add();
+    void edit();
+    void save();
+    void cancel();
+    void remove();
+    void refresh();
+    void checkCodeNotTaken();
+    bool write();
+
+    void openSearch();
+    void chooseSearchKind();
+    void finishSearch();
+
+    void focusAfter(QWidget* field);
+    QString fieldText(const QString& column) const;
+    void setFieldText(const QString& column, const QString& text);
+    QLineEdit* codeField() const;
+
+    RegisterConfig config_;
+    RecordList list_;
+    RegisterMode mode_ = RegisterMode::Normal;
+    QString editedCode_;
+    bool checkingCode_ = false;
+
+    QHash<QString, QWidget*> fields_;
+    QList<QWidget*> enterOrder_;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* refreshButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    RecordNavigator* navigator_ = nullptr;
+    ModeLamp* lamp_ = nullptr;
+
+    QWidget* form_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QRadioButton* searchByCode_ = nullptr;
+    QRadioButton* searchByName_ = nullptr;
+    QLabel* searchLabel_ = nullptr;
+    QLineEdit* searchText_ = nullptr;
+    QTableWidget* searchGrid_ = nullptr;
+};
+
+} // namespace vt

@@ -1,0 +1,515 @@
+#include "data/connection.h"
+#include "data/sql.h"
+#include "registers/party_registers.h"
+#include "registers/register_texts.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "window_driving.h"
+
+#include <memory>
+
+using namespace vt;
+using namespace vt::test;
+namespace texts = vt::register_texts;
+
+using Factory = std::function<RegisterWindow*()>;
+Q_DECLARE_METATYPE(Factory)
+
+namespace {
+
+const QString kCustNo = QStringLiteral("cust_no");
+
+void addParty(const QString& table, const QString& code, const QString& name,
+              const QString& credit = QStringLiteral("สด"))
+{
+    Connection connection;
+    Sql::insert(connection, table,
+                {{kCustNo, code},
+                 {QStringLiteral("cust_name"), name},
+                 {QStringLiteral("cust_add1"), QStringLiteral("12 ถนนรามคำแหง")},
+                 {QStringLiteral("cust_add4"), QStringLiteral("กรุงเทพมหานคร")},
+                 {QStringLiteral("cust_zip"), QStringLiteral("10240")},
+                 {QStringLiteral("cust_tel"), QStringLiteral("081-234-5678")},
+                 {QStringLiteral("cust_cre"), credit},
+                 {QStringLiteral("cust_group"), QStringLiteral("A")}});
+}
+
+void addSalesman(const QString& code, const QString& name)
+{
+    Connection connection;
+    Sql::insert(connection, QStringLiteral("sale"),
+                {{QStringLiteral("sale_no"), code},
+                 {QStringLiteral("sale_name"), name},
+                 {QStringLiteral("sale_com"), 1.5}});
+}
+
+Rows select(const QString& statement)
+{
+    Connection connection;
+    return Sql(connection).add(statement).open();
+}
+
+std::unique_ptr<RegisterWindow> opened(RegisterWindow* window)
+{
+    std::unique_ptr<RegisterWindow> owned(window);
+    showActive(window);
+    return owned;
+}
+
+QString shownCode(RegisterWindow* window)
+{
+    return lineEdit(window, window->config().keyColumn)->text();
+}
+
+void addEngineAndRegisterColumns()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Factory>("factory");
+}
+
+void addRegisterRows(const char* name, const QString& table, const Factory& factory)
+{
+    QTest::addRow("%s sqlite", name) << Engine::SQLite << table << factory;
+    QTest::addRow("%s postgresql", name) << Engine::PostgreSQL << table << factory;
+}
+
+} // namespace
+
+class TestPartyRegisters : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<Factory>(); }
+
+    // The code checks are the pattern's, on each register's own table.
+    void codeChecks_data()
+    {
+        addEngineAndRegisterColumns();
+        addRegisterRows("customers", QStringLiteral("customer"), [] { return new TRef_Customer; });
+        addRegisterRows("suppliers", QStringLiteral("supply"), [] { return new TRef_Supply; });
+        addRegisterRows("drivers", QStringLiteral("driver_man"), [] { return new TRef_Driver; });
+        addRegisterRows("caretakers", QStringLiteral("car_man"), [] { return new TRef_Car_Man; });
+    }
+
+    void codeChecks()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, table);
+        QFETCH(Factory, factory);
+        VT_TEST_DATABASE(db, engine);
+        addParty(table, QStringLiteral("00001"), QStringLiteral("คุณสมชาย ใจดี"));
+        // The same code in another party table does not count.
+        addParty(table == QLatin1String("customer") ? QStringLiteral("supply") : QStringLiteral("customer"),
+                 QStringLiteral("00002"), QStringLiteral("อื่น"));
+        ScriptedDialogs dialogs;
+        auto window = opened(factory());
+
+        click(window.get(), QStringLiteral("addButton"));
+        QCOMPARE(focusName(), kCustNo);
+        type(window.get(), kCustNo, QStringLiteral("00001"));
+        pressEnter(window.get(), kCustNo);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDuplicateCode});
+        QCOMPARE(focusName(), kCustNo);
+        QVERIFY(!enabled(window.get(), QStringLiteral("saveButton")));
+
+        // A free code, once the field is left, lets the save go on.
+        dialogs.clear();
+        type(window.get(), kCustNo, QStringLiteral("00002"));
+        pressEnter(window.get(), kCustNo);
+        QVERIFY(dialogs.texts().isEmpty());
+        QVERIFY(enabled(window.get(), QStringLiteral("saveButton")));
+
+        type(window.get(), kCustNo, QString());
+        type(window.get(), QStringLiteral("cust_name"), QStringLiteral("ไม่มีรหัส"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kMissingCode});
+        QCOMPARE(window->mode(), RegisterMode::Add);
+        QCOMPARE(select(QStringLiteral("select cust_no from ") + table).size(), 1);
+
+        // Saved without touching the hidden or defaulted fields: cash term, no discount.
+        dialogs.clear();
+        type(window.get(), kCustNo, QStringLiteral("00003"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        const Rows saved =
+            select(QStringLiteral("select * from ") + table + QStringLiteral(" where cust_no = '00003'"));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.text(0, QStringLiteral("cust_name")), QStringLiteral("ไม่มีรหัส"));
+        QCOMPARE(saved.text(0, QStringLiteral("cust_cre")), QStringLiteral("สด"));
+        QCOMPARE(saved.number(0, QStringLiteral("cust_disc")), 0.0);
+        QCOMPARE(window->mode(), RegisterMode::Normal);
+    }
+
+    void editCode_data() { addEngineRows(); }
+
+    void editCode()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addParty(QStringLiteral("customer"), QStringLiteral("00001"), QStringLiteral("คุณสมชาย ใจดี"),
+                 QStringLiteral("30 ว."));
+        addParty(QStringLiteral("customer"), QStringLiteral("00002"), QStringLiteral("คุณวิภา ศรีสุข"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        const QString all = QStringLiteral("select * from customer order by cust_no");
+        const Rows before = select(all);
+
+        // Onto a code another customer has: refused by the key, nothing written.
+        click(window.get(), QStringLiteral("editButton"));
+        type(window.get(), kCustNo, QStringLiteral("00002"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kCodeTaken.arg(QStringLiteral("00002"))});
+        QCOMPARE(window->mode(), RegisterMode::Edit);
+        QCOMPARE(select(all).records(), before.records());
+
+        dialogs.clear();
+        type(window.get(), kCustNo, QStringLiteral("00010"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QVERIFY(dialogs.texts().isEmpty());
+        const Rows after = select(all);
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.text(1, kCustNo), QStringLiteral("00010"));
+        for (const QString& column :
+             {QStringLiteral("cust_name"), QStringLiteral("cust_add1"), QStringLiteral("cust_add4"),
+              QStringLiteral("cust_zip"), QStringLiteral("cust_tel"), QStringLiteral("cust_cre"),
+              QStringLiteral("cust_group")})
+            QCOMPARE(after.text(1, column), before.text(0, column));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00010"));
+    }
+
+    void editOfRecordDeletedMeanwhileFails()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addParty(QStringLiteral("customer"), QStringLiteral("00001"), QStringLiteral("คุณสมชาย ใจดี"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        click(window.get(), QStringLiteral("editButton"));
+        {
+            // another workstation deletes it meanwhile
+            Connection other;
+            Sql(other).add(QStringLiteral("delete from customer")).exec();
+        }
+        type(window.get(), QStringLiteral("cust_name"), QStringLiteral("ใหม่"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kSaveFailed});
+        QCOMPARE(window->mode(), RegisterMode::Edit);
+        QVERIFY(select(QStringLiteral("select * from customer")).isEmpty());
+    }
+
+    void cancelShowsLastRecord()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        for (const char* code : {"00001", "00002", "00003"})
+            addParty(QStringLiteral("customer"), QString::fromLatin1(code),
+                     QStringLiteral("ลูกค้า ") + QLatin1String(code));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00001"));
+        click(window.get(), QStringLiteral("addButton"));
+        type(window.get(), kCustNo, QStringLiteral("00009"));
+        click(window.get(), QStringLiteral("cancelButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kCancelled});
+        QCOMPARE(window->mode(), RegisterMode::Normal);
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00003"));
+        QCOMPARE(lineEdit(window.get(), QStringLiteral("cust_name"))->text(), QStringLiteral("ลูกค้า 00003"));
+        QVERIFY(lineEdit(window.get(), QStringLiteral("cust_name"))->isReadOnly());
+        QCOMPARE(select(QStringLiteral("select * from customer")).size(), 3);
+    }
+
+    void creditTerm_data()
+    {
+        QTest::addColumn<QString>("typed");  // "-" leaves the list at its default
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("default") << "-"
+                                 << "สด";
+        QTest::newRow("month term") << "3 ด."
+                                    << "3 ด.";
+        QTest::newRow("without the space") << "30ว."
+                                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void creditTerm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Supply);
+        click(window.get(), QStringLiteral("addButton"));
+        type(window.get(), kCustNo, QStringLiteral("00007"));
+        if (typed != QLatin1String("-"))
+            type(window.get(), QStringLiteral("cust_cre"), typed);
+        click(window.get(), QStringLiteral("saveButton"));
+        const Rows rows = select(QStringLiteral("select cust_cre from supply"));
+        if (stored.isEmpty()) {
+            QCOMPARE(dialogs.texts(), QStringList{texts::kBadCredit});
+            QCOMPARE(focusName(), QStringLiteral("cust_cre"));
+            QVERIFY(rows.isEmpty());
+        } else {
+            QVERIFY(dialogs.texts().isEmpty());
+            QCOMPARE(rows.text(0, QStringLiteral("cust_cre")), stored);
+        }
+    }
+
+    // The hidden term list keeps what is stored, even a term the visible list would refuse.
+    void hiddenCreditKeepsStoredTerm()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addParty(QStringLiteral("driver_man"), QStringLiteral("00001"), QStringLiteral("นายสมศักดิ์ ขับดี"),
+                 QString());
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Driver);
+        QVERIFY(control(window.get(), QStringLiteral("cust_cre"))->isHidden());
+        click(window.get(), QStringLiteral("editButton"));
+        type(window.get(), QStringLiteral("cust_tel"), QStringLiteral("02-111-2222"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QVERIFY(dialogs.texts().isEmpty());
+        const Rows rows = select(QStringLiteral("select cust_tel, cust_cre from driver_man"));
+        QCOMPARE(rows.text(0, QStringLiteral("cust_tel")), QStringLiteral("02-111-2222"));
+        QCOMPARE(rows.text(0, QStringLiteral("cust_cre")), QString());
+    }
+
+    void salesmanNumbers_data()
+    {
+        QTest::addColumn<QString>("commission");
+        QTest::addColumn<QString>("salary");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("2.5 per cent") << "2.5"
+                                      << "18500" << true;
+        QTest::newRow("letters as commission") << "abc"
+                                               << "18500" << false;
+        QTest::newRow("empty salary") << "1"
+                                      << "" << false;
+    }
+
+    void salesmanNumbers()
+    {
+        QFETCH(QString, commission);
+        QFETCH(QString, salary);
+        QFETCH(bool, saved);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Sale);
+        click(window.get(), QStringLiteral("addButton"));
+        QCOMPARE(lineEdit(window.get(), QStringLiteral("salary"))->text(), QStringLiteral("0"));
+        QCOMPARE(lineEdit(window.get(), QStringLiteral("sale_com"))->text(), QStringLiteral("0"));
+        type(window.get(), QStringLiteral("sale_no"), QStringLiteral("00001"));
+        type(window.get(), QStringLiteral("sale_name"), QStringLiteral("คุณนพดล ขายเก่ง"));
+        type(window.get(), QStringLiteral("salary"), salary);
+        type(window.get(), QStringLiteral("sale_com"), commission);
+        click(window.get(), QStringLiteral("saveButton"));
+        const Rows rows = select(QStringLiteral("select * from sale"));
+        if (saved) {
+            QVERIFY(dialogs.texts().isEmpty());
+            QCOMPARE(rows.number(0, QStringLiteral("sale_com")), 2.5);
+            QCOMPARE(rows.number(0, QStringLiteral("salary")), 18500.0);
+        } else {
+            QCOMPARE(dialogs.texts(), QStringList{texts::kSaveFailed});
+            QCOMPARE(window->mode(), RegisterMode::Add);
+            QVERIFY(rows.isEmpty());
+        }
+    }
+
+    void positionAfterAdd_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<bool>("salesStaff");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("salesman sqlite") << Engine::SQLite << true << "00009";
+        QTest::newRow("salesman postgresql") << Engine::PostgreSQL << true << "00009";
+        QTest::newRow("customer sqlite") << Engine::SQLite << false << "00005";
+        QTest::newRow("customer postgresql") << Engine::PostgreSQL << false << "00005";
+    }
+
+    void positionAfterAdd()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(bool, salesStaff);
+        QFETCH(QString, shown);
+        VT_TEST_DATABASE(db, engine);
+        if (salesStaff)
+            addSalesman(QStringLiteral("00009"), QStringLiteral("คุณธนากร มั่นคง"));
+        else
+            addParty(QStringLiteral("customer"), QStringLiteral("00009"), QStringLiteral("คุณธนากร มั่นคง"));
+        ScriptedDialogs dialogs;
+        auto window = opened(salesStaff ? static_cast<RegisterWindow*>(new TRef_Sale) : new TRef_Customer);
+        const QString code = window->config().keyColumn;
+        click(window.get(), QStringLiteral("addButton"));
+        type(window.get(), code, QStringLiteral("00005"));
+        pressEnter(window.get(), code);
+        type(window.get(), window->config().nameColumn, QStringLiteral("ใหม่"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(shownCode(window.get()), shown);
+    }
+
+    void enterOrder_data()
+    {
+        QTest::addColumn<Factory>("factory");
+        QTest::addColumn<QStringList>("order"); // from the code field on, in add mode
+        const QStringList party{"cust_name", "cust_add1", "cust_add2", "cust_add4",
+                                "cust_zip",  "cust_tel",  "cust_fax"};
+        QTest::newRow("customers") << Factory([] { return new TRef_Customer; })
+                                   << party + QStringList{"cust_cre", "cust_group", "saveButton"};
+        QTest::newRow("caretakers") << Factory([] { return new TRef_Car_Man; })
+                                    << party + QStringList{"cust_group", "saveButton"};
+        QTest::newRow("sales staff") << Factory([] {
+            return new TRef_Sale;
+        }) << QStringList{"sale_name", "sale_add1", "sale_add2", "sale_add4", "sale_zip",
+                          "sale_tel",  "salary",    "sale_com",  "sale_no"};
+    }
+
+    void enterOrder()
+    {
+        QFETCH(Factory, factory);
+        QFETCH(QStringList, order);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        auto window = opened(factory());
+        click(window.get(), QStringLiteral("addButton"));
+        QString at = window->config().keyColumn;
+        for (const QString& next : order) {
+            pressEnter(window.get(), at);
+            QCOMPARE(focusName(), next);
+            at = next;
+        }
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<bool>("byCode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("code ignores case") << true << "abc01"
+                                           << "ABC01";
+        QTest::newRow("code is whole") << true << "ABC"
+                                       << "00003";
+        QTest::newRow("name prefix") << false << "Som"
+                                     << "00002";
+        QTest::newRow("name respects case") << false << "som"
+                                            << "ABC01";
+        QTest::newRow("no name matches") << false << "xyz"
+                                         << "00003";
+    }
+
+    void search()
+    {
+        QFETCH(bool, byCode);
+        QFETCH(QString, text);
+        QFETCH(QString, found);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addParty(QStringLiteral("customer"), QStringLiteral("00002"), QStringLiteral("Somchai"));
+        addParty(QStringLiteral("customer"), QStringLiteral("00003"), QStringLiteral("Boonmee"));
+        addParty(QStringLiteral("customer"), QStringLiteral("ABC01"), QStringLiteral("somsak"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        click(window.get(), QStringLiteral("nextButton"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00003"));
+
+        click(window.get(), QStringLiteral("searchButton"));
+        QVERIFY(control(window.get(), QStringLiteral("searchPanel"))->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("searchText"));
+        auto* label = qobject_cast<QLabel*>(control(window.get(), QStringLiteral("searchLabel")));
+        QCOMPARE(label->text(), texts::kSearchByName);
+        if (byCode) {
+            click(window.get(), QStringLiteral("searchByCode"));
+            QCOMPARE(label->text(), texts::kSearchByCode);
+        }
+        keyText(lineEdit(window.get(), QStringLiteral("searchText")), text);
+        pressEnter(window.get(), QStringLiteral("searchText"));
+        QVERIFY(!control(window.get(), QStringLiteral("searchPanel"))->isVisible());
+        QVERIFY(enabled(window.get(), QStringLiteral("addButton")));
+        QCOMPARE(shownCode(window.get()), found);
+    }
+
+    void searchGridCopiesChosenColumn()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addParty(QStringLiteral("customer"), QStringLiteral("00002"), QStringLiteral("Somchai"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        click(window.get(), QStringLiteral("searchButton"));
+        auto* grid = qobject_cast<QTableWidget*>(control(window.get(), QStringLiteral("searchGrid")));
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("รหัสลูกค้า"));
+        const auto clickRow = [grid] {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(0, 0)).center());
+        };
+        clickRow();
+        QCOMPARE(lineEdit(window.get(), QStringLiteral("searchText"))->text(), QStringLiteral("Somchai"));
+        click(window.get(), QStringLiteral("searchByCode"));
+        clickRow();
+        QCOMPARE(lineEdit(window.get(), QStringLiteral("searchText"))->text(), QStringLiteral("00002"));
+        click(window.get(), QStringLiteral("searchClose"));
+        QVERIFY(!control(window.get(), QStringLiteral("searchPanel"))->isVisible());
+    }
+
+    void deleteAsksFirst()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        for (const char* code : {"00001", "00002", "00003"})
+            addParty(QStringLiteral("customer"), QString::fromLatin1(code), QStringLiteral("ลูกค้า"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        dialogs.answerQuestion(false);
+        click(window.get(), QStringLiteral("deleteButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDeleteQuestion});
+        QCOMPARE(select(QStringLiteral("select * from customer")).size(), 3);
+        dialogs.answerQuestion(true);
+        click(window.get(), QStringLiteral("deleteButton"));
+        const Rows left = select(QStringLiteral("select cust_no from customer order by cust_no"));
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left.text(0, kCustNo), QStringLiteral("00002"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00003"));
+    }
+
+    void twoWindowsMeetAfterRefresh_data() { addEngineRows(); }
+
+    void twoWindowsMeetAfterRefresh()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addParty(QStringLiteral("customer"), QStringLiteral("00001"), QStringLiteral("คุณสมชาย ใจดี"));
+        ScriptedDialogs dialogs;
+        auto first = opened(new TRef_Customer);
+        auto second = opened(new TRef_Customer);
+        showActive(first.get());
+        click(first.get(), QStringLiteral("editButton"));
+        type(first.get(), QStringLiteral("cust_name"), QStringLiteral("คุณสมชาย ใจงาม"));
+        click(first.get(), QStringLiteral("saveButton"));
+        QVERIFY(dialogs.texts().isEmpty());
+        QCOMPARE(lineEdit(second.get(), QStringLiteral("cust_name"))->text(), QStringLiteral("คุณสมชาย ใจดี"));
+        click(second.get(), QStringLiteral("refreshButton"));
+        QCOMPARE(lineEdit(second.get(), QStringLiteral("cust_name"))->text(),
+                 QStringLiteral("คุณสมชาย ใจงาม"));
+    }
+
+    void buttonStatesFollowMode()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        const QStringList browseOnly{"addButton",    "editButton",  "deleteButton", "refreshButton",
+                                     "searchButton", "closeButton", "navigator"};
+        const QStringList editOnly{"cancelButton", "saveButton"};
+        const auto check = [&](bool browse) {
+            for (const QString& name : browseOnly)
+                QVERIFY2(enabled(window.get(), name) == browse, qPrintable(name));
+            for (const QString& name : editOnly)
+                QVERIFY2(enabled(window.get(), name) != browse, qPrintable(name));
+            QCOMPARE(lineEdit(window.get(), QStringLiteral("cust_name"))->isReadOnly(), browse);
+        };
+        check(true);
+        click(window.get(), QStringLiteral("addButton"));
+        check(false);
+        click(window.get(), QStringLiteral("cancelButton"));
+        check(true);
+    }
+};
+
+QTEST_MAIN(TestPartyRegisters)
+#include "tst_party_registers.moc"
