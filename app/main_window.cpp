@@ -4,6 +4,8 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/settings_tables.h"
+#include "trading/ref_book_type.h"
+#include "trading/ref_project.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -183,6 +185,8 @@ void TMainWindow::buildMenus()
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
+    on("N5", [this] { addChildWindow(new TRef_Book_Type); });
+    on("N49", [this] { addChildWindow(new TRef_Project); });
     on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
     on("N66", [this] { OpenTradeReport(QStringLiteral("1")); });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
