@@ -70,6 +70,12 @@ TRef_Project::TRef_Project(QWidget* parent)
     layout->addWidget(toolbar_);
     layout->addWidget(pages_, 1);
 
+    connectToolbar();
+    connectPages();
+}
+
+void TRef_Project::connectToolbar()
+{
     auto command = [this](void (TRef_Project::*handler)()) {
         return [this, handler] { runCommand([&] { (this->*handler)(); }); };
     };
@@ -91,7 +97,11 @@ TRef_Project::TRef_Project(QWidget* parent)
     connect(form_, &VehicleForm::enterPressed, this,
             [this](const QString& column) { runCommand([&] { enterPressed(column); }); });
     connect(form_, &VehicleForm::codeLeft, this, [this] { runCommand([&] { codeLeft(); }); });
+}
 
+// The search, pickers and picture pages open over the form and come back to it.
+void TRef_Project::connectPages()
+{
     connect(form_->searchButton(), &QPushButton::clicked, this, [this] {
         search_->setRows(list_, current_);
         showPage(search_);
@@ -109,7 +119,9 @@ TRef_Project::TRef_Project(QWidget* parent)
         });
     });
     connect(types_, &TypePickerPage::chosen, this, [this](const QString& typeName) {
-        form_->setText(QStringLiteral("pro_type"), typeName);
+        // An empty type list chooses nothing and leaves the typed type alone.
+        if (!typeName.isNull())
+            form_->setText(QStringLiteral("pro_type"), typeName);
         showPage(form_);
         form_->field(QStringLiteral("pro_type"))->setFocus();
     });

@@ -39,6 +39,8 @@ protected:
     void firstActivation() override;
 
 private:
+    void connectToolbar();
+    void connectPages();
     void reload();
     void showVehicle(int index);
     void showPicture(const QString& pictureCode);

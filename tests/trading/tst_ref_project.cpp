@@ -364,6 +364,21 @@ private Q_SLOTS:
         QCOMPARE(vehicleCount(c), 2);
     }
 
+    void vehicleDeletedWhileEditing()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        addVehicle(c, QStringLiteral("A"));
+        auto window = openRegistry();
+        click(*window, window->toolbar()->edit);
+        Sql(c).add(QStringLiteral("delete from project")).exec();
+        click(*window, window->toolbar()->save);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDeletedMeanwhile});
+        QCOMPARE(window->mode(), QStringLiteral("edit"));
+        QCOMPARE(vehicleCount(c), 0);
+    }
+
     void photographs()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
