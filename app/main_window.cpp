@@ -12,6 +12,8 @@
 #include "tools/data_tools_window.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "trading/ref_book_type.h"
+#include "trading/ref_project.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -201,6 +203,8 @@ void TMainWindow::buildMenus()
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
     on("N20", [this] { addChildWindow(new TSystemSetting(this)); });
+    on("N5", [this] { addChildWindow(new TRef_Book_Type); });
+    on("N49", [this] { addChildWindow(new TRef_Project); });
     on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
     on("N66", [this] { OpenTradeReport(QStringLiteral("1")); });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });

@@ -2,6 +2,7 @@
 // the engine's C interface.
 //   vt-bench generate FOLDER [--postgres-host H --postgres-port P --postgres-database D --postgres-user U]
 //   vt-bench numbering FOLDER [--iterations N]
+//   vt-bench quantities FOLDER [--iterations N]
 #include "large_database.h"
 #include "raw_engine.h"
 
@@ -9,6 +10,8 @@
 #include "data/dialogs.h"
 #include "data/new_database.h"
 #include "data/numbering.h"
+#include "data/sql.h"
+#include "trading/vehicle_queries.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -84,13 +88,63 @@ int numbering(const QString& folder, int iterations)
     return 0;
 }
 
+// Quantity on hand and available quantity of one vehicle that has purchase and sale lines,
+// against the same statements prepared once on the engine's C interface.
+int quantities(const QString& folder, int iterations)
+{
+    NoDialogs dialogs;
+    vt::setDialogs(&dialogs);
+    vt::Connection connection(vt::ConnectionSettings::forDataFolder(folder));
+    const QString code =
+        vt::Sql(connection)
+            .add(QStringLiteral("select pro_no from invoice1 where pro_no <> '' order by inv_no limit 1"))
+            .open()
+            .text(0, QStringLiteral("pro_no"));
+
+    double onHand = 0;
+    const double oursOnHand =
+        microsecondsPerCall(iterations, [&](int) { onHand = vt::QuantityOnHand(connection, code); });
+    double available = 0;
+    const double oursAvailable =
+        microsecondsPerCall(iterations, [&](int) { available = vt::AvailableQuantity(connection, code); });
+
+    // One raw connection per statement, each holding its statement prepared.
+    std::vector<std::unique_ptr<vt::bench::RawEngine>> raw;
+    for (const QString& statement : {QStringLiteral("Select * from project where Pro_No = %1"),
+                                     QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
+                                                    "order1 where pro_no = %1 and stk_post = 2.00"),
+                                     QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
+                                                    "invoice1 where pro_no = %1 and stk_post = 1.00"),
+                                     QStringLiteral("select coalesce(sum(qty), 0) as quantity from v_rent "
+                                                    "where v_code = %1 and stk_post = 1.00")}) {
+        raw.push_back(vt::bench::RawEngine::open(folder));
+        raw.back()->prepare(statement.arg(raw.back()->placeholder(1)));
+    }
+    double rawOnHand = 0;
+    const auto rawQuantityOnHand = [&] {
+        raw[0]->run({code});
+        return raw[1]->run({code}).toDouble() - raw[2]->run({code}).toDouble();
+    };
+    const double directOnHand =
+        microsecondsPerCall(iterations, [&](int) { rawOnHand = rawQuantityOnHand(); });
+    double rawAvailable = 0;
+    const double directAvailable = microsecondsPerCall(
+        iterations, [&](int) { rawAvailable = rawQuantityOnHand() - raw[3]->run({code}).toDouble(); });
+
+    std::printf("vehicle %s: on hand %g (raw %g), available %g (raw %g)\n", qPrintable(code), onHand,
+                rawOnHand, available, rawAvailable);
+    report("QuantityOnHand", oursOnHand, directOnHand);
+    report("AvailableQuantity", oursAvailable, directAvailable);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate | numbering"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate | numbering | quantities"));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("data folder"));
     const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"), QStringLiteral("N"),
                                         QStringLiteral("5000"));
@@ -125,6 +179,8 @@ int main(int argc, char** argv)
         }
         if (args.at(0) == QLatin1String("numbering"))
             return numbering(folder, parser.value(iterations).toInt());
+        if (args.at(0) == QLatin1String("quantities"))
+            return quantities(folder, parser.value(iterations).toInt());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

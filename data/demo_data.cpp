@@ -7,6 +7,12 @@
 #include "data/tovifunc.h"
 #include "trading/trade_documents.h"
 
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
 namespace vt {
 
 namespace {
@@ -70,17 +76,19 @@ struct Vehicle
     double buyPrice;
     double sellPrice;
     double dayRate;
+    const char* picture;
+    QRgb paint;
 };
 
 const Vehicle kVehicles[] = {
-    {"กข-1234", "Toyota Vios 1.5 E", "รถเก๋ง", "Toyota", "Vios", "2019", "ขาว", 310000, 365000, 1200},
-    {"1กก-5678", "Honda City 1.0 Turbo", "รถเก๋ง", "Honda", "City", "2021", "เทา", 455000, 519000, 1400},
-    {"ฒค-9012", "Isuzu D-Max Spark 1.9", "รถกระบะ", "Isuzu", "D-Max", "2018", "เงิน", 388000, 439000, 1500},
-    {"2ขข-3456", "Toyota Hilux Revo 2.4", "รถกระบะ", "Toyota", "Hilux Revo", "2020", "ดำ", 520000, 589000, 1600},
-    {"นข-7788", "Toyota Commuter 3.0", "รถตู้", "Toyota", "Commuter", "2017", "ขาว", 690000, 780000, 2500},
-    {"3กข-2468", "Mazda 2 Skyactiv 1.3", "รถเก๋ง", "Mazda", "2", "2020", "แดง", 365000, 412000, 1200},
-    {"กท-1357", "Nissan Navara 2.5", "รถกระบะ", "Nissan", "Navara", "2016", "น้ำตาล", 330000, 379000, 1400},
-    {"4กท-8080", "Honda PCX 160", "รถจักรยานยนต์", "Honda", "PCX", "2022", "ดำ", 72000, 84900, 400},
+    {"กข-1234", "Toyota Vios 1.5 E", "รถเก๋ง", "Toyota", "Vios", "2019", "ขาว", 310000, 365000, 1200, "car01.jpg", 0xf4f4f4},
+    {"1กก-5678", "Honda City 1.0 Turbo", "รถเก๋ง", "Honda", "City", "2021", "เทา", 455000, 519000, 1400, "car02.jpg", 0x7a7f86},
+    {"ฒค-9012", "Isuzu D-Max Spark 1.9", "รถกระบะ", "Isuzu", "D-Max", "2018", "เงิน", 388000, 439000, 1500, "car03.jpg", 0xc0c6cc},
+    {"2ขข-3456", "Toyota Hilux Revo 2.4", "รถกระบะ", "Toyota", "Hilux Revo", "2020", "ดำ", 520000, 589000, 1600, "car04.jpg", 0x26282c},
+    {"นข-7788", "Toyota Commuter 3.0", "รถตู้", "Toyota", "Commuter", "2017", "ขาว", 690000, 780000, 2500, "car05.jpg", 0xeeeeea},
+    {"3กข-2468", "Mazda 2 Skyactiv 1.3", "รถเก๋ง", "Mazda", "2", "2020", "แดง", 365000, 412000, 1200, "car06.jpg", 0xc0202a},
+    {"กท-1357", "Nissan Navara 2.5", "รถกระบะ", "Nissan", "Navara", "2016", "น้ำตาล", 330000, 379000, 1400, "car07.jpg", 0x7a4a2a},
+    {"4กท-8080", "Honda PCX 160", "รถจักรยานยนต์", "Honda", "PCX", "2022", "ดำ", 72000, 84900, 400, "bike01.jpg", 0x30323a},
 };
 
 void insertParty(Connection& connection, const QString& table, const Party& party)
@@ -127,7 +135,84 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
     WriteTradeLine(connection, spec, *number, header.date, line);
 }
 
+// A side view of the vehicle in its paint, on a plain road, for the registry's picture box.
+QImage vehiclePicture(const Vehicle& vehicle)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 210);
+    sky.setColorAt(0, QColor(0x9c, 0xcc, 0xf0));
+    sky.setColorAt(1, QColor(0xe6, 0xf2, 0xfa));
+    painter.fillRect(0, 0, 400, 210, sky);
+    painter.fillRect(0, 210, 400, 90, QColor(0x6a, 0x6e, 0x72));
+    painter.fillRect(0, 252, 400, 6, QColor(0xf0, 0xf0, 0xe0));
+
+    const QColor paint = QColor::fromRgb(vehicle.paint);
+    const QString type = QString::fromUtf8(vehicle.type);
+    painter.setPen(QPen(paint.darker(160), 3));
+    painter.setBrush(paint);
+    QPainterPath body;
+    QList<QPointF> wheels{{110, 222}, {290, 222}};
+    if (type == QStringLiteral("รถจักรยานยนต์")) {
+        body.moveTo(120, 200);
+        body.cubicTo(150, 150, 230, 150, 270, 175);
+        body.lineTo(285, 205);
+        body.lineTo(140, 210);
+        body.closeSubpath();
+        painter.drawPath(body);
+        painter.drawLine(QPointF(255, 150), QPointF(285, 205));
+        painter.drawRoundedRect(QRectF(160, 148, 70, 14), 7, 7);
+        wheels = {{130, 228}, {290, 228}};
+    } else {
+        const bool van = type == QStringLiteral("รถตู้");
+        const bool pickup = type == QStringLiteral("รถกระบะ");
+        const qreal roof = van ? 95 : 125;
+        body.moveTo(40, 215);
+        body.lineTo(40, 175);
+        body.lineTo(pickup ? 190 : 90, 165);
+        body.lineTo(pickup ? 210 : van ? 60 : 130, roof);
+        body.lineTo(pickup ? 290 : van ? 330 : 270, roof);
+        body.lineTo(pickup ? 320 : van ? 350 : 320, 165);
+        body.lineTo(365, 175);
+        body.lineTo(365, 215);
+        body.closeSubpath();
+        painter.drawPath(body);
+        painter.setBrush(QColor(0x33, 0x4d, 0x66));
+        painter.setPen(Qt::NoPen);
+        if (van) {
+            for (int pane = 0; pane < 4; ++pane)
+                painter.drawRoundedRect(QRectF(75 + pane * 66, roof + 10, 56, 40), 6, 6);
+        } else if (pickup) {
+            painter.drawRoundedRect(QRectF(220, roof + 8, 80, 34), 6, 6);
+        } else {
+            painter.drawRoundedRect(QRectF(140, roof + 8, 60, 34), 6, 6);
+            painter.drawRoundedRect(QRectF(208, roof + 8, 60, 34), 6, 6);
+        }
+        painter.setBrush(QColor(0xff, 0xe8, 0x90));
+        painter.drawEllipse(QPointF(355, 185), 8, 6);
+    }
+    painter.setPen(QPen(QColor(0x18, 0x18, 0x18), 2));
+    for (const QPointF& centre : wheels) {
+        painter.setBrush(QColor(0x22, 0x22, 0x22));
+        painter.drawEllipse(centre, 28, 28);
+        painter.setBrush(QColor(0xb8, 0xbc, 0xc0));
+        painter.drawEllipse(centre, 12, 12);
+    }
+    return image;
+}
+
 } // namespace
+
+std::optional<QString> WriteDemoPictures(const QString& pictureFolder)
+{
+    for (const Vehicle& vehicle : kVehicles) {
+        const QString file = QDir(pictureFolder).filePath(QString::fromUtf8(vehicle.picture));
+        if (!vehiclePicture(vehicle).save(file, "JPG", 90))
+            return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(file);
+    }
+    return std::nullopt;
+}
 
 void InsertDemoData(Connection& connection)
 {
@@ -182,20 +267,29 @@ void InsertDemoData(Connection& connection)
                            {QStringLiteral("type_name"), QString::fromUtf8(name)}});
 
     const QDate today = Clock::today();
+    int index = 0;
     for (const Vehicle& vehicle : kVehicles) {
+        // A few vehicles show the other lamps: registration lapsed, insurance lapsed, nothing stated.
+        const QString licenseEnd = index == 2   ? beDate(today.addDays(-12))
+                                   : index == 6 ? QStringLiteral("")
+                                                : beDate(today.addMonths(5));
+        const QString insuranceEnd = index == 3   ? beDate(today.addDays(-40))
+                                     : index == 6 ? QStringLiteral("")
+                                                  : beDate(today.addMonths(8));
         Sql::insert(connection, QStringLiteral("project"),
                     Values{{QStringLiteral("pro_no"), QString::fromUtf8(vehicle.code)},
                            {QStringLiteral("pro_name"), QString::fromUtf8(vehicle.name)},
-                           {QStringLiteral("pro_pict"), QStringLiteral("temp.jpg")},
+                           {QStringLiteral("pro_pict"), QString::fromUtf8(vehicle.picture)},
                            {QStringLiteral("license_beg"), beDate(today.addYears(-2))},
-                           {QStringLiteral("license_end"), beDate(today.addMonths(5))},
+                           {QStringLiteral("license_end"), licenseEnd},
                            {QStringLiteral("province"), QStringLiteral("กรุงเทพมหานคร")},
                            {QStringLiteral("pro_type"), QString::fromUtf8(vehicle.type)},
                            {QStringLiteral("pro_brand"), QString::fromUtf8(vehicle.brand)},
                            {QStringLiteral("pro_model"), QString::fromUtf8(vehicle.model)},
                            {QStringLiteral("pro_year"), QString::fromUtf8(vehicle.year)},
                            {QStringLiteral("pro_color"), QString::fromUtf8(vehicle.color)},
-                           {QStringLiteral("warn_end"), beDate(today.addMonths(8))},
+                           {QStringLiteral("warn_end"), insuranceEnd},
+                           {QStringLiteral("pro_cust"), QString::fromUtf8(kCaretakers[index % std::size(kCaretakers)].code)},
                            {QStringLiteral("pro_status"), QStringLiteral("1")},
                            {QStringLiteral("pro_bprice"), vehicle.buyPrice},
                            {QStringLiteral("pro_sprice"), vehicle.sellPrice},
@@ -208,6 +302,7 @@ void InsertDemoData(Connection& connection)
                            {QStringLiteral("tax_rate"), 7.0},
                            {QStringLiteral("cut_stock"), QStringLiteral("1")},
                            {QStringLiteral("pro_park"), QStringLiteral("ลานจอด A")}});
+        ++index;
     }
 
     // Every vehicle bought into stock, then the first three sold.

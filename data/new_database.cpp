@@ -191,7 +191,11 @@ std::optional<QString> CreateNewDatabase(const QString& folderText, const NewDat
         discard();
         return QStringLiteral("สร้างฐานข้อมูลไม่สำเร็จ : %1").arg(error.engineText());
     }
-    return writeFolderFiles(folder);
+    if (const auto error = writeFolderFiles(folder))
+        return error;
+    if (options.demo)
+        return WriteDemoPictures(QDir(folder).filePath(QStringLiteral("picture")));
+    return std::nullopt;
 }
 
 } // namespace vt

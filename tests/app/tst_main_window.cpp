@@ -4,9 +4,12 @@
 #include "app/process_state.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "trading/ref_book_type.h"
+#include "trading/ref_project.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -203,6 +206,23 @@ private Q_SLOTS:
         first->close();
         QTRY_VERIFY(closed.isNull());
         dialogs.answerQuestion(true);
+    }
+
+    void vehicleMenus()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        writeAppPath(db.folder());
+        TMainWindow window;
+        window.ApplyMenuState(MenuState::Level1);
+        window.findChild<QAction*>(QStringLiteral("N49"))->trigger();
+        window.findChild<QAction*>(QStringLiteral("N5"))->trigger();
+        const QList<QMdiSubWindow*> opened = window.workspace()->subWindowList();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(qobject_cast<TRef_Project*>(opened.at(0)->widget()));
+        QVERIFY(qobject_cast<TRef_Book_Type*>(opened.at(1)->widget()));
+        dialogs.answerQuestion(true);
+        window.close();
     }
 
 private:

@@ -1,0 +1,373 @@
+#include "trading/ref_project.h"
+
+#include "data/clock.h"
+#include "data/dialogs.h"
+#include "data/tovifunc.h"
+#include "trading/record_grid.h"
+#include "trading/record_toolbar.h"
+#include "trading/status_lamps.h"
+#include "trading/vehicle_form.h"
+#include "trading/vehicle_pages.h"
+#include "trading/vehicle_picture.h"
+#include "trading/vehicle_queries.h"
+#include "trading/vehicle_record.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace texts = ref_project_texts;
+
+namespace {
+
+const QString kCode = QStringLiteral("pro_no");
+const QString kCaretaker = QStringLiteral("pro_cust");
+const QStringList kDateColumns = {QStringLiteral("license_beg"), QStringLiteral("license_end"),
+                                  QStringLiteral("warn_end")};
+
+QString numberCaption(const QString& column)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("pro_bprice"), QStringLiteral("ราคาซื้อ")},
+        {QStringLiteral("pro_sprice"), QStringLiteral("ราคาขาย")},
+        {QStringLiteral("pro_rprice"), QStringLiteral("ราคาเช่ารายวัน")},
+        {QStringLiteral("pro_rprice2"), QStringLiteral("ราคาเช่าเหมา")},
+        {QStringLiteral("earn"), QStringLiteral("มัดจำ")},
+        {QStringLiteral("fine_c"), QStringLiteral("อัตราค่าปรับ")},
+        {QStringLiteral("rent_d"), QStringLiteral("จำนวนวันที่ให้เช่า")}};
+    return captions.value(column, column);
+}
+
+QPushButton* extraButton(const QString& caption, const char* name)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+TRef_Project::TRef_Project(QWidget* parent)
+    : ChildWindow(parent), form_(new VehicleForm),
+      toolbar_(new RecordToolbar({QStringLiteral("เพิ่ม"), QStringLiteral("แก้ไข"), QStringLiteral("ลบ"),
+                                  QStringLiteral("ยกเลิก"), QStringLiteral("บันทึก"), QStringLiteral("เลิก")})),
+      pictureButton_(extraButton(QStringLiteral("รูป"), "pictureButton")),
+      catalogButton_(extraButton(QStringLiteral("Catalog"), "catalogButton")), pages_(new QStackedWidget),
+      search_(new VehicleSearchPage), types_(new TypePickerPage), caretakers_(new CaretakerPickerPage),
+      pictures_(new PicturePage)
+{
+    setWindowTitle(texts::kCaption);
+    toolbar_->insertButton(pictureButton_);
+    toolbar_->insertButton(catalogButton_);
+    catalogButton_->hide();
+    for (QWidget* page : std::initializer_list<QWidget*>{form_, search_, types_, caretakers_, pictures_})
+        pages_->addWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar_);
+    layout->addWidget(pages_, 1);
+
+    connectToolbar();
+    connectPages();
+}
+
+void TRef_Project::connectToolbar()
+{
+    auto command = [this](void (TRef_Project::*handler)()) {
+        return [this, handler] { runCommand([&] { (this->*handler)(); }); };
+    };
+    connect(toolbar_->add, &QPushButton::clicked, this, command(&TRef_Project::add));
+    connect(toolbar_->edit, &QPushButton::clicked, this, command(&TRef_Project::edit));
+    connect(toolbar_->remove, &QPushButton::clicked, this, command(&TRef_Project::remove));
+    connect(toolbar_->refresh, &QPushButton::clicked, this, command(&TRef_Project::refresh));
+    connect(toolbar_->cancel, &QPushButton::clicked, this, command(&TRef_Project::cancel));
+    connect(toolbar_->save, &QPushButton::clicked, this, command(&TRef_Project::save));
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
+    connect(toolbar_->first, &QPushButton::clicked, this, [this] { runCommand([&] { showVehicle(0); }); });
+    connect(toolbar_->prior, &QPushButton::clicked, this,
+            [this] { runCommand([&] { showVehicle(qMax(current_ - 1, 0)); }); });
+    connect(toolbar_->next, &QPushButton::clicked, this,
+            [this] { runCommand([&] { showVehicle(current_ + 1); }); });
+    connect(toolbar_->last, &QPushButton::clicked, this,
+            [this] { runCommand([&] { showVehicle(int(list_.size()) - 1); }); });
+
+    connect(form_, &VehicleForm::enterPressed, this,
+            [this](const QString& column) { runCommand([&] { enterPressed(column); }); });
+    connect(form_, &VehicleForm::codeLeft, this, [this] { runCommand([&] { codeLeft(); }); });
+}
+
+// The search, pickers and picture pages open over the form and come back to it.
+void TRef_Project::connectPages()
+{
+    connect(form_->searchButton(), &QPushButton::clicked, this, [this] {
+        search_->setRows(list_, current_);
+        showPage(search_);
+        search_->start();
+    });
+    connect(search_, &VehicleSearchPage::accepted, this, [this] {
+        showPage(form_);
+        runCommand([&] { showVehicle(search_->currentRow()); });
+    });
+
+    connect(form_->typeButton(), &QPushButton::clicked, this, [this] {
+        runCommand([&] {
+            types_->setTypes(Sql(connection()).add(QStringLiteral("select * from type")).open());
+            showPage(types_);
+        });
+    });
+    connect(types_, &TypePickerPage::chosen, this, [this](const QString& typeName) {
+        // An empty type list chooses nothing and leaves the typed type alone.
+        if (!typeName.isNull())
+            form_->setText(QStringLiteral("pro_type"), typeName);
+        showPage(form_);
+        form_->field(QStringLiteral("pro_type"))->setFocus();
+    });
+
+    connect(form_->caretakerButton(), &QPushButton::clicked, this, [this] {
+        runCommand([&] {
+            caretakers_->setRows(
+                Sql(connection()).add(QStringLiteral("select cust_no, cust_name  from  car_man")).open(), 0);
+            showPage(caretakers_);
+            caretakers_->searchText()->setFocus();
+        });
+    });
+    connect(caretakers_, &CaretakerPickerPage::accepted, this, [this] {
+        const int row = caretakers_->currentRow();
+        if (row >= 0) {
+            form_->setText(kCaretaker, caretakers_->grid()->text(row, QStringLiteral("cust_no")));
+            form_->setCaretakerName(caretakers_->grid()->text(row, QStringLiteral("cust_name")));
+        }
+        showPage(form_);
+        form_->field(kCaretaker)->setFocus();
+    });
+
+    connect(pictureButton_, &QPushButton::clicked, this, [this] {
+        pictures_->showFolder(connection().settings().DataFolder);
+        showPage(pictures_);
+    });
+    connect(pictures_, &PicturePage::chosen, this, [this](const QString& fileName, const QImage& image) {
+        form_->setText(QStringLiteral("pro_pict"), fileName);
+        form_->showPicture(image, true);
+        showPage(form_);
+    });
+    connect(pictures_, &PicturePage::cancelled, this, [this] { showPage(form_); });
+}
+
+QWidget* TRef_Project::currentPage() const
+{
+    return pages_->currentWidget();
+}
+
+QString TRef_Project::mode() const
+{
+    return toolbar_->mode();
+}
+
+void TRef_Project::firstActivation()
+{
+    form_->clear();
+    catalogButton_->hide();
+    setMode(RecordToolbar::kNormal);
+    showPage(form_);
+    reload();
+    showVehicle(0);
+}
+
+void TRef_Project::reload()
+{
+    list_ = Sql(connection()).add(QStringLiteral("select * from project order by pro_no")).open();
+}
+
+void TRef_Project::showVehicle(int index)
+{
+    if (list_.isEmpty()) {
+        current_ = -1;
+        form_->clear();
+        showPicture(QString());
+        return;
+    }
+    current_ = qBound(0, index, int(list_.size()) - 1);
+    const QSqlRecord& vehicle = list_.at(current_);
+    const QString code = vehicle.value(kCode).toString();
+    form_->showRecord(vehicle);
+    form_->setCaretakerName(CaretakerName(connection(), vehicle.value(kCaretaker).toString()));
+    form_->setQuantity(QuantityOnHand(connection(), code),
+                       vehicle.value(QStringLiteral("pro_unit")).toString());
+    const ExpiryStatus registration =
+        ExpiryStatusOn(vehicle.value(QStringLiteral("license_end")).toString(), Clock::today());
+    form_->registrationStatus()->showStatus(registration, RegistrationStatusText(registration));
+    const ExpiryStatus insurance =
+        ExpiryStatusOn(vehicle.value(QStringLiteral("warn_end")).toString(), Clock::today());
+    form_->insuranceStatus()->showStatus(insurance, InsuranceStatusText(insurance));
+    showPicture(vehicle.value(QStringLiteral("pro_pict")).toString());
+}
+
+void TRef_Project::showPicture(const QString& pictureCode)
+{
+    const QString folder = connection().settings().DataFolder;
+    const auto placeholder = [&] {
+        const auto file = VehiclePictureFile(folder, kPlaceholderPicture);
+        return file ? QImage(*file) : QImage();
+    };
+    // A vehicle without a picture code simply shows the placeholder; only a named picture that
+    // cannot be loaded is reported.
+    if (pictureCode.isEmpty()) {
+        form_->showPicture(placeholder(), true);
+        return;
+    }
+    const auto file = VehiclePictureFile(folder, pictureCode);
+    const QImage image = file ? QImage(*file) : QImage();
+    if (image.isNull())
+        form_->showPicture(placeholder(), false);
+    else
+        form_->showPicture(image, true);
+}
+
+void TRef_Project::setMode(const QString& mode)
+{
+    toolbar_->setMode(mode);
+    const bool editing = !toolbar_->browsing();
+    // The code is the key of the update: while editing it stays as it was.
+    form_->setEditable(editing, mode == RecordToolbar::kAdd);
+    pictureButton_->setEnabled(editing);
+    form_->typeButton()->setEnabled(editing);
+    form_->caretakerButton()->setEnabled(editing);
+    form_->searchButton()->setEnabled(!editing);
+}
+
+void TRef_Project::showPage(QWidget* page)
+{
+    pages_->setCurrentWidget(page);
+}
+
+void TRef_Project::add()
+{
+    setMode(RecordToolbar::kAdd);
+    form_->clear();
+    form_->setText(QStringLiteral("pro_pict"), kPlaceholderPicture);
+    showPicture(kPlaceholderPicture);
+    form_->field(kCode)->setFocus();
+}
+
+void TRef_Project::edit()
+{
+    if (current_ < 0)
+        return;
+    rememberedPosition_ = current_;
+    editedCode_ = form_->text(kCode);
+    setMode(RecordToolbar::kEdit);
+    form_->field(QStringLiteral("pro_name"))->setFocus();
+}
+
+void TRef_Project::cancel()
+{
+    setMode(RecordToolbar::kNormal);
+    showPage(form_);
+    showVehicle(current_);
+}
+
+void TRef_Project::save()
+{
+    if (!writeVehicle())
+        return;
+    const bool added = mode() == RecordToolbar::kAdd;
+    setMode(RecordToolbar::kNormal);
+    showPage(form_);
+    reload();
+    showVehicle(added ? int(list_.size()) - 1 : rememberedPosition_);
+}
+
+// Checks what was typed and writes it; false leaves the window in its mode with the texts as typed.
+bool TRef_Project::writeVehicle()
+{
+    if (form_->text(kCode).trimmed().isEmpty()) {
+        dialogs().warning(texts::kNoCode);
+        form_->field(kCode)->setFocus();
+        return false;
+    }
+    for (const QString& column : kDateColumns) {
+        const QString date = form_->text(column);
+        if (!date.trimmed().isEmpty() && date != kBlankDateText && ParseThaiDate(date) == kZeroDate) {
+            form_->field(column)->setFocus();
+            return false;
+        }
+    }
+    const auto row = VehicleRowFromTexts(form_->typedTexts());
+    if (const auto* bad = std::get_if<BadNumber>(&row)) {
+        dialogs().warning(texts::kNotANumber.arg(numberCaption(bad->column)));
+        form_->field(bad->column)->setFocus();
+        return false;
+    }
+    const VehicleRow& values = std::get<VehicleRow>(row);
+    try {
+        if (mode() == RecordToolbar::kAdd) {
+            InsertVehicle(connection(), values);
+        } else if (UpdateVehicle(connection(), editedCode_, values) == 0) {
+            dialogs().warning(texts::kDeletedMeanwhile);
+            return false;
+        }
+    } catch (const DbError& error) {
+        if (!error.isUniqueViolation())
+            throw;
+        dialogs().warning(texts::kCodeTakenOnSave);
+        form_->field(kCode)->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TRef_Project::remove()
+{
+    if (current_ < 0 || !dialogs().question(texts::kDeleteQuestion))
+        return;
+    DeleteVehicle(connection(), form_->text(kCode));
+    reload();
+    showVehicle(current_);
+}
+
+void TRef_Project::refresh()
+{
+    const QString code = current_ >= 0 ? list_.text(current_, kCode) : QString();
+    reload();
+    int index = 0;
+    for (int row = 0; row < list_.size(); ++row)
+        if (list_.text(row, kCode) == code)
+            index = row;
+    showVehicle(index);
+}
+
+void TRef_Project::enterPressed(const QString& column)
+{
+    if (column == kCode && mode() == RecordToolbar::kAdd && codeIsTaken())
+        return;
+    if (column == kCaretaker)
+        form_->setCaretakerName(CaretakerName(connection(), form_->text(kCaretaker)));
+    if (QWidget* next = form_->fieldAfter(column))
+        next->setFocus();
+    else
+        toolbar_->save->setFocus();
+}
+
+void TRef_Project::codeLeft()
+{
+    // Cancel must stay reachable with a taken code still typed.
+    if (mode() != RecordToolbar::kAdd || checkingCode_ || QApplication::focusWidget() == toolbar_->cancel)
+        return;
+    codeIsTaken();
+}
+
+bool TRef_Project::codeIsTaken()
+{
+    if (!VehicleCodeExists(connection(), form_->text(kCode)))
+        return false;
+    checkingCode_ = true;
+    dialogs().warning(texts::kCodeExists);
+    form_->field(kCode)->setFocus();
+    checkingCode_ = false;
+    return true;
+}
+
+} // namespace vt
