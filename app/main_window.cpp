@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/settings_tables.h"
+#include "trading/tmobile.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -227,6 +228,7 @@ void TMainWindow::OpenTradeWindow(int mode)
         return;
     }
     processState().TradeWindowMode = mode;
+    addChildWindow(new Tmobile(mode));
 }
 
 void TMainWindow::OpenTradeReport(const QString& kind)
