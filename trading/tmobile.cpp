@@ -420,6 +420,7 @@ void Tmobile::editDocument()
 
 void Tmobile::abandonEdit()
 {
+    pages_->setCurrentWidget(main_);
     setHeaderState(EditState::Normal);
     reloadDocuments(QString());
 }
@@ -466,6 +467,8 @@ bool Tmobile::checkBeforeSave()
 
 void Tmobile::saveDocument()
 {
+    // The checks point at fields of the main page.
+    pages_->setCurrentWidget(main_);
     if (!checkBeforeSave())
         return;
     TradeHeader header;

@@ -24,6 +24,8 @@
 
 using namespace vt;
 using test::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(vt::TradeKind)
 namespace texts = vt::trade_texts;
 
 namespace {
@@ -564,6 +566,115 @@ private Q_SLOTS:
         dialogs.answerQuestion(true);
         main.close();
         QDir::setCurrent(QDir::tempPath());
+    }
+
+    // What each kind shows: the tax system picks the kind within the mode.
+    void perKindLayout_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("haveVat");
+        QTest::addColumn<TradeKind>("kind");
+        QTest::addColumn<QString>("titleWords");
+        QTest::addColumn<QString>("partyLabel");
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<QStringList>("prints");
+        QTest::newRow("sale, flat tax")
+            << kTradeModeSell << "0" << TradeKind::SaleFlat << "จำหน่ายโดยภาษีเหมาจ่าย.."
+            << "รหัสลูกค้า" << true << QStringList{"ใบส่งของ", "ใบเสร็จ", "------"};
+        QTest::newRow("sale, vat") << kTradeModeSell << "1" << TradeKind::SaleVat << "จำหน่ายโดยภาษีมูลค่าเพิ่ม.."
+                                   << "รหัสลูกค้า" << false
+                                   << QStringList{"ใบส่งสินค้า/กำกับ", "ใบเสร็จ/กำกับ", "เอกสารชุด"};
+        QTest::newRow("purchase, flat tax")
+            << kTradeModeBuy << "0" << TradeKind::PurchaseFlat << "นำเข้าโดยภาษีเหมาจ่าย.."
+            << "รหัสผู้ขาย" << true << QStringList{};
+        QTest::newRow("purchase, vat")
+            << kTradeModeBuy << "1" << TradeKind::PurchaseVat << "นำเข้าโดยภาษีมูลค่าเพิ่ม.."
+            << "รหัสผู้ขาย" << false << QStringList{};
+    }
+
+    void perKindLayout()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, haveVat);
+        QFETCH(TradeKind, kind);
+        QFETCH(QString, titleWords);
+        QFETCH(QString, partyLabel);
+        QFETCH(bool, discount);
+        QFETCH(QStringList, prints);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        {
+            Connection c;
+            Sql(c)
+                .add(QStringLiteral("update velmosys set have_vat = :v, of_name = 'เต็นท์รถดี', of_add1 = ' 9 "
+                                    "ถนนพระราม 4 ', of_add2 = ''"))
+                .bind(QStringLiteral("v"), haveVat)
+                .exec();
+        }
+        ScriptedDialogs dialogs;
+        OpenWindow open(mode);
+        Tmobile& w = open.window;
+        QCOMPARE(w.kind(), kind);
+        QCOMPARE(w.windowTitle(), titleWords + QStringLiteral(" เต็นท์รถดี 9 ถนนพระราม 4"));
+        bool labelled = false;
+        for (const QLabel* label : w.findChildren<QLabel*>())
+            labelled = labelled || (label->text() == partyLabel && label->isVisible());
+        QVERIFY(labelled);
+        QCOMPARE(part<QLineEdit>(w, "discount")->isVisible(), discount);
+        QCOMPARE(part<QLineEdit>(w, "tax")->isVisible(), !discount);
+        for (int i = 0; i < 3; ++i) {
+            QPushButton* button =
+                part<QPushButton>(w, QStringLiteral("print%1").arg(i + 1).toLatin1().constData());
+            QCOMPARE(button->isVisible(), !prints.isEmpty());
+            if (!prints.isEmpty())
+                QCOMPARE(button->text(), prints.at(i));
+        }
+        QVERIFY(!part<QPushButton>(w, "print3")->isEnabled());
+        click(w, "add");
+        click(w, "partyBack");
+        QVERIFY(!part<QPushButton>(w, "addLine")->isVisible()); // lines wait for the saved header
+    }
+
+    // A party added on the party page is checked, stored and then taken for the document.
+    void addingAPartyInPlace()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        OpenWindow open;
+        Tmobile& w = open.window;
+        click(w, "add");
+        click(w, "partyAdd");
+        type(w, "pageCode", QStringLiteral("C0001"));
+        enter(w, "pageCode");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kPartyCodeTaken});
+
+        dialogs.clear();
+        type(w, "pageCode", QStringLiteral("C0002"));
+        enter(w, "pageCode");
+        QCOMPARE(focused(), QStringLiteral("pageName"));
+        type(w, "pageName", QStringLiteral("คุณมานี มีรถ"));
+        part<QComboBox>(w, "pageCredit")->setEditText(QStringLiteral("30ว."));
+        click(w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kPartyBadCredit});
+        QCOMPARE(count(QStringLiteral("customer")), 1.0);
+
+        dialogs.clear();
+        part<QComboBox>(w, "pageCredit")->setEditText(QStringLiteral("7 ว."));
+        click(w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{});
+        QCOMPARE(
+            row(QStringLiteral("select cust_cre from customer where cust_no = 'C0002'")).value(0).toString(),
+            QStringLiteral("7 ว."));
+        click(w, "useParty");
+        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QStringLiteral("คุณมานี มีรถ"));
+        QCOMPARE(part<QLineEdit>(w, "dueDate")->text(), QStringLiteral("17/08/2569"));
+
+        // An unknown code typed on the main page is refused and cleared.
+        type(w, "partyCode", QStringLiteral("X9"));
+        enter(w, "partyCode");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kPartyNotFound});
+        QCOMPARE(part<QLineEdit>(w, "partyCode")->text(), QString());
+        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QString());
     }
 };
 
