@@ -360,7 +360,8 @@ void Tmobile::setHeaderState(EditState state)
     state_ = state;
     headerLamp_->showState(state);
     main_->setHeaderEditable(state != EditState::Normal);
-    main_->setLinesVisible(state == EditState::Normal);
+    // A new document has no lines to show; an edited one keeps them in view.
+    main_->setLinesVisible(state != EditState::Add, state == EditState::Normal);
     updateControls();
 }
 
@@ -533,6 +534,11 @@ void Tmobile::partyCodeEntered()
     const QString code = main_->partyCode->text();
     if (code.isEmpty()) {
         openPartyPage();
+        return;
+    }
+    if (code == QLatin1String("+")) {
+        partyPage_->startNewParty();
+        pages_->setCurrentWidget(partyPage_);
         return;
     }
     if (const auto party = FindParty(connection(), spec_.tables.partyTable, code)) {

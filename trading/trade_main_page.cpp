@@ -290,10 +290,10 @@ void TradeMainPage::showLinePanel(bool open)
     linePanel->setVisible(open);
 }
 
-void TradeMainPage::setLinesVisible(bool visible)
+void TradeMainPage::setLinesVisible(bool grid, bool buttons)
 {
-    lines->setVisible(visible);
-    lineButtons_->setVisible(visible);
+    lines->setVisible(grid);
+    lineButtons_->setVisible(buttons);
 }
 
 int TradeMainPage::currentLineRow() const

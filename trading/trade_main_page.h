@@ -37,7 +37,7 @@ public:
     void showTotals(const DocumentTotals& totals);
     // The grid and line buttons give way to the line panel while a line is entered.
     void showLinePanel(bool open);
-    void setLinesVisible(bool visible);
+    void setLinesVisible(bool grid, bool buttons);
     int currentLineRow() const;
 
     // header

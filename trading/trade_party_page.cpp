@@ -187,6 +187,12 @@ void TradePartyPage::start()
     searchText_->setFocus();
 }
 
+void TradePartyPage::startNewParty()
+{
+    start();
+    add_->click();
+}
+
 void TradePartyPage::search()
 {
     const QString text = searchText_->text();

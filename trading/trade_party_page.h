@@ -30,6 +30,8 @@ public:
     void loadParties();
     // Opens the page for a new choice.
     void start();
+    // Opens the page with a new party to fill in.
+    void startNewParty();
 
 Q_SIGNALS:
     void partyChosen(const QSqlRecord& party);

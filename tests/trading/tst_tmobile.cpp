@@ -270,6 +270,20 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("VT_SCREENSHOT") && engine == Engine::SQLite)
             QVERIFY(w.grab().save(qEnvironmentVariable("VT_SCREENSHOT")));
 
+        // Editing the sold vehicle's line: the same quantity passes the stock check although
+        // nothing is left, and the totals follow the new discount.
+        part<QTableWidget>(w, "lines")->selectRow(0);
+        click(w, "editLine");
+        QCOMPARE(part<QLineEdit>(w, "quantity")->text(), QStringLiteral("1"));
+        type(w, "lineDiscount", QStringLiteral("10"));
+        click(w, "lineOk");
+        QCOMPARE(count(QStringLiteral("invoice1")), 2.0);
+        QCOMPARE(row(QStringLiteral("select price from invoice1 where pro_no <> ''")).value(0).toDouble(),
+                 328500.0);
+        QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("330,500.00"));
+        QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
+                 qPrintable(dialogs.texts().join(u'|')));
+
         w.close();
         QVERIFY(!processState().TradeWindowOpen);
     }
@@ -643,7 +657,10 @@ private Q_SLOTS:
         OpenWindow open;
         Tmobile& w = open.window;
         click(w, "add");
-        click(w, "partyAdd");
+        click(w, "partyBack");
+        type(w, "partyCode", QStringLiteral("+")); // the field's hint: + and Enter adds a new party
+        enter(w, "partyCode");
+        QVERIFY(!part<QLineEdit>(w, "pageCode")->isReadOnly());
         type(w, "pageCode", QStringLiteral("C0001"));
         enter(w, "pageCode");
         QCOMPARE(dialogs.texts(), QStringList{texts::kPartyCodeTaken});
