@@ -43,14 +43,8 @@ TradeLinePanel::TradeLinePanel(ChildWindow& owner, QWidget* parent) : QWidget(pa
     buildFields();
 
     connect(code_, &QLineEdit::returnPressed, this, &TradeLinePanel::lookUpCode);
-    connect(vehicles_, &QTableWidget::cellClicked, this, [this](int row) {
-        owner_.runCommand([&] {
-            if (const auto vehicle = FindVehicle(owner_.connection(), vehicles_->item(row, 0)->text()))
-                pickVehicle(*vehicle);
-        });
-    });
-    connect(vehicles_, &QTableWidget::cellActivated, this,
-            [this](int row) { Q_EMIT vehicles_->cellClicked(row, 0); });
+    connect(vehicles_, &QTableWidget::cellClicked, this, &TradeLinePanel::pickRow);
+    connect(vehicles_, &QTableWidget::cellActivated, this, &TradeLinePanel::pickRow);
     connect(name_, &QLineEdit::returnPressed, this, [this] {
         quantity_->setText(QStringLiteral("1"));
         unitPrice_->setText(QStringLiteral("1"));
@@ -266,6 +260,14 @@ void TradeLinePanel::lookUpCode()
             return;
         }
         pickVehicle(*vehicle);
+    });
+}
+
+void TradeLinePanel::pickRow(int row)
+{
+    owner_.runCommand([&] {
+        if (const auto vehicle = FindVehicle(owner_.connection(), vehicles_->item(row, 0)->text()))
+            pickVehicle(*vehicle);
     });
 }
 

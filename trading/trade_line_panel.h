@@ -45,6 +45,7 @@ private:
     void buildFields();
     void clearFields();
     void lookUpCode();
+    void pickRow(int row);
     void pickVehicle(const QSqlRecord& vehicle);
     void makeFreeText();
     void quantityConfirmed();
