@@ -14,6 +14,7 @@
 #include "registers/party_registers.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
+#include "trading/tmobile.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -261,6 +262,7 @@ void TMainWindow::OpenTradeWindow(int mode)
         return;
     }
     processState().TradeWindowMode = mode;
+    addChildWindow(new Tmobile(mode));
 }
 
 void TMainWindow::OpenTradeReport(const QString& kind)

@@ -157,4 +157,15 @@ QString RoundedDecimalText(double value, int decimals)
     return QString::fromLatin1(result);
 }
 
+QString AmountText(double value)
+{
+    QString text = RoundedDecimalText(value, 2);
+    if (!std::isfinite(value))
+        return text;
+    const qsizetype digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > digitsStart; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text;
+}
+
 } // namespace vt

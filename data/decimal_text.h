@@ -19,4 +19,8 @@ double NumberFromText(const QString& text);
 // come back as "inf", "-inf" and "nan".
 QString RoundedDecimalText(double value, int decimals);
 
+// An amount as screens and documents show it ("##,###,##0.00"): two decimals rounded as
+// RoundedDecimalText, thousands separated by commas.
+QString AmountText(double value);
+
 } // namespace vt

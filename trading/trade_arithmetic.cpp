@@ -72,4 +72,14 @@ bool StockCheckAllows(bool sale, double available, double oldQuantity, double ne
     return sale ? available + oldQuantity - newQuantity >= 0 : available - oldQuantity + newQuantity >= 0;
 }
 
+std::optional<double> TierUnitPrice(double quantity, const QList<double>& thresholds, double salePrice,
+                                    double shownPrice)
+{
+    for (qsizetype tier = thresholds.size(); tier >= 1; --tier) {
+        if (thresholds.at(tier - 1) <= quantity)
+            return tier == 1 ? salePrice : shownPrice;
+    }
+    return std::nullopt;
+}
+
 } // namespace vt

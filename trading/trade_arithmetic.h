@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace vt {
 
 // Document kinds: the digit in INV_TYPE and in position 5 of the document number.
@@ -61,5 +63,11 @@ QString BillingKey(const QString& dueDate, const QString& documentNumber, const 
 // available quantity: a sale may not take more than is there, a purchase may not be cut below
 // what has since left.
 bool StockCheckAllows(bool sale, double available, double oldQuantity, double newQuantity);
+
+// The unit price a sale line gets when its quantity is confirmed. `thresholds` are scale.SCALE1 …
+// SCALE5, ascending. Tier 1 is the vehicle's sale price; the registry keeps no price for tiers 2
+// to 5, so such a quantity keeps the price shown. nullopt below SCALE1: the price must be typed.
+std::optional<double> TierUnitPrice(double quantity, const QList<double>& thresholds, double salePrice,
+                                    double shownPrice);
 
 } // namespace vt

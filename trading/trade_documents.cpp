@@ -214,4 +214,60 @@ DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentS
     return totalsOf(connection, spec, documentNumber, storedDiscount(connection, spec, documentNumber));
 }
 
+QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec& spec)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral(" select inv_no from %1 ").arg(spec.tables.header))
+                          .add(QStringLiteral(" where substr(inv_no, 1, 5) =:mprefix order by inv_no "))
+                          .bind(QStringLiteral("mprefix"), spec.head())
+                          .open();
+    QStringList numbers;
+    for (const QSqlRecord& row : rows.records())
+        numbers.append(row.value(0).toString());
+    return numbers;
+}
+
+QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+                           const QString& documentNumber)
+{
+    const Rows rows =
+        Sql(connection)
+            .add(QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(spec.tables.header))
+            .bind(QStringLiteral("p_inv_no"), documentNumber)
+            .open();
+    return rows.isEmpty() ? QSqlRecord() : rows.at(0);
+}
+
+QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSpec& spec,
+                                 const QString& documentNumber)
+{
+    return Sql(connection)
+        .add(
+            QStringLiteral(" select * from %1 where inv_no =:m_inv_no order by auto ").arg(spec.tables.lines))
+        .bind(QStringLiteral("m_inv_no"), documentNumber)
+        .open()
+        .records();
+}
+
+DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpec& spec,
+                                  const QString& documentNumber)
+{
+    // The check and the delete stand or fall together.
+    Transaction transaction(connection);
+    const Rows lines =
+        Sql(connection)
+            .add(QStringLiteral(" select count(*) as line_count from %1 ").arg(spec.tables.lines))
+            .add(QStringLiteral(" where inv_no =:m_inv_no "))
+            .bind(QStringLiteral("m_inv_no"), documentNumber)
+            .open();
+    if (lines.number(0, QStringLiteral("line_count")) > 0)
+        return DeleteOutcome::HasLines;
+    Sql(connection)
+        .add(QStringLiteral(" delete from %1 where inv_no =:d_inv_no ").arg(spec.tables.header))
+        .bind(QStringLiteral("d_inv_no"), documentNumber)
+        .exec();
+    transaction.commit();
+    return DeleteOutcome::Deleted;
+}
+
 } // namespace vt

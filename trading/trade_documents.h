@@ -5,6 +5,7 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -89,6 +90,24 @@ void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, cons
 // The document's totals from its stored lines and its own discount.
 DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec,
                                     const QString& documentNumber);
+
+// Numbers of the documents of this kind (its head), in number order.
+QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec& spec);
+// The stored header; an empty record when the document is gone.
+QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+                           const QString& documentNumber);
+// The document's lines in the order they were written.
+QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSpec& spec,
+                                 const QString& documentNumber);
+
+enum class DeleteOutcome
+{
+    Deleted,
+    HasLines
+};
+// Deletes a header that has no lines left; stock needs no reversal, being computed from lines.
+DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpec& spec,
+                                  const QString& documentNumber);
 
 inline const QString kCashTerm = QStringLiteral("สด");
 

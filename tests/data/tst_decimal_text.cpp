@@ -18,6 +18,8 @@ private Q_SLOTS:
     void roundsHalfAwayFromZero_data();
     void roundsHalfAwayFromZero();
     void namesNonFiniteValues();
+    void groupsAmounts_data();
+    void groupsAmounts();
 };
 
 void TestDecimalText::readsNumbers_data()
@@ -114,6 +116,26 @@ void TestDecimalText::namesNonFiniteValues()
 {
     QCOMPARE(RoundedDecimalText(std::numeric_limits<double>::infinity(), 2), QStringLiteral("inf"));
     QCOMPARE(RoundedDecimalText(std::numeric_limits<double>::quiet_NaN(), 2), QStringLiteral("nan"));
+}
+
+void TestDecimalText::groupsAmounts_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0.00");
+    QTest::newRow("below a thousand") << 999.994 << QStringLiteral("999.99");
+    QTest::newRow("rounds into a thousand") << 999.995 << QStringLiteral("1,000.00");
+    QTest::newRow("vehicle price") << 107000.0 << QStringLiteral("107,000.00");
+    QTest::newRow("millions") << 12345678.9 << QStringLiteral("12,345,678.90");
+    QTest::newRow("negative") << -5000.0 << QStringLiteral("-5,000.00");
+    QTest::newRow("negative below a thousand") << -100.0 << QStringLiteral("-100.00");
+}
+
+void TestDecimalText::groupsAmounts()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(AmountText(value), text);
 }
 
 QTEST_GUILESS_MAIN(TestDecimalText)

@@ -130,6 +130,30 @@ private Q_SLOTS:
         QFETCH(double, newQuantity);
         QTEST(StockCheckAllows(sale, available, oldQuantity, newQuantity), "allowed");
     }
+
+    void tierUnitPrice_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("expected"); // -1: the price is emptied
+        // Thresholds of a new database: 1, 5, 10, 20, 50; sale price 350000, shown 340000.
+        QTest::newRow("tier 1") << 1.0 << 350000.0;
+        QTest::newRow("just below tier 2") << 4.99 << 350000.0;
+        QTest::newRow("tier 2 keeps the shown price") << 5.0 << 340000.0;
+        QTest::newRow("tier 5 keeps the shown price") << 75.0 << 340000.0;
+        QTest::newRow("below tier 1") << 0.5 << -1.0;
+        QTest::newRow("negative") << -1.0 << -1.0;
+    }
+
+    void tierUnitPrice()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, expected);
+        const auto price = TierUnitPrice(quantity, {1, 5, 10, 20, 50}, 350000, 340000);
+        if (expected < 0)
+            QCOMPARE(price, std::nullopt);
+        else
+            QCOMPARE(price, std::optional<double>(expected));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTradeArithmetic)

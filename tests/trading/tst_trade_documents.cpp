@@ -197,6 +197,34 @@ private Q_SLOTS:
         QCOMPARE(Sql(c).add(QStringLiteral("select count(*) as n from invoice1")).open().number(0, QStringLiteral("n")), 1.0);
         QCOMPARE(headerRow(c, QStringLiteral("invoice"), number).value(QStringLiteral("total")).toDouble(), 1000.0);
     }
+
+    // The document list follows its head only, and a document goes only once its lines are gone.
+    void listingAndDeleting_data() { test::addEngineRows(); }
+
+    void listingAndDeleting()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const TradeDocumentSpec flat = saleSpec();
+        const TradeDocumentSpec vat = saleSpec(TradeKind::SaleVat);
+        const QString first = *SaveTradeHeader(c, flat, header(kCashTerm));
+        const QString second = *SaveTradeHeader(c, flat, header(kCashTerm));
+        SaveTradeHeader(c, vat, header(kCashTerm));
+        QCOMPARE(TradeDocumentNumbers(c, flat), (QStringList{first, second}));
+        QCOMPARE(ReadTradeHeader(c, flat, second).value(QStringLiteral("inv_no")).toString(), second);
+        QVERIFY(ReadTradeHeader(c, flat, QStringLiteral("SLRX1999999")).isEmpty());
+
+        WriteTradeLine(c, flat, first, QStringLiteral("10/08/2569"), vehicleLine(QStringLiteral("A"), 1, 1000));
+        QCOMPARE(ReadTradeLines(c, flat, first).size(), 1);
+        QCOMPARE(DeleteTradeDocument(c, flat, first), DeleteOutcome::HasLines);
+        QCOMPARE(TradeDocumentNumbers(c, flat).size(), 2);
+
+        DeleteTradeLine(c, flat, first, ReadTradeLines(c, flat, first).at(0).value(QStringLiteral("auto")).toInt());
+        QCOMPARE(DeleteTradeDocument(c, flat, first), DeleteOutcome::Deleted);
+        QCOMPARE(TradeDocumentNumbers(c, flat), QStringList{second});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTradeDocuments)

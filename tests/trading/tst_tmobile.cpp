@@ -1,0 +1,699 @@
+#include "app/main_window.h"
+#include "app/process_state.h"
+#include "data/clock.h"
+#include "data/connection.h"
+#include "data/sql.h"
+#include "data/tovifunc.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "trading/sales_printing.h"
+#include "trading/tmobile.h"
+#include "trading/trade_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+using namespace vt;
+using test::ScriptedDialogs;
+
+Q_DECLARE_METATYPE(vt::TradeKind)
+namespace texts = vt::trade_texts;
+
+namespace {
+
+const QDate kToday(2026, 8, 10); // 10/08/2569
+const QString kCar = QStringLiteral("กข-1234");
+const QString kSoldCar = QStringLiteral("ขค-9999");
+
+// A customer with a credit term and discount, one salesman, a car in stock and one already gone.
+void addFixture()
+{
+    Connection c;
+    Sql::insert(c, QStringLiteral("customer"),
+                {{QStringLiteral("cust_no"), QStringLiteral("C0001")},
+                 {QStringLiteral("cust_name"), QStringLiteral("คุณสมชาย ใจดี")},
+                 {QStringLiteral("cust_add1"), QStringLiteral("12 ถนนพหลโยธิน")},
+                 {QStringLiteral("cust_add4"), QStringLiteral("กรุงเทพมหานคร")},
+                 {QStringLiteral("cust_tel"), QStringLiteral("081-234-5678")},
+                 {QStringLiteral("cust_cre"), QStringLiteral("30 ว.")},
+                 {QStringLiteral("cust_disc"), 500.0}});
+    Sql::insert(c, QStringLiteral("sale"),
+                {{QStringLiteral("sale_no"), QStringLiteral("00001")},
+                 {QStringLiteral("sale_name"), QStringLiteral("คุณนพดล ขายเก่ง")}});
+    for (const auto& [code, name, onHand] : {std::tuple{kCar, QStringLiteral("Toyota Vios 1.5 E"), 1.0},
+                                             std::tuple{kSoldCar, QStringLiteral("Honda City 1.0"), 0.0}}) {
+        Sql::insert(c, QStringLiteral("project"),
+                    {{QStringLiteral("pro_no"), code},
+                     {QStringLiteral("pro_name"), name},
+                     {QStringLiteral("pro_unit"), QStringLiteral("คัน")},
+                     {QStringLiteral("pro_total"), onHand},
+                     {QStringLiteral("pro_bprice"), 310000.0},
+                     {QStringLiteral("pro_sprice"), 365000.0},
+                     {QStringLiteral("cut_stock"), QStringLiteral("1")}});
+    }
+}
+
+// A sale made through the core, as an earlier session of the window would have left it.
+QString existingSale(bool withLine)
+{
+    Connection c;
+    const TradeDocumentSpec spec{TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat),
+                                 QStringLiteral("SLRX"), QStringLiteral("0")};
+    TradeHeader header;
+    header.date = QStringLiteral("01/08/2569");
+    header.creditTerm = kCashTerm;
+    header.dueDate = header.date;
+    header.partyCode = QStringLiteral("C0001");
+    header.partyName = QStringLiteral("คุณสมชาย ใจดี");
+    header.staffCode = QStringLiteral("00001");
+    header.staffName = QStringLiteral("คุณนพดล ขายเก่ง");
+    header.reference = QStringLiteral("PO-1");
+    const QString number = *SaveTradeHeader(c, spec, header);
+    if (withLine) {
+        TradeLine line;
+        line.productCode = kCar;
+        line.productName = QStringLiteral("Toyota Vios 1.5 E");
+        line.quantity = 1;
+        line.unitPrice = 365000;
+        line.cutStock = QStringLiteral("1");
+        WriteTradeLine(c, spec, number, header.date, line);
+    }
+    return number;
+}
+
+double count(const QString& table)
+{
+    Connection c;
+    return Sql(c)
+        .add(QStringLiteral("select count(*) as n from ") + table)
+        .open()
+        .number(0, QStringLiteral("n"));
+}
+
+QSqlRecord row(const QString& statement)
+{
+    Connection c;
+    const Rows rows = Sql(c).add(statement).open();
+    return rows.isEmpty() ? QSqlRecord() : rows.at(0);
+}
+
+template <class T> T* part(QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s in the window", name);
+    return found;
+}
+
+void click(QWidget& window, const char* name)
+{
+    QPushButton* button = part<QPushButton>(window, name);
+    QVERIFY2(button->isEnabled() && button->isVisible(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void type(QWidget& window, const char* name, const QString& text)
+{
+    QLineEdit* edit = part<QLineEdit>(window, name);
+    edit->selectAll();
+    // Thai letters have no key code of their own: each arrives as a key event carrying its text.
+    for (const QChar letter : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+}
+
+void enter(QWidget& window, const char* name)
+{
+    QTest::keyClick(part<QWidget>(window, name), Qt::Key_Return);
+}
+
+QString focused()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// Picks the party on the party page by its code.
+void pickParty(QWidget& window, const QString& code)
+{
+    QTest::mouseClick(part<QRadioButton>(window, "partyByCode"), Qt::LeftButton);
+    type(window, "partySearch", code);
+    enter(window, "partySearch");
+    click(window, "useParty");
+}
+
+struct OpenWindow
+{
+    explicit OpenWindow(int mode = kTradeModeSell) : window(mode)
+    {
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+    }
+    Tmobile window;
+};
+
+} // namespace
+
+class TestTmobile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Clock::fix(QDateTime(kToday, QTime(9, 0)));
+        processState() = ProcessState();
+        processState().Login.UserLevel = 1;
+    }
+    void cleanup()
+    {
+        Clock::release();
+        setSalesPrintHook(nullptr);
+    }
+
+    // From "เพิ่ม" through the party page to a saved sale with a vehicle and a free-text line.
+    void saleFromStartToTotals_data() { test::addEngineRows(); }
+
+    void saleFromStartToTotals()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(QStringLiteral("000001"));
+        OpenWindow open;
+        Tmobile& w = open.window;
+        QVERIFY(processState().TradeWindowOpen);
+        QCOMPARE(w.kind(), TradeKind::SaleFlat);
+        QVERIFY(w.windowTitle().startsWith(QStringLiteral("จำหน่ายโดยภาษีเหมาจ่าย..")));
+        QVERIFY(part<QPushButton>(w, "print1")->isVisible());
+
+        click(w, "add");
+        QCOMPARE(part<QStackedWidget>(w, "pages")->currentWidget()->objectName(),
+                 QStringLiteral("partyPageWidget"));
+        pickParty(w, QStringLiteral("c0001")); // letter case ignored on the page
+        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QStringLiteral("คุณสมชาย ใจดี"));
+        QCOMPARE(part<QComboBox>(w, "term")->currentText(), QStringLiteral("30 ว."));
+        QCOMPARE(part<QLineEdit>(w, "discount")->text(), QStringLiteral("500"));
+        QCOMPARE(part<QLineEdit>(w, "dueDate")->text(), QStringLiteral("09/09/2569"));
+        QVERIFY(!part<QPushButton>(w, "print2")->isEnabled());
+        part<QComboBox>(w, "staff")->setCurrentIndex(0);
+        type(w, "reference", QStringLiteral("PO-77"));
+        click(w, "save");
+
+        QCOMPARE(w.headerState(), EditState::Normal);
+        QCOMPARE(w.shownNumber(), QStringLiteral("SLRX1000001"));
+        QSqlRecord header = row(QStringLiteral("select * from invoice"));
+        QCOMPARE(header.value(QStringLiteral("fg_ok")).toInt(), 0);
+        QCOMPARE(header.value(QStringLiteral("due_date")).toString(), QStringLiteral("09/09/2569"));
+        QCOMPARE(header.value(QStringLiteral("p_bill")).toString(), QStringLiteral("069091C0001"));
+        QCOMPARE(header.value(QStringLiteral("sale_no")).toString(), QStringLiteral("00001"));
+        QCOMPARE(header.value(QStringLiteral("ref_order")).toString(), QStringLiteral("PO-77"));
+        QCOMPARE(header.value(QStringLiteral("cust_disc")).toDouble(), 500.0);
+
+        // A vehicle line, moving through its fields with Enter.
+        click(w, "addLine");
+        QVERIFY(part<QWidget>(w, "linePanel")->isVisible());
+        QVERIFY(!part<QPushButton>(w, "add")->isEnabled());
+        type(w, "code", kCar);
+        enter(w, "code");
+        QCOMPARE(part<QLineEdit>(w, "available")->text(), QStringLiteral("1"));
+        QCOMPARE(part<QLineEdit>(w, "unitPrice")->text(), QStringLiteral("365000"));
+        QCOMPARE(part<QLabel>(w, "stockText")->text(), texts::kMovesStock);
+        const QStringList order{"contract", "second", "quantity", "unitPrice", "lineDiscount", "lineOk"};
+        for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+            QCOMPARE(focused(), order.at(i));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(focused(), QStringLiteral("lineOk"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!part<QWidget>(w, "linePanel")->isVisible());
+
+        // A free-text line: Enter on an empty code.
+        click(w, "addLine");
+        enter(w, "code");
+        QCOMPARE(part<QLabel>(w, "stockText")->text(), texts::kNoStock);
+        QVERIFY(!part<QLineEdit>(w, "contract")->isVisible());
+        type(w, "name", QStringLiteral("ค่าโอนทะเบียน"));
+        enter(w, "name");
+        type(w, "unit", QStringLiteral("ครั้ง"));
+        type(w, "unitPrice", QStringLiteral("2500"));
+        click(w, "lineOk");
+
+        const Rows lines =
+            Sql(w.connection()).add(QStringLiteral("select * from invoice1 order by auto")).open();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.text(0, QStringLiteral("pro_no")), kCar);
+        QCOMPARE(lines.number(0, QStringLiteral("stk_post")), 1.0);
+        QCOMPARE(lines.number(0, QStringLiteral("unit_price")), 365000.0);
+        QCOMPARE(lines.text(1, QStringLiteral("pro_no")), QString());
+        QCOMPARE(lines.text(1, QStringLiteral("pro_unit")), QStringLiteral("ครั้ง"));
+        QCOMPARE(lines.number(1, QStringLiteral("stk_post")), 0.0);
+        header = row(QStringLiteral("select * from invoice"));
+        QCOMPARE(header.value(QStringLiteral("total")).toDouble(), 367500.0);
+        QCOMPARE(header.value(QStringLiteral("sum_total")).toDouble(), 367000.0);
+        QCOMPARE(part<QLineEdit>(w, "total")->text(), QStringLiteral("367,500.00"));
+        QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("367,000.00"));
+        QCOMPARE(part<QTableWidget>(w, "lines")->rowCount(), 2);
+        QCOMPARE(part<QTableWidget>(w, "lines")->item(0, 6)->text(), QStringLiteral("365,000.00"));
+        QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
+                 qPrintable(dialogs.texts().join(u'|')));
+
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT") && engine == Engine::SQLite)
+            QVERIFY(w.grab().save(qEnvironmentVariable("VT_SCREENSHOT")));
+
+        // Editing the sold vehicle's line: the same quantity passes the stock check although
+        // nothing is left, and the totals follow the new discount.
+        part<QTableWidget>(w, "lines")->selectRow(0);
+        click(w, "editLine");
+        QCOMPARE(part<QLineEdit>(w, "quantity")->text(), QStringLiteral("1"));
+        type(w, "lineDiscount", QStringLiteral("10"));
+        click(w, "lineOk");
+        QCOMPARE(count(QStringLiteral("invoice1")), 2.0);
+        QCOMPARE(row(QStringLiteral("select price from invoice1 where pro_no <> ''")).value(0).toDouble(),
+                 328500.0);
+        QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("330,500.00"));
+        QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
+                 qPrintable(dialogs.texts().join(u'|')));
+
+        w.close();
+        QVERIFY(!processState().TradeWindowOpen);
+    }
+
+    // Each check stops the save and leaves nothing written; the last two are reported together.
+    void saveChecks_data()
+    {
+        QTest::addColumn<bool>("chooseParty");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("chooseStaff");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("no party") << false << "สด" << true << QStringList{texts::kNoParty};
+        QTest::newRow("unknown term") << true << "10 ว." << true << QStringList{texts::kUnknownTerm};
+        QTest::newRow("both") << false << "10 ว." << true
+                              << QStringList{texts::kUnknownTerm, texts::kNoParty};
+        QTest::newRow("no term") << true << "" << true << QStringList{texts::kNoTerm};
+        QTest::newRow("no staff") << true << "สด" << false << QStringList{texts::kNoStaff};
+    }
+
+    void saveChecks()
+    {
+        QFETCH(bool, chooseParty);
+        QFETCH(QString, term);
+        QFETCH(bool, chooseStaff);
+        QFETCH(QStringList, messages);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        OpenWindow open;
+        Tmobile& w = open.window;
+        click(w, "add");
+        if (chooseParty)
+            pickParty(w, QStringLiteral("C0001"));
+        else
+            click(w, "partyBack");
+        QComboBox* terms = part<QComboBox>(w, "term");
+        terms->setEditText(term);
+        if (chooseStaff)
+            part<QComboBox>(w, "staff")->setCurrentIndex(0);
+        click(w, "save");
+        QCOMPARE(dialogs.texts(), messages);
+        QCOMPARE(w.headerState(), EditState::Add);
+        QCOMPARE(count(QStringLiteral("invoice")), 0.0);
+
+        // A wrong date is caught first.
+        dialogs.clear();
+        type(w, "date", QStringLiteral("31042569"));
+        click(w, "save");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kBadDate});
+    }
+
+    // A document goes only when its lines are gone, and then the vehicle is back in stock.
+    void deletingADocument()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QString number = existingSale(true);
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        QCOMPARE(w.shownNumber(), number);
+
+        dialogs.answerQuestion(true);
+        click(w, "delete");
+        QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, texts::kHasLines}));
+        QCOMPARE(count(QStringLiteral("invoice")), 1.0);
+
+        dialogs.clear();
+        dialogs.answerQuestion(true);
+        click(w, "deleteLine");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDeleteLineQuestion});
+        QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
+        QCOMPARE(row(QStringLiteral("select sum_total from invoice")).value(0).toDouble(), 0.0);
+
+        dialogs.clear();
+        dialogs.answerQuestion(true);
+        dialogs.answerQuestion(true);
+        click(w, "delete");
+        QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, texts::kDeleteConfirm}));
+        QCOMPARE(count(QStringLiteral("invoice")), 0.0);
+        QCOMPARE(w.shownNumber(), QString());
+        QVERIFY(!part<QPushButton>(w, "delete")->isEnabled());
+    }
+
+    // A vehicle that is no longer there cannot be sold; nothing is written.
+    void sellingAVehicleThatIsGone()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        existingSale(false);
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        click(w, "addLine");
+        type(w, "code", kSoldCar);
+        enter(w, "code");
+        QCOMPARE(part<QLineEdit>(w, "available")->text(), QStringLiteral("0"));
+        click(w, "lineOk");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
+        QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
+        QVERIFY(!part<QWidget>(w, "linePanel")->isVisible());
+        QVERIFY(part<QPushButton>(w, "add")->isEnabled());
+
+        // Not a number: told, nothing written.
+        dialogs.clear();
+        click(w, "addLine");
+        type(w, "code", kCar);
+        enter(w, "code");
+        type(w, "quantity", QStringLiteral("หนึ่ง"));
+        click(w, "lineOk");
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")});
+        QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
+    }
+
+    // A header save or line write that meets another workstation's lock says so and changes nothing.
+    void headerSaveMeetsALock_data() { test::addEngineRows(); }
+
+    void headerSaveMeetsALock()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QString number = existingSale(false);
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        click(w, "edit");
+        type(w, "reference", QStringLiteral("PO-2"));
+        {
+            Connection other;
+            Transaction holding(other);
+            Sql(other)
+                .add(QStringLiteral("update invoice set earn = 0 where inv_no = :n"))
+                .bind(QStringLiteral("n"), number)
+                .exec();
+            click(w, "save");
+        }
+        QCOMPARE(dialogs.texts(), QStringList{texts::kLocked});
+        QCOMPARE(w.headerState(), EditState::Edit);
+        QCOMPARE(row(QStringLiteral("select ref_order from invoice")).value(0).toString(),
+                 QStringLiteral("PO-1"));
+
+        // Once the lock is gone the same save goes through.
+        dialogs.clear();
+        click(w, "save");
+        QCOMPARE(dialogs.texts(), QStringList{});
+        QCOMPARE(row(QStringLiteral("select ref_order from invoice")).value(0).toString(),
+                 QStringLiteral("PO-2"));
+        QCOMPARE(count(QStringLiteral("invoice")), 1.0);
+
+        // A line write meeting a lock is rolled back whole: no line, totals as they were.
+        dialogs.clear();
+        click(w, "addLine");
+        enter(w, "code");
+        type(w, "name", QStringLiteral("ค่าโอนทะเบียน"));
+        type(w, "unitPrice", QStringLiteral("2500"));
+        {
+            Connection other;
+            Transaction holding(other);
+            Sql(other)
+                .add(QStringLiteral("update invoice set earn = 0 where inv_no = :n"))
+                .bind(QStringLiteral("n"), number)
+                .exec();
+            click(w, "lineOk");
+        }
+        QCOMPARE(dialogs.texts(), QStringList{texts::kLocked});
+        QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
+        QCOMPARE(row(QStringLiteral("select total from invoice")).value(0).toDouble(), 0.0);
+        QVERIFY(part<QPushButton>(w, "add")->isEnabled());
+    }
+
+    void editAndDeleteFollowTheLevel_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("administrator") << 1 << true;
+        QTest::newRow("level 3") << 3 << true;
+        QTest::newRow("level 4") << 4 << false;
+        QTest::newRow("level 5") << 5 << false;
+    }
+
+    void editAndDeleteFollowTheLevel()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, shown);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        existingSale(false);
+        dialogs.clear();
+        processState().Login.UserLevel = level;
+        OpenWindow open;
+        Tmobile& w = open.window;
+        for (const char* name : {"edit", "delete"}) {
+            QCOMPARE(part<QPushButton>(w, name)->isVisible(), shown);
+            QCOMPARE(part<QPushButton>(w, name)->isEnabled(), true);
+        }
+        // A new document and its save leave them as they were.
+        click(w, "add");
+        click(w, "partyBack");
+        click(w, "cancel");
+        QCOMPARE(part<QPushButton>(w, "edit")->isVisible(), shown);
+    }
+
+    // The receipt button hands the print request over and asks for the layout LINE5 names.
+    void printing()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QString number = existingSale(true);
+        dialogs.clear();
+        QList<SalesPrintChoice> asked;
+        setSalesPrintHook([&](const SalesPrintChoice& choice) { asked.append(choice); });
+        OpenWindow open;
+        Tmobile& w = open.window;
+        QVERIFY(!part<QPushButton>(w, "print3")->isEnabled());
+        QCOMPARE(part<QPushButton>(w, "print2")->text(), QStringLiteral("ใบเสร็จ"));
+        Sql(w.connection()).add(QStringLiteral("update velmosys set line5 = '3', view1 = '1'")).exec();
+        click(w, "print2");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).layout, QStringLiteral("TPrnDO9"));
+        QVERIFY(!asked.at(0).preview);
+        QCOMPARE(processState().Print.DocumentKind, 1);
+        QCOMPARE(processState().Print.CopyKind, 2);
+        QCOMPARE(processState().Print.DocumentNumber, number);
+
+        // A layout the settings do not know prints nothing.
+        Sql(w.connection()).add(QStringLiteral("update velmosys set line5 = '9'")).exec();
+        click(w, "print1");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(processState().Print.CopyKind, 1);
+    }
+
+    // The rental menu's buy entry gives the purchase window; only one buy/sell window at a time.
+    void openedFromTheMenus()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        QTemporaryDir working;
+        QDir::setCurrent(working.path());
+        QFile path(QStringLiteral("app_path.txt"));
+        QVERIFY(path.open(QIODevice::WriteOnly));
+        path.write(db.folder().toUtf8());
+        path.close();
+        TMainWindow main;
+        main.show();
+        main.ApplyMenuState(MenuState::Level1);
+        dialogs.clear();
+
+        main.findChild<QAction*>(QStringLiteral("m_instock_r"))->trigger();
+        QCOMPARE(main.workspace()->subWindowList().size(), 1);
+        auto* buy = qobject_cast<Tmobile*>(main.workspace()->subWindowList().at(0)->widget());
+        QVERIFY(buy);
+        QCOMPARE(buy->kind(), TradeKind::PurchaseFlat);
+        QVERIFY(buy->windowTitle().startsWith(QStringLiteral("นำเข้าโดยภาษีเหมาจ่าย..")));
+        QVERIFY(!part<QPushButton>(*buy, "print1")->isVisible());
+        QCOMPARE(processState().TradeWindowMode, kTradeModeBuy);
+
+        // A purchase goes to order0 and brings the vehicle in.
+        dialogs.answerInput(QStringLiteral("000001"));
+        Sql::insert(buy->connection(), QStringLiteral("supply"),
+                    {{QStringLiteral("cust_no"), QStringLiteral("S0001")},
+                     {QStringLiteral("cust_name"), QStringLiteral("เต็นท์รถมือสอง")},
+                     {QStringLiteral("cust_cre"), QStringLiteral("สด")}});
+        click(*buy, "add");
+        click(*buy, "partyBack");
+        type(*buy, "partyCode", QStringLiteral("S0001"));
+        enter(*buy, "partyCode");
+        part<QComboBox>(*buy, "staff")->setCurrentIndex(0);
+        click(*buy, "save");
+        QCOMPARE(count(QStringLiteral("order0")), 1.0);
+        QCOMPARE(count(QStringLiteral("invoice")), 0.0);
+        QCOMPARE(row(QStringLiteral("select inv_no from order0")).value(0).toString(),
+                 QStringLiteral("BUYV3000001"));
+        QCOMPARE(row(QStringLiteral("select fg_ok from order0")).value(0).toInt(), 1);
+
+        main.findChild<QAction*>(QStringLiteral("mout_stock"))->trigger();
+        QCOMPARE(dialogs.texts().last(), QStringLiteral(" ปิดรายการ.. ก่อน "));
+        QCOMPARE(main.workspace()->subWindowList().size(), 1);
+        QCOMPARE(processState().TradeWindowMode, kTradeModeBuy);
+
+        main.workspace()->subWindowList().at(0)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!processState().TradeWindowOpen);
+        main.findChild<QAction*>(QStringLiteral("mout_stock"))->trigger();
+        auto* sell = qobject_cast<Tmobile*>(main.workspace()->subWindowList().at(0)->widget());
+        QVERIFY(sell);
+        QCOMPARE(sell->kind(), TradeKind::SaleFlat);
+        dialogs.answerQuestion(true);
+        main.close();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    // What each kind shows: the tax system picks the kind within the mode.
+    void perKindLayout_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("haveVat");
+        QTest::addColumn<TradeKind>("kind");
+        QTest::addColumn<QString>("titleWords");
+        QTest::addColumn<QString>("partyLabel");
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<QStringList>("prints");
+        QTest::newRow("sale, flat tax")
+            << kTradeModeSell << "0" << TradeKind::SaleFlat << "จำหน่ายโดยภาษีเหมาจ่าย.."
+            << "รหัสลูกค้า" << true << QStringList{"ใบส่งของ", "ใบเสร็จ", "------"};
+        QTest::newRow("sale, vat") << kTradeModeSell << "1" << TradeKind::SaleVat << "จำหน่ายโดยภาษีมูลค่าเพิ่ม.."
+                                   << "รหัสลูกค้า" << false
+                                   << QStringList{"ใบส่งสินค้า/กำกับ", "ใบเสร็จ/กำกับ", "เอกสารชุด"};
+        QTest::newRow("purchase, flat tax")
+            << kTradeModeBuy << "0" << TradeKind::PurchaseFlat << "นำเข้าโดยภาษีเหมาจ่าย.."
+            << "รหัสผู้ขาย" << true << QStringList{};
+        QTest::newRow("purchase, vat")
+            << kTradeModeBuy << "1" << TradeKind::PurchaseVat << "นำเข้าโดยภาษีมูลค่าเพิ่ม.."
+            << "รหัสผู้ขาย" << false << QStringList{};
+    }
+
+    void perKindLayout()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, haveVat);
+        QFETCH(TradeKind, kind);
+        QFETCH(QString, titleWords);
+        QFETCH(QString, partyLabel);
+        QFETCH(bool, discount);
+        QFETCH(QStringList, prints);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        {
+            Connection c;
+            Sql(c)
+                .add(QStringLiteral("update velmosys set have_vat = :v, of_name = 'เต็นท์รถดี', of_add1 = ' 9 "
+                                    "ถนนพระราม 4 ', of_add2 = ''"))
+                .bind(QStringLiteral("v"), haveVat)
+                .exec();
+        }
+        ScriptedDialogs dialogs;
+        OpenWindow open(mode);
+        Tmobile& w = open.window;
+        QCOMPARE(w.kind(), kind);
+        QCOMPARE(w.windowTitle(), titleWords + QStringLiteral(" เต็นท์รถดี 9 ถนนพระราม 4"));
+        bool labelled = false;
+        for (const QLabel* label : w.findChildren<QLabel*>())
+            labelled = labelled || (label->text() == partyLabel && label->isVisible());
+        QVERIFY(labelled);
+        QCOMPARE(part<QLineEdit>(w, "discount")->isVisible(), discount);
+        QCOMPARE(part<QLineEdit>(w, "tax")->isVisible(), !discount);
+        for (int i = 0; i < 3; ++i) {
+            QPushButton* button =
+                part<QPushButton>(w, QStringLiteral("print%1").arg(i + 1).toLatin1().constData());
+            QCOMPARE(button->isVisible(), !prints.isEmpty());
+            if (!prints.isEmpty())
+                QCOMPARE(button->text(), prints.at(i));
+        }
+        QVERIFY(!part<QPushButton>(w, "print3")->isEnabled());
+        click(w, "add");
+        click(w, "partyBack");
+        QVERIFY(!part<QPushButton>(w, "addLine")->isVisible()); // lines wait for the saved header
+    }
+
+    // A party added on the party page is checked, stored and then taken for the document.
+    void addingAPartyInPlace()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addFixture();
+        ScriptedDialogs dialogs;
+        OpenWindow open;
+        Tmobile& w = open.window;
+        click(w, "add");
+        click(w, "partyBack");
+        type(w, "partyCode", QStringLiteral("+")); // the field's hint: + and Enter adds a new party
+        enter(w, "partyCode");
+        QVERIFY(!part<QLineEdit>(w, "pageCode")->isReadOnly());
+        type(w, "pageCode", QStringLiteral("C0001"));
+        enter(w, "pageCode");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kPartyCodeTaken});
+
+        dialogs.clear();
+        type(w, "pageCode", QStringLiteral("C0002"));
+        enter(w, "pageCode");
+        QCOMPARE(focused(), QStringLiteral("pageName"));
+        type(w, "pageName", QStringLiteral("คุณมานี มีรถ"));
+        part<QComboBox>(w, "pageCredit")->setEditText(QStringLiteral("30ว."));
+        click(w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kPartyBadCredit});
+        QCOMPARE(count(QStringLiteral("customer")), 1.0);
+
+        dialogs.clear();
+        part<QComboBox>(w, "pageCredit")->setEditText(QStringLiteral("7 ว."));
+        click(w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{});
+        QCOMPARE(
+            row(QStringLiteral("select cust_cre from customer where cust_no = 'C0002'")).value(0).toString(),
+            QStringLiteral("7 ว."));
+        click(w, "useParty");
+        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QStringLiteral("คุณมานี มีรถ"));
+        QCOMPARE(part<QLineEdit>(w, "dueDate")->text(), QStringLiteral("17/08/2569"));
+
+        // An unknown code typed on the main page is refused and cleared.
+        type(w, "partyCode", QStringLiteral("X9"));
+        enter(w, "partyCode");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kPartyNotFound});
+        QCOMPARE(part<QLineEdit>(w, "partyCode")->text(), QString());
+        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestTmobile)
+#include "tst_tmobile.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <optional>
+
+namespace vt {
+
+class Connection;
+class Rows;
+
+// Customers (sales) and suppliers (purchases) share one layout; `table` is "customer" or
+// "supply" and comes from the program, never from the user.
+
+// The party with this code; nullopt when there is none.
+std::optional<QSqlRecord> FindParty(Connection& connection, const QString& table, const QString& code);
+// The first party, by name, whose name begins with the text.
+std::optional<QSqlRecord> FindPartyByNamePrefix(Connection& connection, const QString& table,
+                                                const QString& prefix);
+// Code and name of every party, by name, for pickers.
+Rows PartyList(Connection& connection, const QString& table);
+bool PartyCodeTaken(Connection& connection, const QString& table, const QString& code);
+
+// The columns the document windows write when they add or edit a party in place.
+struct PartyFields
+{
+    QString code;
+    QString name;
+    QString address1;
+    QString address2;
+    QString province; // cust_add4
+    QString postcode;
+    QString phone;
+    QString fax;
+    QString creditTerm;
+    QString grade;
+};
+
+// Inserts a new party, or updates the one whose code was `originalCode`. The discount column is
+// always written 0. Throws DbError.
+void SaveParty(Connection& connection, const QString& table, const PartyFields& party,
+               const std::optional<QString>& originalCode);
+
+} // namespace vt

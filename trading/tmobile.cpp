@@ -1,0 +1,631 @@
+#include "trading/tmobile.h"
+
+#include "app/process_state.h"
+#include "data/clock.h"
+#include "data/conversion_error.h"
+#include "data/decimal_text.h"
+#include "data/dialogs.h"
+#include "data/settings_tables.h"
+#include "data/sql.h"
+#include "data/tovifunc.h"
+#include "trading/party_records.h"
+#include "trading/sales_printing.h"
+#include "trading/trade_line_panel.h"
+#include "trading/trade_main_page.h"
+#include "trading/trade_party_page.h"
+#include "trading/trade_search_page.h"
+#include "trading/trade_texts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace texts = trade_texts;
+
+namespace {
+
+QPushButton* toolButton(QWidget* parent, const QString& caption, const char* name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QWidget* helpPage(QWidget* parent, QPushButton*& back)
+{
+    auto* page = new QWidget(parent);
+    auto* text = new QLabel(
+        QStringLiteral(
+            "<h3>การใช้งาน</h3>"
+            "<p>กด <b>เพิ่ม</b> เพื่อเริ่มใบสำคัญใหม่ เลือกลูกค้าหรือผู้ขาย กำหนดการชำระเงิน พนักงาน "
+            "แล้วกด <b>บันทึก</b> ระบบจะออกเลขที่ใบสำคัญให้</p>"
+            "<p>เมื่อบันทึกหัวใบสำคัญแล้ว ใช้ปุ่ม <b>เพิ่ม</b> <b>ลบ</b> <b>แก้ไข</b> ใต้รายการสินค้า เพื่อใส่รายการพาหนะ "
+            "หรือรายการที่ไม่ตัด Stock (กด Enter ที่รหัสว่าง)</p>"
+            "<p>ใบสำคัญที่ยังมีรายการอยู่ ลบไม่ได้ ต้องลบรายการออกก่อน</p>"),
+        page);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    back = new QPushButton(QStringLiteral("กลับหน้าหลัก"), page);
+    back->setObjectName(QStringLiteral("helpBack"));
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text, 1);
+    layout->addWidget(back, 0, Qt::AlignLeft);
+    return page;
+}
+
+} // namespace
+
+Tmobile::Tmobile(int mode, QWidget* parent)
+    : ChildWindow(parent), mode_(mode),
+      kind_(TradeWindowKindFor(TradeKindFor(mode == kTradeModeSell, QString()))),
+      pages_(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("Tmobile"));
+    pages_->setObjectName(QStringLiteral("pages"));
+    linePanel_ = new TradeLinePanel(*this);
+    main_ = new TradeMainPage(linePanel_, pages_);
+    partyPage_ = new TradePartyPage(*this, pages_);
+    searchPage_ = new TradeSearchPage(pages_);
+    QPushButton* helpBack = nullptr;
+    helpPage_ = helpPage(pages_, helpBack);
+    for (QWidget* page : {static_cast<QWidget*>(main_), static_cast<QWidget*>(partyPage_),
+                          static_cast<QWidget*>(searchPage_), helpPage_})
+        pages_->addWidget(page);
+    connect(helpBack, &QPushButton::clicked, this, [this] { pages_->setCurrentWidget(main_); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildToolbar());
+    layout->addWidget(pages_, 1);
+    connectCommands();
+    main_->setHeaderEditable(false);
+    resize(1040, 700);
+}
+
+Tmobile::~Tmobile()
+{
+    releaseTradeFlag();
+}
+
+void Tmobile::closeEvent(QCloseEvent* event)
+{
+    ChildWindow::closeEvent(event);
+    if (event->isAccepted())
+        releaseTradeFlag();
+}
+
+void Tmobile::releaseTradeFlag()
+{
+    if (ownsTradeFlag_)
+        processState().TradeWindowOpen = false;
+    ownsTradeFlag_ = false;
+}
+
+QWidget* Tmobile::buildToolbar()
+{
+    auto* bar = new QWidget(this);
+    add_ = toolButton(bar, QStringLiteral("เพิ่ม"), "add");
+    edit_ = toolButton(bar, QStringLiteral("แก้ไข"), "edit");
+    delete_ = toolButton(bar, QStringLiteral("ลบ"), "delete");
+    search_ = toolButton(bar, QStringLiteral("ค้นหา"), "search");
+    cancel_ = toolButton(bar, QStringLiteral("ไม่บันทึก"), "cancel");
+    save_ = toolButton(bar, QStringLiteral("บันทึก"), "save");
+    for (const char* name : {"print1", "print2", "print3"})
+        prints_.append(toolButton(bar, QString(), name));
+    close_ = toolButton(bar, QStringLiteral("เลิก"), "close");
+    headerLamp_ = new StateLamp(bar);
+    headerLamp_->setObjectName(QStringLiteral("headerLamp"));
+
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {add_, edit_, delete_, search_, cancel_, save_})
+        layout->addWidget(b);
+    layout->addSpacing(12);
+    for (QPushButton* b : prints_)
+        layout->addWidget(b);
+    layout->addSpacing(12);
+    const std::pair<const char*, const char*> moves[] = {
+        {"|<", "navFirst"}, {"<", "navPrior"}, {">", "navNext"}, {">|", "navLast"}, {"↻", "navRefresh"}};
+    for (const auto& [caption, name] : moves) {
+        auto* b = new QToolButton(bar);
+        b->setText(QString::fromUtf8(caption));
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        navigator_.append(b);
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    layout->addWidget(headerLamp_);
+    layout->addWidget(close_);
+    return bar;
+}
+
+void Tmobile::connectCommands()
+{
+    auto command = [this](QAbstractButton* button, auto handler) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { runCommand([&] { (this->*handler)(); }); });
+    };
+    command(add_, &Tmobile::newDocument);
+    command(edit_, &Tmobile::editDocument);
+    command(delete_, &Tmobile::deleteDocument);
+    command(cancel_, &Tmobile::abandonEdit);
+    command(save_, &Tmobile::saveDocument);
+    command(main_->partyPage, &Tmobile::openPartyPage);
+    command(main_->deleteLine, &Tmobile::deleteLine);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    connect(search_, &QPushButton::clicked, this, [this] {
+        searchPage_->setNumbers(numbers_, shownNumber());
+        pages_->setCurrentWidget(searchPage_);
+    });
+    connect(searchPage_, &TradeSearchPage::documentPicked, this, [this](const QString& number) {
+        current_ = numbers_.indexOf(number);
+        runCommand([&] { showCurrent(); });
+    });
+    connect(searchPage_, &TradeSearchPage::backToMain, this, [this] { pages_->setCurrentWidget(main_); });
+    connect(main_->picture, &QPushButton::clicked, this, [this] { pages_->setCurrentWidget(helpPage_); });
+    for (int copy = 1; copy <= 2; ++copy)
+        connect(prints_.at(copy - 1), &QPushButton::clicked, this, [this, copy] { print(copy); });
+
+    // navigator: first, prior, next, last, refresh
+    auto move = [this](int which) {
+        if (numbers_.isEmpty())
+            return;
+        const qsizetype last = numbers_.size() - 1;
+        switch (which) {
+        case 0:
+            current_ = 0;
+            break;
+        case 1:
+            current_ = qMax<qsizetype>(0, current_ - 1);
+            break;
+        case 2:
+            current_ = qMin(last, current_ + 1);
+            break;
+        case 3:
+            current_ = last;
+            break;
+        }
+        runCommand([&] {
+            if (which == 4)
+                reloadDocuments(shownNumber());
+            else
+                showCurrent();
+        });
+    };
+    for (int which = 0; which < navigator_.size(); ++which)
+        connect(navigator_.at(which), &QToolButton::clicked, this, [move, which] { move(which); });
+
+    connect(main_->partyCode, &QLineEdit::returnPressed, this,
+            [this] { runCommand([&] { partyCodeEntered(); }); });
+    connect(partyPage_, &TradePartyPage::partyChosen, this, [this](const QSqlRecord& party) {
+        pages_->setCurrentWidget(main_);
+        takeParty(party);
+    });
+    connect(partyPage_, &TradePartyPage::partyNotFound, this, [this] {
+        pages_->setCurrentWidget(main_);
+        party_.reset();
+        main_->showParty(std::nullopt);
+    });
+    connect(partyPage_, &TradePartyPage::cancelled, this, [this] { pages_->setCurrentWidget(main_); });
+    connect(main_->term, &QComboBox::currentIndexChanged, this, [this] { recomputeDueDate(); });
+    connect(main_->term->lineEdit(), &QLineEdit::editingFinished, this, [this] { recomputeDueDate(); });
+    connect(main_->staff, &QComboBox::currentIndexChanged, this, [this] { recomputeDueDate(); });
+    connect(main_->date, &QLineEdit::editingFinished, this, [this] { recomputeDueDate(); });
+
+    connect(main_->addLine, &QPushButton::clicked, this,
+            [this] { runCommand([&] { startLine(EditState::Add); }); });
+    connect(main_->editLine, &QPushButton::clicked, this,
+            [this] { runCommand([&] { startLine(EditState::Edit); }); });
+    connect(linePanel_, &TradeLinePanel::finished, this, [this](bool written) { lineFinished(written); });
+}
+
+void Tmobile::firstActivation()
+{
+    processState().TradeWindowOpen = true;
+    ownsTradeFlag_ = true;
+    readSettings();
+    loadLists();
+    reloadDocuments(QString());
+}
+
+void Tmobile::readSettings()
+{
+    Connection& c = connection();
+    const QSqlRecord company = ReadSettings(c, SettingsTable::Velmosys);
+    const QSqlRecord rental = ReadSettings(c, SettingsTable::RentSys);
+    const TradeKind kind =
+        TradeKindFor(mode_ == kTradeModeSell, OptionValue(company, QStringLiteral("have_vat")));
+    kind_ = TradeWindowKindFor(kind);
+    const TradeTables tables = VehicleTradeTables(kind);
+    spec_ = {kind, tables, rental.value(tables.prefixColumn).toString(),
+             OptionValue(company, QStringLiteral("type_vat"))};
+
+    const Rows scale = Sql(c).add(QStringLiteral(" select * from scale order by auto ")).open();
+    tiers_.clear();
+    for (int tier = 1; tier <= 5 && !scale.isEmpty(); ++tier)
+        tiers_.append(scale.number(0, QStringLiteral("scale%1").arg(tier)));
+
+    setWindowTitle(TradeWindowTitle(kind_, company.value(QStringLiteral("of_name")).toString(),
+                                    company.value(QStringLiteral("of_add1")).toString(),
+                                    company.value(QStringLiteral("of_add2")).toString()));
+    main_->applyKind(kind_);
+    linePanel_->configure(spec_, kind_, tiers_);
+    partyPage_->setTable(tables.partyTable);
+    for (qsizetype i = 0; i < prints_.size(); ++i) {
+        prints_.at(i)->setVisible(i < kind_.printButtons.size());
+        if (i < kind_.printButtons.size())
+            prints_.at(i)->setText(kind_.printButtons.at(i));
+    }
+    const QString picture = QDir(connectionSettings().DataFolder).filePath(QStringLiteral("business.jpg"));
+    const QPixmap image(picture);
+    if (!image.isNull()) {
+        main_->picture->setIcon(image);
+        main_->picture->setIconSize(image.size().scaled(140, 70, Qt::KeepAspectRatio));
+    }
+}
+
+void Tmobile::loadLists()
+{
+    partyPage_->loadParties();
+    const Rows staff =
+        Sql(connection()).add(QStringLiteral(" select  sale_no , sale_name from sale ")).open();
+    const QSignalBlocker quiet(main_->staff);
+    main_->staff->clear();
+    for (qsizetype row = 0; row < staff.size(); ++row)
+        main_->staff->addItem(staff.text(row, QStringLiteral("sale_name")),
+                              staff.text(row, QStringLiteral("sale_no")));
+    main_->staff->setCurrentIndex(-1);
+    linePanel_->loadVehicles();
+}
+
+void Tmobile::reloadDocuments(const QString& moveTo)
+{
+    numbers_ = TradeDocumentNumbers(connection(), spec_);
+    current_ = numbers_.size() - 1;
+    if (!moveTo.isEmpty()) {
+        const qsizetype found = numbers_.indexOf(moveTo);
+        if (found < 0)
+            dialogs().information(texts::kNotFound);
+        else
+            current_ = found;
+    }
+    showCurrent();
+}
+
+QString Tmobile::shownNumber() const
+{
+    return shownHeader_.value(QStringLiteral("inv_no")).toString();
+}
+
+void Tmobile::showCurrent()
+{
+    showDocument(current_ >= 0 && current_ < numbers_.size() ? numbers_.at(current_) : QString());
+}
+
+void Tmobile::showDocument(const QString& number)
+{
+    shownHeader_ = number.isEmpty() ? QSqlRecord() : ReadTradeHeader(connection(), spec_, number);
+    shownLines_ = shownHeader_.isEmpty() ? QList<QSqlRecord>() : ReadTradeLines(connection(), spec_, number);
+    auto text = [this](const char* column) {
+        return shownHeader_.value(QString::fromLatin1(column)).toString();
+    };
+    auto amount = [this](const char* column) {
+        return shownHeader_.value(QString::fromLatin1(column)).toDouble();
+    };
+    party_ = shownHeader_.isEmpty() ? std::nullopt
+                                    : FindParty(connection(), spec_.tables.partyTable, text("cust_no"));
+
+    const QSignalBlocker quietTerm(main_->term);
+    const QSignalBlocker quietStaff(main_->staff);
+    main_->clearHeader();
+    main_->number->setText(text("inv_no"));
+    main_->date->setText(text("inv_date"));
+    main_->term->setEditText(text("cust_cre"));
+    main_->dueDate->setText(text("due_date"));
+    selectStaff(text("sale_no"), text("sale_name"));
+    main_->discount->setText(shownHeader_.isEmpty() ? QString()
+                                                    : QString::number(amount("discount"), 'g', 15));
+    main_->reference->setText(text("ref_order"));
+    main_->showParty(party_);
+    main_->showLines(shownLines_);
+    main_->showTotals({amount("total"), amount("discount"), amount("tax"), amount("sum_total")});
+    processState().Print.DocumentNumber = text("inv_no");
+    updateControls();
+}
+
+void Tmobile::selectStaff(const QString& code, const QString& name)
+{
+    int index = main_->staff->findText(name);
+    if (index < 0 && !name.isEmpty()) {
+        // Staff since removed from the register still show on their documents.
+        main_->staff->addItem(name, code);
+        index = main_->staff->count() - 1;
+    }
+    main_->staff->setCurrentIndex(index);
+}
+
+void Tmobile::setHeaderState(EditState state)
+{
+    state_ = state;
+    headerLamp_->showState(state);
+    main_->setHeaderEditable(state != EditState::Normal);
+    // A new document has no lines to show; an edited one keeps them in view.
+    main_->setLinesVisible(state != EditState::Add, state == EditState::Normal);
+    updateControls();
+}
+
+void Tmobile::updateControls()
+{
+    const bool normal = state_ == EditState::Normal;
+    const bool lineOpen = linePanel_->state() != EditState::Normal;
+    const bool toolbar = normal && !lineOpen;
+    const bool listed = !numbers_.isEmpty();
+    const bool shown = !shownHeader_.isEmpty();
+    // Levels above 3 may not change saved documents.
+    const bool mayChange = processState().Login.UserLevel <= 3;
+
+    add_->setEnabled(toolbar);
+    edit_->setVisible(mayChange);
+    delete_->setVisible(mayChange);
+    edit_->setEnabled(toolbar && listed && shown);
+    delete_->setEnabled(toolbar && listed && shown);
+    search_->setEnabled(toolbar && listed);
+    close_->setEnabled(toolbar);
+    cancel_->setEnabled(!normal);
+    save_->setEnabled(!normal);
+    for (QToolButton* b : navigator_)
+        b->setEnabled(toolbar && listed);
+    for (qsizetype i = 0; i < prints_.size(); ++i)
+        prints_.at(i)->setEnabled(toolbar && shown && i < 2);
+    main_->addLine->setEnabled(toolbar && shown);
+    main_->deleteLine->setEnabled(toolbar && shown && !shownLines_.isEmpty());
+    main_->editLine->setEnabled(toolbar && shown && !shownLines_.isEmpty());
+}
+
+void Tmobile::newDocument()
+{
+    setHeaderState(EditState::Add);
+    shownHeader_ = QSqlRecord();
+    shownLines_.clear();
+    party_.reset();
+    {
+        const QSignalBlocker quietTerm(main_->term);
+        const QSignalBlocker quietStaff(main_->staff);
+        main_->clearHeader();
+    }
+    main_->showTotals({});
+    main_->date->setText(ThaiDateText(Clock::today()));
+    main_->discount->setText(QStringLiteral("0"));
+    updateControls();
+    openPartyPage();
+}
+
+void Tmobile::editDocument()
+{
+    if (shownHeader_.isEmpty())
+        return;
+    setHeaderState(EditState::Edit);
+    main_->staff->setFocus();
+}
+
+void Tmobile::abandonEdit()
+{
+    pages_->setCurrentWidget(main_);
+    setHeaderState(EditState::Normal);
+    reloadDocuments(QString());
+}
+
+bool Tmobile::checkBeforeSave()
+{
+    bool validDate = false;
+    try {
+        validDate = IsValidDayOfMonth(main_->date->text());
+    } catch (const ConversionError&) {
+    }
+    if (!validDate) {
+        dialogs().information(texts::kBadDate);
+        main_->date->setFocus();
+        return false;
+    }
+    const QString term = main_->term->currentText();
+    if (term.isEmpty()) {
+        dialogs().information(texts::kNoTerm);
+        main_->term->setFocus();
+        return false;
+    }
+    if (main_->staff->currentText().isEmpty()) {
+        dialogs().information(texts::kNoStaff);
+        main_->staff->setFocus();
+        return false;
+    }
+    bool ok = true;
+    if (!CreditTermCodes().contains(term)) {
+        dialogs().information(texts::kUnknownTerm);
+        main_->term->setFocus();
+        ok = false;
+    }
+    if (!party_) {
+        dialogs().information(texts::kNoParty);
+        ok = false;
+    }
+    if (ok && kind_.documentDiscount && !CheckNumber(main_->discount->text())) {
+        main_->discount->setFocus();
+        ok = false;
+    }
+    return ok;
+}
+
+void Tmobile::saveDocument()
+{
+    // The checks point at fields of the main page.
+    pages_->setCurrentWidget(main_);
+    if (!checkBeforeSave())
+        return;
+    TradeHeader header;
+    header.number = state_ == EditState::Edit ? shownNumber() : QString();
+    header.date = main_->date->text();
+    header.creditTerm = main_->term->currentText();
+    header.dueDate = DueDateForTerm(header.date, header.creditTerm);
+    header.partyCode = party_->value(QStringLiteral("cust_no")).toString();
+    header.partyName = party_->value(QStringLiteral("cust_name")).toString();
+    header.partyCard = party_->value(QStringLiteral("cust_card")).toString();
+    header.partyBirth = party_->value(QStringLiteral("cust_birth")).toString();
+    header.staffCode = main_->staff->currentData().toString();
+    header.staffName = main_->staff->currentText();
+    header.reference = main_->reference->text();
+    header.documentDiscount = kind_.documentDiscount ? NumberFromText(main_->discount->text()) : 0.0;
+    if (state_ == EditState::Edit)
+        header.stored = shownHeader_;
+
+    std::optional<QString> saved;
+    try {
+        saved = SaveTradeHeader(connection(), spec_, header);
+    } catch (const DbError& error) {
+        if (!error.isLock())
+            throw;
+        dialogs().information(texts::kLocked);
+        return;
+    }
+    if (!saved)
+        return; // numbering refused; still a new document
+    setHeaderState(EditState::Normal);
+    reloadDocuments(*saved);
+}
+
+void Tmobile::deleteDocument()
+{
+    const QString number = shownNumber();
+    if (number.isEmpty() || !dialogs().question(texts::kDeleteQuestion))
+        return;
+    if (!ReadTradeLines(connection(), spec_, number).isEmpty()) {
+        dialogs().information(texts::kHasLines);
+        return;
+    }
+    if (!dialogs().question(texts::kDeleteConfirm))
+        return;
+    if (DeleteTradeDocument(connection(), spec_, number) == DeleteOutcome::HasLines) {
+        dialogs().information(texts::kHasLines);
+        return;
+    }
+    reloadDocuments(QString());
+}
+
+void Tmobile::openPartyPage()
+{
+    partyPage_->start();
+    pages_->setCurrentWidget(partyPage_);
+}
+
+void Tmobile::partyCodeEntered()
+{
+    if (state_ == EditState::Normal)
+        return;
+    const QString code = main_->partyCode->text();
+    if (code.isEmpty()) {
+        openPartyPage();
+        return;
+    }
+    if (code == QLatin1String("+")) {
+        partyPage_->startNewParty();
+        pages_->setCurrentWidget(partyPage_);
+        return;
+    }
+    if (const auto party = FindParty(connection(), spec_.tables.partyTable, code)) {
+        takeParty(*party);
+        return;
+    }
+    dialogs().information(texts::kPartyNotFound);
+    party_.reset();
+    main_->showParty(std::nullopt);
+}
+
+void Tmobile::takeParty(const QSqlRecord& party)
+{
+    party_ = party;
+    main_->showParty(party);
+    {
+        const QSignalBlocker quiet(main_->term);
+        main_->term->setEditText(party.value(QStringLiteral("cust_cre")).toString());
+    }
+    const double discount =
+        kind_.documentDiscount ? party.value(QStringLiteral("cust_disc")).toDouble() : 0.0;
+    main_->discount->setText(QString::number(discount, 'g', 15));
+    // An edited document keeps its own reference when its party is chosen again.
+    main_->reference->setText(
+        state_ == EditState::Edit ? shownHeader_.value(QStringLiteral("ref_order")).toString() : QString());
+    recomputeDueDate();
+}
+
+void Tmobile::recomputeDueDate()
+{
+    if (state_ == EditState::Normal)
+        return;
+    QString due;
+    try {
+        due = DueDateForTerm(main_->date->text(), main_->term->currentText());
+    } catch (const ConversionError&) {
+    }
+    main_->dueDate->setText(due);
+}
+
+void Tmobile::startLine(EditState state)
+{
+    const QString date = shownHeader_.value(QStringLiteral("inv_date")).toString();
+    if (state == EditState::Add) {
+        linePanel_->startAdd(shownNumber(), date);
+    } else {
+        const int row = main_->currentLineRow();
+        if (row < 0 || row >= shownLines_.size())
+            return;
+        linePanel_->startEdit(shownNumber(), date, shownLines_.at(row));
+    }
+    main_->lineLamp->showState(state);
+    main_->showLinePanel(true);
+    updateControls();
+}
+
+void Tmobile::lineFinished(bool)
+{
+    main_->lineLamp->showState(EditState::Normal);
+    main_->showLinePanel(false);
+    // The totals and lines are read back as stored, written or not.
+    runCommand([&] { showDocument(shownNumber()); });
+}
+
+void Tmobile::deleteLine()
+{
+    const int row = main_->currentLineRow();
+    if (row < 0 || row >= shownLines_.size() || !dialogs().question(texts::kDeleteLineQuestion))
+        return;
+    try {
+        DeleteTradeLine(connection(), spec_, shownNumber(),
+                        shownLines_.at(row).value(QStringLiteral("auto")).toInt());
+    } catch (const DbError&) {
+        // Rolled back; the lines shown again tell the user it is still there.
+    }
+    showDocument(shownNumber());
+}
+
+void Tmobile::print(int copyKind)
+{
+    runCommand([&] {
+        const QSqlRecord company = ReadSettings(connection(), SettingsTable::Velmosys);
+        processState().Print = {int(spec_.kind), copyKind, shownNumber()};
+        if (const auto choice = SalesPrintChoiceFor(OptionValue(company, QStringLiteral("line5")),
+                                                    OptionValue(company, QStringLiteral("view1"))))
+            salesPrintHook()(*choice);
+    });
+}
+
+} // namespace vt

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/child_window.h"
+#include "app/state_lamp.h"
+#include "trading/trade_documents.h"
+#include "trading/trade_window_kind.h"
+
+#include <QSqlRecord>
+#include <optional>
+
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace vt {
+
+class TradeLinePanel;
+class TradeMainPage;
+class TradePartyPage;
+class TradeSearchPage;
+
+// The buy/sell window: one trading document at a time, bought into stock or sold, with its party,
+// terms and lines. Only one is open at a time.
+class Tmobile : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    // `mode` is kTradeModeSell or kTradeModeBuy.
+    explicit Tmobile(int mode, QWidget* parent = nullptr);
+    ~Tmobile() override;
+
+    TradeKind kind() const { return spec_.kind; }
+    EditState headerState() const { return state_; }
+    QString shownNumber() const;
+
+protected:
+    void firstActivation() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildToolbar();
+    void connectCommands();
+    void readSettings();
+    void loadLists();
+    void reloadDocuments(const QString& moveTo);
+    void showCurrent();
+    void showDocument(const QString& number);
+    void setHeaderState(EditState state);
+    void updateControls();
+
+    void newDocument();
+    void editDocument();
+    void abandonEdit();
+    void saveDocument();
+    bool checkBeforeSave();
+    void deleteDocument();
+    void openPartyPage();
+    void partyCodeEntered();
+    void takeParty(const QSqlRecord& party);
+    void recomputeDueDate();
+    void selectStaff(const QString& code, const QString& name);
+
+    void startLine(EditState state);
+    void lineFinished(bool written);
+    void deleteLine();
+    void print(int copyKind);
+    void releaseTradeFlag();
+
+    int mode_;
+    bool ownsTradeFlag_ = false;
+    TradeWindowKind kind_;
+    TradeDocumentSpec spec_;
+    QList<double> tiers_;
+
+    QStringList numbers_;
+    qsizetype current_ = -1;
+    EditState state_ = EditState::Normal;
+    QSqlRecord shownHeader_;
+    QList<QSqlRecord> shownLines_;
+    std::optional<QSqlRecord> party_; // the party the header is saved with
+
+    QStackedWidget* pages_;
+    TradeLinePanel* linePanel_;
+    TradeMainPage* main_;
+    TradePartyPage* partyPage_;
+    TradeSearchPage* searchPage_;
+    QWidget* helpPage_;
+
+    StateLamp* headerLamp_;
+    QPushButton* add_;
+    QPushButton* edit_;
+    QPushButton* delete_;
+    QPushButton* search_;
+    QPushButton* cancel_;
+    QPushButton* save_;
+    QList<QPushButton*> prints_;
+    QPushButton* close_;
+    QList<QToolButton*> navigator_;
+};
+
+} // namespace vt

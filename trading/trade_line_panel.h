@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/state_lamp.h"
+#include "trading/trade_documents.h"
+#include "trading/trade_texts.h"
+#include "trading/trade_window_kind.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace vt {
+
+class ChildWindow;
+
+// Where a line is entered: a vehicle from the registry or a free-text item, with its quantity,
+// price and discount. "ตกลง" checks the stock and writes the line with the header totals.
+class TradeLinePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TradeLinePanel(ChildWindow& owner, QWidget* parent = nullptr);
+
+    // Fixed when the window learns its kind; the tiers come from the table scale.
+    void configure(const TradeDocumentSpec& spec, const TradeWindowKind& kind, const QList<double>& tiers);
+    void loadVehicles();
+
+    void startAdd(const QString& documentNumber, const QString& documentDate);
+    void startEdit(const QString& documentNumber, const QString& documentDate, const QSqlRecord& line);
+
+    EditState state() const { return state_; }
+
+Q_SIGNALS:
+    // The panel has closed; `written` when a line was stored.
+    void finished(bool written);
+
+private:
+    void buildFields();
+    void clearFields();
+    void lookUpCode();
+    void pickRow(int row);
+    void pickVehicle(const QSqlRecord& vehicle);
+    void makeFreeText();
+    void quantityConfirmed();
+    void showStockLamp(bool movesStock);
+    void accept();
+    bool writeLine();
+    void close(bool written);
+
+    ChildWindow& owner_;
+    TradeDocumentSpec spec_;
+    TradeWindowKind kind_;
+    QList<double> tiers_;
+    EditState state_ = EditState::Normal;
+    QString documentNumber_;
+    QString documentDate_;
+    std::optional<int> autoId_;
+    double oldQuantity_ = 0;
+    std::optional<QSqlRecord> vehicle_; // the registry row of a vehicle line
+    QString storedCutStock_;            // kept for a line whose vehicle left the registry
+    QString storedVatStatus_;
+
+    QRadioButton* byCode_;
+    QRadioButton* byName_;
+    QLineEdit* code_;
+    QTableWidget* vehicles_;
+    QLineEdit* name_;
+    QLineEdit* available_;
+    QLabel* vatRate_;
+    StateLamp* vatLamp_;
+    QLabel* contractLabel_;
+    QLineEdit* contract_;
+    QLabel* secondLabel_;
+    QLineEdit* second_;
+    QLabel* quantityLabel_;
+    QLineEdit* quantity_;
+    QLineEdit* unit_;
+    QLabel* priceLabel_;
+    QLineEdit* unitPrice_;
+    QLineEdit* discount_;
+    StateLamp* stockLamp_;
+    QLabel* stockText_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+} // namespace vt

@@ -1,0 +1,318 @@
+#include "trading/trade_party_page.h"
+
+#include "app/child_window.h"
+#include "data/dialogs.h"
+#include "data/sql.h"
+#include "data/tovifunc.h"
+#include "trading/party_records.h"
+#include "trading/trade_texts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace vt {
+
+namespace texts = trade_texts;
+
+namespace {
+
+QLineEdit* partyField(QWidget* parent, const char* name, int maxLength)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QPushButton* pageButton(QWidget* parent, const QString& caption, const char* name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+{
+    setObjectName(QStringLiteral("partyPageWidget"));
+    buildFields();
+    connect(searchText_, &QLineEdit::returnPressed, this, &TradePartyPage::search);
+    connect(list_, &QTableWidget::cellClicked, this, [this](int row) {
+        const QString code = list_->item(row, 0)->text();
+        searchText_->setText(code);
+        owner_.runCommand([&] { showParty(FindParty(owner_.connection(), table_, code)); });
+    });
+    connect(use_, &QPushButton::clicked, this, &TradePartyPage::useParty);
+    connect(back_, &QPushButton::clicked, this, &TradePartyPage::cancelled);
+    connect(add_, &QPushButton::clicked, this, [this] {
+        showParty(std::nullopt);
+        credit_->setCurrentIndex(0);
+        setMode(EditState::Add);
+        code_->setFocus();
+    });
+    connect(edit_, &QPushButton::clicked, this, [this] {
+        if (code_->text().isEmpty())
+            return;
+        editedCode_ = code_->text();
+        setMode(EditState::Edit);
+        name_->setFocus();
+    });
+    connect(abandon_, &QPushButton::clicked, this, [this] {
+        setMode(EditState::Normal);
+        owner_.runCommand([&] { showParty(FindParty(owner_.connection(), table_, searchText_->text())); });
+    });
+    connect(save_, &QPushButton::clicked, this, &TradePartyPage::save);
+    connect(code_, &QLineEdit::returnPressed, this, &TradePartyPage::checkNewCode);
+    // Enter moves through the fields as in the registers.
+    const QList<QWidget*> order{code_, name_, address1_, address2_, province_, postcode_, phone_, fax_};
+    for (qsizetype i = 1; i + 1 < order.size(); ++i) {
+        QWidget* next = order.at(i + 1);
+        connect(static_cast<QLineEdit*>(order.at(i)), &QLineEdit::returnPressed, next,
+                [next] { next->setFocus(); });
+    }
+    connect(fax_, &QLineEdit::returnPressed, credit_, [this] { credit_->setFocus(); });
+    connect(grade_, &QLineEdit::returnPressed, save_, [this] {
+        if (mode_ != EditState::Normal)
+            save_->setFocus();
+    });
+    setMode(EditState::Normal);
+}
+
+void TradePartyPage::buildFields()
+{
+    list_ = new QTableWidget(0, 2, this);
+    list_->setObjectName(QStringLiteral("parties"));
+    list_->setHorizontalHeaderLabels({QStringLiteral("รหัส"), QStringLiteral("ชื่อ")});
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->verticalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
+    byCode_ = new QRadioButton(QStringLiteral("รหัส"), this);
+    byCode_->setObjectName(QStringLiteral("partyByCode"));
+    byName_ = new QRadioButton(QStringLiteral("ชื่อ"), this);
+    byName_->setObjectName(QStringLiteral("partyByName"));
+    byName_->setChecked(true);
+    searchText_ = partyField(this, "partySearch", 100);
+
+    code_ = partyField(this, "pageCode", 5);
+    name_ = partyField(this, "pageName", 80);
+    address1_ = partyField(this, "pageAddress1", 80);
+    address2_ = partyField(this, "pageAddress2", 80);
+    province_ = partyField(this, "pageProvince", 80);
+    postcode_ = partyField(this, "pagePostcode", 5);
+    phone_ = partyField(this, "pagePhone", 25);
+    fax_ = partyField(this, "pageFax", 25);
+    credit_ = new QComboBox(this);
+    credit_->setObjectName(QStringLiteral("pageCredit"));
+    credit_->setEditable(true);
+    credit_->addItems(CreditTermCodes());
+    credit_->lineEdit()->setMaxLength(6);
+    grade_ = partyField(this, "pageGrade", 1);
+
+    use_ = pageButton(this, QStringLiteral("ใช้ข้อมูลนี้"), "useParty");
+    back_ = pageButton(this, QStringLiteral("ยกเลิก"), "partyBack");
+    add_ = pageButton(this, QStringLiteral("เพิ่ม"), "partyAdd");
+    edit_ = pageButton(this, QStringLiteral("แก้ไข"), "partyEdit");
+    abandon_ = pageButton(this, QStringLiteral("ยกเลิก"), "partyAbandon");
+    save_ = pageButton(this, QStringLiteral("บันทีก"), "partySave");
+
+    auto* searchBox = new QGroupBox(QStringLiteral("ค้นหาโดย"), this);
+    auto* searchLayout = new QGridLayout(searchBox);
+    searchLayout->addWidget(byCode_, 0, 0);
+    searchLayout->addWidget(byName_, 0, 1);
+    searchLayout->addWidget(new QLabel(QStringLiteral("ข้อมูลการค้นหา"), searchBox), 1, 0);
+    searchLayout->addWidget(searchText_, 1, 1);
+
+    auto* detail = new QGroupBox(this);
+    auto* form = new QGridLayout(detail);
+    int row = 0;
+    auto addRow = [&](const QString& caption, QWidget* widget) {
+        form->addWidget(new QLabel(caption, detail), row, 0);
+        form->addWidget(widget, row++, 1);
+    };
+    addRow(QStringLiteral("รหัส"), code_);
+    addRow(QStringLiteral("ชื่อ"), name_);
+    addRow(QStringLiteral("ที่อยู่"), address1_);
+    addRow(QString(), address2_);
+    addRow(QStringLiteral("จังหวัด"), province_);
+    addRow(QStringLiteral("รหัสไปรษณีย์"), postcode_);
+    addRow(QStringLiteral("โทร."), phone_);
+    addRow(QStringLiteral("โทร. / Fax"), fax_);
+    addRow(QStringLiteral("การชำระเงิน"), credit_);
+    addRow(QStringLiteral("เกรด"), grade_);
+    form->setRowStretch(row, 1);
+    auto* editButtons = new QHBoxLayout;
+    for (QPushButton* b : {add_, edit_, abandon_, save_})
+        editButtons->addWidget(b);
+    form->addLayout(editButtons, row + 1, 0, 1, 2);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(searchBox, 0, 0);
+    layout->addWidget(list_, 1, 0);
+    layout->addWidget(detail, 0, 1, 2, 1);
+    auto* choose = new QHBoxLayout;
+    choose->addStretch();
+    choose->addWidget(use_);
+    choose->addWidget(back_);
+    layout->addLayout(choose, 2, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+}
+
+void TradePartyPage::loadParties()
+{
+    const Rows rows = PartyList(owner_.connection(), table_);
+    list_->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        list_->setItem(row, 0, new QTableWidgetItem(rows.text(row, QStringLiteral("cust_no"))));
+        list_->setItem(row, 1, new QTableWidgetItem(rows.text(row, QStringLiteral("cust_name"))));
+    }
+}
+
+void TradePartyPage::start()
+{
+    setMode(EditState::Normal);
+    byName_->setChecked(true);
+    searchText_->clear();
+    showParty(std::nullopt);
+    searchText_->setFocus();
+}
+
+void TradePartyPage::startNewParty()
+{
+    start();
+    add_->click();
+}
+
+void TradePartyPage::search()
+{
+    const QString text = searchText_->text();
+    for (int row = 0; row < list_->rowCount(); ++row) {
+        const bool match = byCode_->isChecked()
+                               ? list_->item(row, 0)->text().compare(text, Qt::CaseInsensitive) == 0
+                               : list_->item(row, 1)->text().startsWith(text, Qt::CaseInsensitive);
+        if (match) {
+            list_->selectRow(row);
+            const QString code = list_->item(row, 0)->text();
+            // "ใช้ข้อมูลนี้" then takes exactly the party shown, whatever the letter case typed.
+            if (byCode_->isChecked())
+                searchText_->setText(code);
+            owner_.runCommand([&] { showParty(FindParty(owner_.connection(), table_, code)); });
+            return;
+        }
+    }
+}
+
+void TradePartyPage::showParty(const std::optional<QSqlRecord>& party)
+{
+    auto text = [&](const char* column) {
+        return party ? party->value(QString::fromLatin1(column)).toString() : QString();
+    };
+    code_->setText(text("cust_no"));
+    name_->setText(text("cust_name"));
+    address1_->setText(text("cust_add1"));
+    address2_->setText(text("cust_add2"));
+    province_->setText(text("cust_add4"));
+    postcode_->setText(text("cust_zip"));
+    phone_->setText(text("cust_tel"));
+    fax_->setText(text("cust_fax"));
+    credit_->setEditText(text("cust_cre"));
+    grade_->setText(text("cust_group"));
+}
+
+void TradePartyPage::useParty()
+{
+    const QString text = searchText_->text();
+    std::optional<QSqlRecord> party;
+    if (!owner_.runCommand([&] {
+            party = FindParty(owner_.connection(), table_, text);
+            if (!party)
+                party = FindPartyByNamePrefix(owner_.connection(), table_, text);
+        }))
+        return;
+    if (!party) {
+        dialogs().information(texts::kPartyNotFound);
+        Q_EMIT partyNotFound();
+        return;
+    }
+    Q_EMIT partyChosen(*party);
+}
+
+void TradePartyPage::setMode(EditState mode)
+{
+    mode_ = mode;
+    const bool editing = mode != EditState::Normal;
+    for (QLineEdit* edit : {name_, address1_, address2_, province_, postcode_, phone_, fax_, grade_})
+        edit->setReadOnly(!editing);
+    code_->setReadOnly(mode != EditState::Add);
+    credit_->setEnabled(editing);
+    add_->setEnabled(!editing);
+    edit_->setEnabled(!editing);
+    abandon_->setEnabled(editing);
+    save_->setEnabled(editing);
+    use_->setEnabled(!editing);
+    back_->setEnabled(!editing);
+    list_->setEnabled(!editing);
+    searchText_->setEnabled(!editing);
+}
+
+void TradePartyPage::checkNewCode()
+{
+    if (mode_ != EditState::Add)
+        return;
+    owner_.runCommand([&] {
+        if (PartyCodeTaken(owner_.connection(), table_, code_->text())) {
+            dialogs().information(texts::kPartyCodeTaken);
+            return;
+        }
+        name_->setFocus();
+    });
+}
+
+PartyFields TradePartyPage::fields() const
+{
+    return {code_->text(),     name_->text(),  address1_->text(), address2_->text(),      province_->text(),
+            postcode_->text(), phone_->text(), fax_->text(),      credit_->currentText(), grade_->text()};
+}
+
+void TradePartyPage::save()
+{
+    const PartyFields party = fields();
+    if (party.code.isEmpty()) {
+        dialogs().information(texts::kPartyNoCode);
+        code_->setFocus();
+        return;
+    }
+    if (!CreditTermCodes().contains(party.creditTerm)) {
+        dialogs().information(texts::kPartyBadCredit);
+        credit_->setFocus();
+        return;
+    }
+    try {
+        if (mode_ == EditState::Add && PartyCodeTaken(owner_.connection(), table_, party.code)) {
+            dialogs().information(texts::kPartyCodeTaken);
+            code_->setFocus();
+            return;
+        }
+        SaveParty(owner_.connection(), table_, party,
+                  mode_ == EditState::Edit ? std::optional<QString>(editedCode_) : std::nullopt);
+        loadParties();
+    } catch (const DbError&) {
+        dialogs().information(texts::kPartyCannotSave);
+        return;
+    }
+    setMode(EditState::Normal);
+    // The saved party is the one "ใช้ข้อมูลนี้" takes.
+    searchText_->setText(party.code);
+}
+
+} // namespace vt

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/state_lamp.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace vt {
+
+class ChildWindow;
+struct PartyFields;
+
+// Picks the document's customer or supplier, and adds or edits one in place.
+class TradePartyPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TradePartyPage(ChildWindow& owner, QWidget* parent = nullptr);
+
+    // "customer" for sales, "supply" for purchases.
+    void setTable(const QString& table) { table_ = table; }
+    void loadParties();
+    // Opens the page for a new choice.
+    void start();
+    // Opens the page with a new party to fill in.
+    void startNewParty();
+
+Q_SIGNALS:
+    void partyChosen(const QSqlRecord& party);
+    // "ใช้ข้อมูลนี้" found nobody; the user has been told.
+    void partyNotFound();
+    void cancelled();
+
+private:
+    void buildFields();
+    void search();
+    void showParty(const std::optional<QSqlRecord>& party);
+    void useParty();
+    void setMode(EditState mode);
+    void checkNewCode();
+    void save();
+    PartyFields fields() const;
+
+    ChildWindow& owner_;
+    QString table_;
+    EditState mode_ = EditState::Normal;
+    QString editedCode_;
+
+    QTableWidget* list_;
+    QRadioButton* byCode_;
+    QRadioButton* byName_;
+    QLineEdit* searchText_;
+    QLineEdit* code_;
+    QLineEdit* name_;
+    QLineEdit* address1_;
+    QLineEdit* address2_;
+    QLineEdit* province_;
+    QLineEdit* postcode_;
+    QLineEdit* phone_;
+    QLineEdit* fax_;
+    QComboBox* credit_;
+    QLineEdit* grade_;
+    QPushButton* use_;
+    QPushButton* back_;
+    QPushButton* add_;
+    QPushButton* edit_;
+    QPushButton* abandon_;
+    QPushButton* save_;
+};
+
+} // namespace vt
