@@ -1,7 +1,6 @@
 #include "billing/sales_layouts.h"
 
 #include "data/decimal_text.h"
-#include "data/number_format.h"
 #include "data/tovifunc.h"
 #include "report/report_layout.h"
 
@@ -150,12 +149,12 @@ struct Column
 class SalesForm
 {
 public:
-    SalesForm(SalesLayout layout, const SalesDocument& document, const SalesPrintRequest& request)
+    SalesForm(SalesLayout layout, const SalesDocument& document, const PrintRequest& request)
         : layout_(layout), t_(traitsOf(layout)), d_(document), r_(request),
           blankPaper_(field(document.company, "line1") != QLatin1String("0")),
-          amounts_(SalesAmountsFor(document, request.documentKind))
+          amounts_(SalesAmountsFor(document, request.DocumentKind))
     {
-        if (r_.documentKind == 2 && (layout == SalesLayout::DO1 || layout == SalesLayout::DO2)) {
+        if (r_.DocumentKind == 2 && (layout == SalesLayout::DO1 || layout == SalesLayout::DO2)) {
             amounts_.afterDiscount = 0;
             amounts_.discount = 0;
         }
@@ -166,7 +165,7 @@ public:
         const double top = number(d_.company, "prn_top");
         const double left = number(d_.company, "prn_left");
         const double bottom = qMax(0.0, (t_.halfLetter ? 22.0 : 12.5) - top);
-        ReportLayout report(titles(t_, r_.documentKind, r_.copyKind).first,
+        ReportLayout report(titles(t_, r_.DocumentKind, r_.CopyKind).first,
                             t_.halfLetter ? paper::kHalfLetter : paper::kLetter, QMarginsF(left, top, 8, bottom));
         width_ = report.contentWidth();
         pageHeader(report.pageHeader, logoMissing);
@@ -218,7 +217,7 @@ private:
                 x = 23;
             }
         }
-        const auto [thaiTitle, englishTitle] = titles(t_, r_.documentKind, r_.copyKind);
+        const auto [thaiTitle, englishTitle] = titles(t_, r_.DocumentKind, r_.CopyKind);
         const double titleWidth = 75;
         band.text(x, 0, width_ - x - titleWidth, 7, field(d_.company, "of_name"), {13, true});
         band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5});
@@ -273,9 +272,9 @@ private:
             entries.append({"เลขที่ใบสั่งลูกค้า", "PURCHASE ORDER NO.", field(h, "ref_order")});
             entries.append({"เงื่อนไขการชำระเงิน", "TERMS", field(h, "cust_cre")});
             entries.append({"วันครบกำหนด", "DUE DATE", field(h, "due_date")});
-            if (r_.documentKind == 2)
-                entries.append({"อัตราภาษี", "TAX RATE", FormatAmount(number(h, "tax_rate"))});
-            entries.append({"ส่วนลด", "DISCOUNT", FormatAmount(number(h, "cust_disc"))});
+            if (r_.DocumentKind == 2)
+                entries.append({"อัตราภาษี", "TAX RATE", AmountText(number(h, "tax_rate"))});
+            entries.append({"ส่วนลด", "DISCOUNT", AmountText(number(h, "cust_disc"))});
             entries.append({"พนักงานขาย", "SALESMAN", field(h, "sale_no")});
         } else {
             entries.append({"อ้างถึง", "", field(h, "ref_order")});
@@ -372,13 +371,13 @@ private:
         }
         Band band(5 * description.size() + 0.5);
         band.text(e[0].first + 1, 0, e[0].second - 2, 5, first, {9});
-        band.text(e[1].first, 0, e[1].second - 1, 5, FormatAmount(number(line, "pro_qty")), {9, false, kRight});
+        band.text(e[1].first, 0, e[1].second - 1, 5, AmountText(number(line, "pro_qty")), {9, false, kRight});
         band.text(e[2].first, 0, e[2].second, 5, field(line, "pro_unit"), {9, false, kCentre});
         for (qsizetype i = 0; i < description.size(); ++i)
             band.text(e[3].first + 1, 5 * i, e[3].second - 2, 5, description[i], {9});
-        band.text(e[4].first, 0, e[4].second - 1, 5, FormatAmount(number(line, "unit_price")), {9, false, kRight});
-        band.text(e[5].first, 0, e[5].second - 1, 5, FormatAmount(number(line, "discount")), {9, false, kRight});
-        band.text(e[6].first, 0, e[6].second - 1, 5, FormatAmount(number(line, "price")), {9, false, kRight});
+        band.text(e[4].first, 0, e[4].second - 1, 5, AmountText(number(line, "unit_price")), {9, false, kRight});
+        band.text(e[5].first, 0, e[5].second - 1, 5, AmountText(number(line, "discount")), {9, false, kRight});
+        band.text(e[6].first, 0, e[6].second - 1, 5, AmountText(number(line, "price")), {9, false, kRight});
         return band;
     }
 
@@ -392,41 +391,41 @@ private:
 
     void summary(Band& band)
     {
-        const bool vatSale = r_.documentKind == 2;
+        const bool vatSale = r_.DocumentKind == 2;
         const QSqlRecord& h = d_.header;
         double y = 2;
         if (blankPaper_)
             band.line(0, 0, width_, 0);
         if (t_.shortHeader) {
-            totalRow(band, y, QStringLiteral("รวม"), FormatAmount(amounts_.sum));
+            totalRow(band, y, QStringLiteral("รวม"), AmountText(amounts_.sum));
             y += 5.5;
             if (number(h, "cust_disc") > 0 || amounts_.discount > 0) {
-                totalRow(band, y, QStringLiteral("ส่วนลด                %"), FormatAmount(amounts_.discount));
+                totalRow(band, y, QStringLiteral("ส่วนลด                %"), AmountText(amounts_.discount));
                 y += 5.5;
             }
             if (vatSale) {
-                totalRow(band, y, QStringLiteral("ภาษี %1 %").arg(FormatAmount(number(h, "tax_rate"))),
-                         FormatAmount(amounts_.vat));
+                totalRow(band, y, QStringLiteral("ภาษี %1 %").arg(AmountText(number(h, "tax_rate"))),
+                         AmountText(amounts_.vat));
                 y += 5.5;
             }
-            totalRow(band, y, QStringLiteral("รวมทั้งสิ้น"), FormatAmount(amounts_.grandTotal));
+            totalRow(band, y, QStringLiteral("รวมทั้งสิ้น"), AmountText(amounts_.grandTotal));
             y += 8;
         } else {
             const bool english = t_.english;
             totalRow(band, y, english ? QStringLiteral("รวม  [ SUB TOTAL ]") : QStringLiteral("รวมเงิน "),
-                     FormatAmount(amounts_.sum));
+                     AmountText(amounts_.sum));
             y += 5.5;
             totalRow(band, y, english ? QStringLiteral("ส่วนลด  [ DISCOUNT ]") : QStringLiteral("ส่วนลด          %"),
-                     amounts_.discount > 0 || english ? FormatAmount(amounts_.discount) : QString());
+                     amounts_.discount > 0 || english ? AmountText(amounts_.discount) : QString());
             y += 5.5;
-            totalRow(band, y, QStringLiteral("ราคาหลังหักส่วนลด"), FormatAmount(amounts_.afterDiscount));
+            totalRow(band, y, QStringLiteral("ราคาหลังหักส่วนลด"), AmountText(amounts_.afterDiscount));
             y += 5.5;
             const QString vatCaption = english ? QStringLiteral("ภาษี  [ VAT ]")
-                                               : QStringLiteral("ภาษี %1 %").arg(vatSale ? FormatAmount(number(h, "tax_rate")) : QString());
-            totalRow(band, y, vatSale || english ? vatCaption : QString(), vatSale ? FormatAmount(amounts_.vat) : QString());
+                                               : QStringLiteral("ภาษี %1 %").arg(vatSale ? AmountText(number(h, "tax_rate")) : QString());
+            totalRow(band, y, vatSale || english ? vatCaption : QString(), vatSale ? AmountText(amounts_.vat) : QString());
             y += 5.5;
             totalRow(band, y, english ? QStringLiteral("รวมเงิน  [ GRAND TOTAL ]") : QStringLiteral("รวมเงินทั้งสิ้น"),
-                     FormatAmount(amounts_.grandTotal));
+                     AmountText(amounts_.grandTotal));
             y += 6;
         }
         if (t_.amountInWords) {
@@ -441,7 +440,7 @@ private:
 
     double signatures(Band& band, double y)
     {
-        const bool receipt = r_.copyKind == 2;
+        const bool receipt = r_.CopyKind == 2;
         QStringList names;
         QString note;
         if (layout_ == SalesLayout::DO9s) {
@@ -485,7 +484,7 @@ private:
     SalesLayout layout_;
     Traits t_;
     const SalesDocument& d_;
-    SalesPrintRequest r_;
+    PrintRequest r_;
     bool blankPaper_;
     SalesAmounts amounts_;
     double width_ = 0;
@@ -499,7 +498,7 @@ QString SplitDocumentNumber(const QString& number)
 }
 
 LaidOutDocument LayOutSalesDocument(SalesLayout layout, const SalesDocument& document,
-                                    const SalesPrintRequest& request, bool* logoMissing)
+                                    const PrintRequest& request, bool* logoMissing)
 {
     if (logoMissing)
         *logoMissing = false;

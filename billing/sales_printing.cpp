@@ -8,7 +8,7 @@ namespace vt {
 
 namespace {
 
-LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const SalesPrintRequest& request)
+LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const PrintRequest& request)
 {
     bool logoMissing = false;
     LaidOutDocument laidOut = LayOutSalesDocument(layout, document, request, &logoMissing);
@@ -23,9 +23,9 @@ LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const 
 
 } // namespace
 
-bool PrintSale(Connection& connection, const SalesPrintRequest& request)
+bool PrintSale(Connection& connection, const PrintRequest& request)
 {
-    const SalesDocument document = LoadSalesDocument(connection, request.documentNumber);
+    const SalesDocument document = LoadSalesDocument(connection, request.DocumentNumber);
     const auto layout = SalesLayoutForSetting(OptionValue(document.company, QStringLiteral("line5")));
     const QString view = OptionValue(document.company, QStringLiteral("view1"));
     if (!layout || (view != QLatin1String("0") && view != QLatin1String("1")))
@@ -45,10 +45,10 @@ std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QS
         layout = SalesLayoutForSetting(OptionValue(document.company, QStringLiteral("line5")));
     if (!layout)
         layout = SalesLayout::DO8;
-    SalesPrintRequest request;
-    request.documentNumber = number;
-    request.copyKind = copyKind;
-    request.documentKind = document.header.value(QStringLiteral("inv_type")).toString() == QLatin1String("2") ? 2 : 1;
+    PrintRequest request;
+    request.DocumentNumber = number;
+    request.CopyKind = copyKind;
+    request.DocumentKind = document.header.value(QStringLiteral("inv_type")).toString() == QLatin1String("2") ? 2 : 1;
     return layOut(*layout, document, request);
 }
 

@@ -8,7 +8,7 @@ class Connection;
 
 // Prints a sale the way the company settings say: the form chosen by LINE5, a preview or the
 // printer by VIEW1. Returns false when the settings choose no form or no way of printing.
-bool PrintSale(Connection& connection, const SalesPrintRequest& request);
+bool PrintSale(Connection& connection, const PrintRequest& request);
 
 // The sale laid out in the form the settings choose (or `layout` when given), for a PDF file.
 std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QString& number, int copyKind,

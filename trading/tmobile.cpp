@@ -9,7 +9,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/party_records.h"
-#include "trading/sales_printing.h"
+#include "billing/sales_printing.h"
 #include "trading/trade_line_panel.h"
 #include "trading/trade_main_page.h"
 #include "trading/trade_party_page.h"
@@ -620,11 +620,8 @@ void Tmobile::deleteLine()
 void Tmobile::print(int copyKind)
 {
     runCommand([&] {
-        const QSqlRecord company = ReadSettings(connection(), SettingsTable::Velmosys);
         processState().Print = {int(spec_.kind), copyKind, shownNumber()};
-        if (const auto choice = SalesPrintChoiceFor(OptionValue(company, QStringLiteral("line5")),
-                                                    OptionValue(company, QStringLiteral("view1"))))
-            salesPrintHook()(*choice);
+        PrintSale(connection(), processState().Print);
     });
 }
 

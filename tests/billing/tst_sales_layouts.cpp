@@ -4,6 +4,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "report/report_layout.h"
+#include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/trade_documents.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 
 using namespace vt;
+using test::CapturedOutput;
 using test::ScriptedDialogs;
 
 Q_DECLARE_METATYPE(vt::SalesLayout)
@@ -73,18 +75,6 @@ bool hasText(const LaidOutPage& page, const QString& text)
 {
     return page.find(text) != nullptr;
 }
-
-class CapturedOutput : public Output
-{
-public:
-    CapturedOutput() { setOutput(this); }
-    ~CapturedOutput() override { setOutput(nullptr); }
-    void deliver(const LaidOutDocument& document, OutputMode mode, const QString&) override
-    {
-        delivered.append({document, mode});
-    }
-    QList<std::pair<LaidOutDocument, OutputMode>> delivered;
-};
 
 } // namespace
 
@@ -227,6 +217,10 @@ private Q_SLOTS:
 
         setCompany(c, QStringLiteral("line5"), QStringLiteral("9"));
         QVERIFY(!PrintSale(c, {1, 1, number}));
+        setCompany(c, QStringLiteral("line5"), QStringLiteral("1"));
+        setCompany(c, QStringLiteral("view1"), QStringLiteral("2"));
+        QVERIFY(!PrintSale(c, {1, 1, number}));
+        setCompany(c, QStringLiteral("view1"), QStringLiteral("0"));
         QCOMPARE(captured.delivered.size(), 2);
 
         // Asked-for logo: printed when there, said once when missing, and the document still prints.

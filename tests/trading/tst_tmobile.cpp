@@ -6,7 +6,7 @@
 #include "data/tovifunc.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-#include "trading/sales_printing.h"
+#include "support/captured_output.h"
 #include "trading/tmobile.h"
 #include "trading/trade_texts.h"
 
@@ -176,7 +176,6 @@ private Q_SLOTS:
     void cleanup()
     {
         Clock::release();
-        setSalesPrintHook(nullptr);
     }
 
     // From "เพิ่ม" through the party page to a saved sale with a vehicle and a free-text line.
@@ -491,7 +490,7 @@ private Q_SLOTS:
         QCOMPARE(part<QPushButton>(w, "edit")->isVisible(), shown);
     }
 
-    // The receipt button hands the print request over and asks for the layout LINE5 names.
+    // The receipt button hands the print request over and prints in the form LINE5 names.
     void printing()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
@@ -499,17 +498,17 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         const QString number = existingSale(true);
         dialogs.clear();
-        QList<SalesPrintChoice> asked;
-        setSalesPrintHook([&](const SalesPrintChoice& choice) { asked.append(choice); });
+        test::CapturedOutput captured;
         OpenWindow open;
         Tmobile& w = open.window;
         QVERIFY(!part<QPushButton>(w, "print3")->isEnabled());
         QCOMPARE(part<QPushButton>(w, "print2")->text(), QStringLiteral("ใบเสร็จ"));
         Sql(w.connection()).add(QStringLiteral("update velmosys set line5 = '3', view1 = '1'")).exec();
         click(w, "print2");
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.at(0).layout, QStringLiteral("TPrnDO9"));
-        QVERIFY(!asked.at(0).preview);
+        QCOMPARE(captured.delivered.size(), 1);
+        QVERIFY(captured.delivered.at(0).first.pages.at(0).find(QStringLiteral("ลำดับที่"))); // TPrnDO9
+        QVERIFY(captured.delivered.at(0).first.pages.at(0).find(QStringLiteral("ใบเสร็จรับเงิน")));
+        QCOMPARE(captured.delivered.at(0).second, OutputMode::Print);
         QCOMPARE(processState().Print.DocumentKind, 1);
         QCOMPARE(processState().Print.CopyKind, 2);
         QCOMPARE(processState().Print.DocumentNumber, number);
@@ -517,7 +516,7 @@ private Q_SLOTS:
         // A layout the settings do not know prints nothing.
         Sql(w.connection()).add(QStringLiteral("update velmosys set line5 = '9'")).exec();
         click(w, "print1");
-        QCOMPARE(asked.size(), 1);
+        QCOMPARE(captured.delivered.size(), 1);
         QCOMPARE(processState().Print.CopyKind, 1);
     }
 
