@@ -110,7 +110,7 @@ int quantities(const QString& folder, int iterations)
 
     // One raw connection per statement, each holding its statement prepared.
     std::vector<std::unique_ptr<vt::bench::RawEngine>> raw;
-    for (const QString& statement : {QStringLiteral("Select * from project where Pro_No = %1"),
+    for (const QString& statement : {QStringLiteral("select coalesce(sum(pro_total), 0) as quantity from project where pro_no = %1"),
                                      QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
                                                     "order1 where pro_no = %1 and stk_post = 2.00"),
                                      QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
@@ -122,8 +122,7 @@ int quantities(const QString& folder, int iterations)
     }
     double rawOnHand = 0;
     const auto rawQuantityOnHand = [&] {
-        raw[0]->run({code});
-        return raw[1]->run({code}).toDouble() - raw[2]->run({code}).toDouble();
+        return raw[0]->run({code}).toDouble() + raw[1]->run({code}).toDouble() - raw[2]->run({code}).toDouble();
     };
     const double directOnHand =
         microsecondsPerCall(iterations, [&](int) { rawOnHand = rawQuantityOnHand(); });

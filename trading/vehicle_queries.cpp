@@ -45,8 +45,11 @@ Rows VehicleList(Connection& connection)
 
 double QuantityOnHand(Connection& connection, const QString& code)
 {
-    const auto vehicle = FindVehicle(connection, code);
-    const double opening = vehicle ? vehicle->value(QStringLiteral("pro_total")).toDouble() : 0.0;
+    // Only the opening quantity is needed; reading the whole row would cost more than the sums.
+    const double opening = sumOf(connection,
+                                 QStringLiteral("select coalesce(sum(pro_total), 0) as quantity from project "
+                                                "where pro_no = :mPro_No"),
+                                 code);
     const double bought = sumOf(connection,
                                 QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from order1 "
                                                "where pro_no = :mPro_No and stk_post = 2.00"),
