@@ -3,7 +3,6 @@
 #include "data/connection.h"
 
 #include <QWidget>
-
 #include <functional>
 
 namespace vt {

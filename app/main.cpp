@@ -3,16 +3,15 @@
 #include "billing/sales_printing.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
+#include "data/new_database.h"
 #include "report/render.h"
 #include "report/window_output.h"
-#include "data/new_database.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
-#include <QCommandLineParser>
 #include <QTextStream>
-
 #include <cstdio>
 
 namespace {
@@ -34,8 +33,8 @@ int initDatabase(int argc, char** argv)
                                     QStringLiteral("HOST"));
     const QCommandLineOption pgPort(QStringLiteral("postgres-port"), QStringLiteral("PostgreSQL port"),
                                     QStringLiteral("PORT"), QStringLiteral("5432"));
-    const QCommandLineOption pgDatabase(QStringLiteral("postgres-database"), QStringLiteral("PostgreSQL database"),
-                                        QStringLiteral("NAME"));
+    const QCommandLineOption pgDatabase(QStringLiteral("postgres-database"),
+                                        QStringLiteral("PostgreSQL database"), QStringLiteral("NAME"));
     const QCommandLineOption pgUser(QStringLiteral("postgres-user"), QStringLiteral("PostgreSQL user"),
                                     QStringLiteral("USER"));
     parser.addOptions({folder, demo, password, pgHost, pgPort, pgDatabase, pgUser});
@@ -59,8 +58,9 @@ int initDatabase(int argc, char** argv)
         err << *error << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::normalisedDataFolder(parser.value(folder)))
-                        << Qt::endl;
+    QTextStream(stdout)
+        << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::normalisedDataFolder(parser.value(folder)))
+        << Qt::endl;
     return 0;
 }
 
@@ -74,12 +74,16 @@ int printPdf(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — พิมพ์ใบสำคัญขายเป็น PDF"));
     parser.addHelpOption();
-    const QCommandLineOption print(QStringLiteral("print-pdf"), QStringLiteral("เลขที่ใบสำคัญขาย"), QStringLiteral("NUMBER"));
-    const QCommandLineOption copy(QStringLiteral("copy"), QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี, 2 ใบเสร็จรับเงิน"),
+    const QCommandLineOption print(QStringLiteral("print-pdf"), QStringLiteral("เลขที่ใบสำคัญขาย"),
+                                   QStringLiteral("NUMBER"));
+    const QCommandLineOption copy(QStringLiteral("copy"),
+                                  QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี, 2 ใบเสร็จรับเงิน"),
                                   QStringLiteral("KIND"), QStringLiteral("1"));
-    const QCommandLineOption layout(QStringLiteral("layout"), QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1"),
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1"),
                                     QStringLiteral("NAME"));
-    const QCommandLineOption folder(QStringLiteral("data-folder"), QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
+    const QCommandLineOption folder(QStringLiteral("data-folder"),
+                                    QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
                                     QStringLiteral("FOLDER"));
     parser.addOptions({print, copy, layout, folder});
     parser.addPositionalArgument(QStringLiteral("OUT.pdf"), QStringLiteral("แฟ้ม PDF ที่จะเขียน"));
@@ -92,15 +96,16 @@ int printPdf(int argc, char** argv)
     vt::ConsoleDialogs consoleDialogs;
     vt::setDialogs(&consoleDialogs);
     if (parser.isSet(folder)) {
-        vt::connectionSettings() = vt::ConnectionSettings::forDataFolder(vt::normalisedDataFolder(parser.value(folder)));
+        vt::connectionSettings() =
+            vt::ConnectionSettings::forDataFolder(vt::normalisedDataFolder(parser.value(folder)));
     } else if (const auto error = vt::loadConnectionSettings(QDir::currentPath())) {
         err << *error << Qt::endl;
         return 1;
     }
     std::optional<vt::SalesLayout> chosen;
     if (parser.isSet(layout)) {
-        for (auto candidate : {vt::SalesLayout::DO8, vt::SalesLayout::DO9, vt::SalesLayout::DO9s, vt::SalesLayout::DO2,
-                               vt::SalesLayout::DO1})
+        for (auto candidate : {vt::SalesLayout::DO8, vt::SalesLayout::DO9, vt::SalesLayout::DO9s,
+                               vt::SalesLayout::DO2, vt::SalesLayout::DO1})
             if (vt::SalesLayoutName(candidate) == parser.value(layout))
                 chosen = candidate;
         if (!chosen) {
@@ -110,7 +115,8 @@ int printPdf(int argc, char** argv)
     }
     try {
         vt::Connection connection;
-        const auto document = vt::LayOutSaleForPdf(connection, parser.value(print), parser.value(copy) == QLatin1String("2") ? 2 : 1, chosen);
+        const auto document = vt::LayOutSaleForPdf(connection, parser.value(print),
+                                                   parser.value(copy) == QLatin1String("2") ? 2 : 1, chosen);
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
             return 1;

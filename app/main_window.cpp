@@ -9,9 +9,9 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/settings_tables.h"
-#include "tools/data_tools_window.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "tools/data_tools_window.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
@@ -88,7 +88,8 @@ void TMainWindow::buildMenus()
 
     QAction* product = bar->addAction(productIcon(), QString());
     product->setObjectName(QStringLiteral("AB2"));
-    connect(product, &QAction::triggered, this, [this] { openLocalPage(QStringLiteral("Product/product.html")); });
+    connect(product, &QAction::triggered, this,
+            [this] { openLocalPage(QStringLiteral("Product/product.html")); });
 
     // Entries whose windows are not part of the program yet keep their place and enabling.
     struct Entry

@@ -4,7 +4,6 @@
 #include "data/database_use_lock.h"
 
 #include <QMainWindow>
-
 #include <functional>
 
 class QMdiArea;

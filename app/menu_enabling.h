@@ -2,13 +2,13 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace vt {
 
 // The situations after which the main menus are set.
-enum class MenuState {
+enum class MenuState
+{
     Start,
     AfterLogout,
     Level1,

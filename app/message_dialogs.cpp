@@ -45,7 +45,8 @@ bool MessageDialogs::warningQuestion(const QString& text)
            QMessageBox::Yes;
 }
 
-std::optional<QString> MessageDialogs::input(const QString& title, const QString& prompt, const QString& defaultText)
+std::optional<QString> MessageDialogs::input(const QString& title, const QString& prompt,
+                                             const QString& defaultText)
 {
     bool accepted = false;
     const QString text =
@@ -56,7 +57,7 @@ std::optional<QString> MessageDialogs::input(const QString& title, const QString
 }
 
 std::optional<QString> MessageDialogs::saveFileName(const QString& title, const QString& suggestedName,
-                                                   const QString& filter)
+                                                    const QString& filter)
 {
     const QString path = QFileDialog::getSaveFileName(parentWindow(), title, suggestedName, filter);
     if (path.isEmpty())

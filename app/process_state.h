@@ -26,9 +26,9 @@ struct PrintRequest
 struct ProcessState
 {
     LoginState Login;
-    int TradeWindowMode = 0;       // kTradeModeSell or kTradeModeBuy for the buy/sell window
-    bool TradeWindowOpen = false;  // at most one buy/sell window at a time
-    QString TradeReportKind;       // "0" purchases, "1" sales for the buy/sell report
+    int TradeWindowMode = 0;      // kTradeModeSell or kTradeModeBuy for the buy/sell window
+    bool TradeWindowOpen = false; // at most one buy/sell window at a time
+    QString TradeReportKind;      // "0" purchases, "1" sales for the buy/sell report
     PrintRequest Print;
 };
 

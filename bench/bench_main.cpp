@@ -3,21 +3,19 @@
 //   vt-bench generate FOLDER [--postgres-host H --postgres-port P --postgres-database D --postgres-user U]
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
-#include "large_database.h"
-#include "raw_engine.h"
-
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
 #include "data/numbering.h"
 #include "data/sql.h"
+#include "large_database.h"
+#include "raw_engine.h"
 #include "trading/vehicle_queries.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
-
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -59,7 +57,8 @@ double microsecondsPerCall(int iterations, const std::function<void(int)>& call)
 
 void report(const char* what, double ours, double raw)
 {
-    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw, ours / raw);
+    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw,
+                ours / raw);
 }
 
 int numbering(const QString& folder, int iterations)
@@ -71,13 +70,15 @@ int numbering(const QString& folder, int iterations)
 
     QString last;
     const double ours = microsecondsPerCall(iterations, [&](int i) {
-        last = *vt::NextDocumentNumber(connection, {QStringLiteral("invoice"), QStringLiteral("inv_no"), heads.at(i % 2)});
+        last = *vt::NextDocumentNumber(
+            connection, {QStringLiteral("invoice"), QStringLiteral("inv_no"), heads.at(i % 2)});
     });
 
     auto raw = vt::bench::RawEngine::open(folder);
-    raw->prepare(QStringLiteral(" select inv_no as last_number from invoice \n where inv_no between %1 and %2 \n"
-                                " and substr(inv_no, 1, 5) = %3 \n order by inv_no desc limit 1 ")
-                     .arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
+    raw->prepare(
+        QStringLiteral(" select inv_no as last_number from invoice \n where inv_no between %1 and %2 \n"
+                       " and substr(inv_no, 1, 5) = %3 \n order by inv_no desc limit 1 ")
+            .arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
     QString rawLast;
     const double direct = microsecondsPerCall(iterations, [&](int i) {
         const QString& head = heads.at(i % 2);
@@ -110,19 +111,21 @@ int quantities(const QString& folder, int iterations)
 
     // One raw connection per statement, each holding its statement prepared.
     std::vector<std::unique_ptr<vt::bench::RawEngine>> raw;
-    for (const QString& statement : {QStringLiteral("select coalesce(sum(pro_total), 0) as quantity from project where pro_no = %1"),
-                                     QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
-                                                    "order1 where pro_no = %1 and stk_post = 2.00"),
-                                     QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
-                                                    "invoice1 where pro_no = %1 and stk_post = 1.00"),
-                                     QStringLiteral("select coalesce(sum(qty), 0) as quantity from v_rent "
-                                                    "where v_code = %1 and stk_post = 1.00")}) {
+    for (const QString& statement :
+         {QStringLiteral("select coalesce(sum(pro_total), 0) as quantity from project where pro_no = %1"),
+          QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
+                         "order1 where pro_no = %1 and stk_post = 2.00"),
+          QStringLiteral("select coalesce(sum(pro_qty), 0) as quantity from "
+                         "invoice1 where pro_no = %1 and stk_post = 1.00"),
+          QStringLiteral("select coalesce(sum(qty), 0) as quantity from v_rent "
+                         "where v_code = %1 and stk_post = 1.00")}) {
         raw.push_back(vt::bench::RawEngine::open(folder));
         raw.back()->prepare(statement.arg(raw.back()->placeholder(1)));
     }
     double rawOnHand = 0;
     const auto rawQuantityOnHand = [&] {
-        return raw[0]->run({code}).toDouble() + raw[1]->run({code}).toDouble() - raw[2]->run({code}).toDouble();
+        return raw[0]->run({code}).toDouble() + raw[1]->run({code}).toDouble() -
+               raw[2]->run({code}).toDouble();
     };
     const double directOnHand =
         microsecondsPerCall(iterations, [&](int) { rawOnHand = rawQuantityOnHand(); });
@@ -143,16 +146,19 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate | numbering | quantities"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("generate | numbering | quantities"));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("data folder"));
-    const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"), QStringLiteral("N"),
-                                        QStringLiteral("5000"));
-    const QCommandLineOption pgHost(QStringLiteral("postgres-host"), QStringLiteral("host"), QStringLiteral("HOST"));
-    const QCommandLineOption pgPort(QStringLiteral("postgres-port"), QStringLiteral("port"), QStringLiteral("PORT"),
-                                    QStringLiteral("5432"));
+    const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"),
+                                        QStringLiteral("N"), QStringLiteral("5000"));
+    const QCommandLineOption pgHost(QStringLiteral("postgres-host"), QStringLiteral("host"),
+                                    QStringLiteral("HOST"));
+    const QCommandLineOption pgPort(QStringLiteral("postgres-port"), QStringLiteral("port"),
+                                    QStringLiteral("PORT"), QStringLiteral("5432"));
     const QCommandLineOption pgDatabase(QStringLiteral("postgres-database"), QStringLiteral("database"),
                                         QStringLiteral("NAME"));
-    const QCommandLineOption pgUser(QStringLiteral("postgres-user"), QStringLiteral("user"), QStringLiteral("USER"));
+    const QCommandLineOption pgUser(QStringLiteral("postgres-user"), QStringLiteral("user"),
+                                    QStringLiteral("USER"));
     parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser});
     parser.process(app);
     const QStringList args = parser.positionalArguments();

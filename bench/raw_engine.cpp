@@ -4,7 +4,6 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
-
 #include <stdexcept>
 #include <vector>
 
@@ -47,7 +46,8 @@ public:
         keep.reserve(size_t(parameters.size()));
         for (int i = 0; i < parameters.size(); ++i) {
             keep.push_back(parameters.at(i).toUtf8());
-            sqlite3_bind_text(statement_, i + 1, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement_, i + 1, keep.back().constData(), int(keep.back().size()),
+                              SQLITE_STATIC);
         }
         QString first;
         int rc = sqlite3_step(statement_);
@@ -68,7 +68,8 @@ public:
         for (int i = 1; i <= columns.size(); ++i)
             marks.append(placeholder(i));
         execute(QStringLiteral("BEGIN"));
-        prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(u','), marks.join(u',')));
+        prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(table, columns.join(u','), marks.join(u',')));
         QStringList row;
         while (nextRow(row))
             run(row);
@@ -98,7 +99,8 @@ public:
     void execute(const QString& sql) override
     {
         PGresult* result = PQexec(pg_, sql.toUtf8().constData());
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        const bool ok =
+            PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
         PQclear(result);
         if (!ok)
             throw std::runtime_error(PQerrorMessage(pg_));
@@ -133,7 +135,9 @@ public:
     void bulkInsert(const QString& table, const QStringList& columns,
                     const std::function<bool(QStringList&)>& nextRow) override
     {
-        PGresult* result = PQexec(pg_, QStringLiteral("copy %1 (%2) from stdin").arg(table, columns.join(u',')).toUtf8().constData());
+        PGresult* result = PQexec(
+            pg_,
+            QStringLiteral("copy %1 (%2) from stdin").arg(table, columns.join(u',')).toUtf8().constData());
         const bool ok = PQresultStatus(result) == PGRES_COPY_IN;
         PQclear(result);
         if (!ok)

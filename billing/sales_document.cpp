@@ -22,10 +22,11 @@ SalesDocument LoadSalesDocument(Connection& connection, const QString& number)
                          .bind(QStringLiteral("mInv_No"), number)
                          .open()
                          .records();
-    const Rows customer = Sql(connection)
-                              .add(QStringLiteral("select * from customer where Cust_No =:mCust_No "))
-                              .bind(QStringLiteral("mCust_No"), document.header.value(QStringLiteral("cust_no")).toString())
-                              .open();
+    const Rows customer =
+        Sql(connection)
+            .add(QStringLiteral("select * from customer where Cust_No =:mCust_No "))
+            .bind(QStringLiteral("mCust_No"), document.header.value(QStringLiteral("cust_no")).toString())
+            .open();
     if (!customer.isEmpty())
         document.customer = customer.at(0);
     document.company = ReadSettings(connection, SettingsTable::Velmosys);
@@ -36,8 +37,10 @@ SalesAmounts SalesAmountsFor(const SalesDocument& document, int documentKind)
 {
     QList<StoredLine> lines;
     for (const QSqlRecord& line : document.lines)
-        lines.append({line.value(QStringLiteral("pro_qty")).toDouble(), line.value(QStringLiteral("unit_price")).toDouble(),
-                      line.value(QStringLiteral("discount")).toDouble(), line.value(QStringLiteral("tax_rate")).toDouble()});
+        lines.append({line.value(QStringLiteral("pro_qty")).toDouble(),
+                      line.value(QStringLiteral("unit_price")).toDouble(),
+                      line.value(QStringLiteral("discount")).toDouble(),
+                      line.value(QStringLiteral("tax_rate")).toDouble()});
     const TradeKind kind = documentKind == 2 ? TradeKind::SaleVat : TradeKind::SaleFlat;
     const DocumentTotals totals =
         DocumentTotalsFor(lines, kind, document.company.value(QStringLiteral("type_vat")).toString(),

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
-
 #include <optional>
 
 namespace vt {
@@ -13,10 +12,10 @@ class Connection;
 // Everything a printed sale shows, read in one go.
 struct SalesDocument
 {
-    QSqlRecord header;   // empty when the number has no header row
+    QSqlRecord header; // empty when the number has no header row
     QList<QSqlRecord> lines;
     QSqlRecord customer;
-    QSqlRecord company;  // velmosys
+    QSqlRecord company; // velmosys
     QString dataFolder;
 };
 
@@ -35,7 +34,14 @@ struct SalesAmounts
 SalesAmounts SalesAmountsFor(const SalesDocument& document, int documentKind);
 
 // The layouts a sale can be printed in, chosen by velmosys.LINE5.
-enum class SalesLayout { DO8, DO9, DO9s, DO2, DO1 };
+enum class SalesLayout
+{
+    DO8,
+    DO9,
+    DO9s,
+    DO2,
+    DO1
+};
 std::optional<SalesLayout> SalesLayoutForSetting(const QString& line5);
 QString SalesLayoutName(SalesLayout layout);
 

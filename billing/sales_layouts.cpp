@@ -25,13 +25,18 @@ struct Traits
 {
     bool halfLetter = false;
     bool splitNumber = true;
-    bool english = false;       // English captions beneath the Thai ones
+    bool english = false; // English captions beneath the Thai ones
     bool thaiTitleOnly = false;
     bool tempDeliveryTitles = false;
     bool oneLineDescription = false;
-    bool shortHeader = false;   // the short form's reduced header and totals
+    bool shortHeader = false; // the short form's reduced header and totals
     bool amountInWords = true;
-    enum class FirstColumn { Code, Sequence, Count } firstColumn = FirstColumn::Code;
+    enum class FirstColumn
+    {
+        Code,
+        Sequence,
+        Count
+    } firstColumn = FirstColumn::Code;
     const char* firstCaption = "รหัสสินค้า";
     const char* firstEnglish = "";
 };
@@ -166,7 +171,8 @@ public:
         const double left = number(d_.company, "prn_left");
         const double bottom = qMax(0.0, (t_.halfLetter ? 22.0 : 12.5) - top);
         ReportLayout report(titles(t_, r_.DocumentKind, r_.CopyKind).first,
-                            t_.halfLetter ? paper::kHalfLetter : paper::kLetter, QMarginsF(left, top, 8, bottom));
+                            t_.halfLetter ? paper::kHalfLetter : paper::kLetter,
+                            QMarginsF(left, top, 8, bottom));
         width_ = report.contentWidth();
         pageHeader(report.pageHeader, logoMissing);
         columnHeader(report.columnHeader);
@@ -221,10 +227,12 @@ private:
         const double titleWidth = 75;
         band.text(x, 0, width_ - x - titleWidth, 7, field(d_.company, "of_name"), {13, true});
         band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5});
-        band.text(x, 11.5, width_ - x - titleWidth, 5, companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5});
+        band.text(x, 11.5, width_ - x - titleWidth, 5,
+                  companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5});
         const QString taxId = field(d_.company, "of_taxid").trimmed();
         if (!taxId.isEmpty())
-            band.text(x, 16, width_ - x - titleWidth, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษี  ") + taxId, {8.5});
+            band.text(x, 16, width_ - x - titleWidth, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษี  ") + taxId,
+                      {8.5});
         band.text(width_ - titleWidth, 0, titleWidth, 8, thaiTitle, {14, true, kRight});
         if (!t_.thaiTitleOnly)
             band.text(width_ - titleWidth, 8, titleWidth, 6, englishTitle, {10, true, kRight});
@@ -285,7 +293,8 @@ private:
         const double captionWidth = t_.english ? 32 : 26;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const double ey = y + 1 + i * rowHeight;
-            caption(band, split + 2, ey, captionWidth, QString::fromUtf8(entries[i].thai), entries[i].english);
+            caption(band, split + 2, ey, captionWidth, QString::fromUtf8(entries[i].thai),
+                    entries[i].english);
             value(band, split + 2 + captionWidth, ey, width_ - split - captionWidth - 3, entries[i].text);
         }
         const double boxHeight = qMax(double(entries.size()), t_.shortHeader ? 3.0 : 4.0) * rowHeight + 2;
@@ -304,13 +313,14 @@ private:
                     {"ราคา/หน่วย", "UNIT PRICE", 24, kRight},
                     {"ลด%", "DISCOUNT", 14, kRight},
                     {"จำนวนเงิน", "AMOUNT", 28, kRight}};
-        return {{t_.firstCaption, "", t_.firstColumn == Traits::FirstColumn::Code ? 24.0 : 14.0, 0x0001 | 0x0080},
-                {"จำนวน", "", 18, kRight},
-                {"หน่วย", "", 14, kCentre},
-                {"รายการ", "", 0, 0x0001 | 0x0080},
-                {"ราคา/หน่วย", "", 24, kRight},
-                {"ลด%", "", 14, kRight},
-                {"จำนวนเงิน", "", 28, kRight}};
+        return {
+            {t_.firstCaption, "", t_.firstColumn == Traits::FirstColumn::Code ? 24.0 : 14.0, 0x0001 | 0x0080},
+            {"จำนวน", "", 18, kRight},
+            {"หน่วย", "", 14, kCentre},
+            {"รายการ", "", 0, 0x0001 | 0x0080},
+            {"ราคา/หน่วย", "", 24, kRight},
+            {"ลด%", "", 14, kRight},
+            {"จำนวนเงิน", "", 28, kRight}};
     }
 
     // Column edges; the description takes what the others leave.
@@ -340,9 +350,11 @@ private:
         for (qsizetype i = 0; i < cols.size(); ++i) {
             if (!blankPaper_)
                 continue;
-            band.text(e[i].first + 1, 1, e[i].second - 2, 5, QString::fromUtf8(cols[i].thai), {9, true, kCentre});
+            band.text(e[i].first + 1, 1, e[i].second - 2, 5, QString::fromUtf8(cols[i].thai),
+                      {9, true, kCentre});
             if (t_.english)
-                band.text(e[i].first + 1, 5.5, e[i].second - 2, 4, QString::fromLatin1(cols[i].english), {6.5, false, kCentre});
+                band.text(e[i].first + 1, 5.5, e[i].second - 2, 4, QString::fromLatin1(cols[i].english),
+                          {6.5, false, kCentre});
         }
     }
 
@@ -375,8 +387,10 @@ private:
         band.text(e[2].first, 0, e[2].second, 5, field(line, "pro_unit"), {9, false, kCentre});
         for (qsizetype i = 0; i < description.size(); ++i)
             band.text(e[3].first + 1, 5 * i, e[3].second - 2, 5, description[i], {9});
-        band.text(e[4].first, 0, e[4].second - 1, 5, AmountText(number(line, "unit_price")), {9, false, kRight});
-        band.text(e[5].first, 0, e[5].second - 1, 5, AmountText(number(line, "discount")), {9, false, kRight});
+        band.text(e[4].first, 0, e[4].second - 1, 5, AmountText(number(line, "unit_price")),
+                  {9, false, kRight});
+        band.text(e[5].first, 0, e[5].second - 1, 5, AmountText(number(line, "discount")),
+                  {9, false, kRight});
         band.text(e[6].first, 0, e[6].second - 1, 5, AmountText(number(line, "price")), {9, false, kRight});
         return band;
     }
@@ -415,22 +429,28 @@ private:
             totalRow(band, y, english ? QStringLiteral("รวม  [ SUB TOTAL ]") : QStringLiteral("รวมเงิน "),
                      AmountText(amounts_.sum));
             y += 5.5;
-            totalRow(band, y, english ? QStringLiteral("ส่วนลด  [ DISCOUNT ]") : QStringLiteral("ส่วนลด          %"),
+            totalRow(band, y,
+                     english ? QStringLiteral("ส่วนลด  [ DISCOUNT ]") : QStringLiteral("ส่วนลด          %"),
                      amounts_.discount > 0 || english ? AmountText(amounts_.discount) : QString());
             y += 5.5;
             totalRow(band, y, QStringLiteral("ราคาหลังหักส่วนลด"), AmountText(amounts_.afterDiscount));
             y += 5.5;
-            const QString vatCaption = english ? QStringLiteral("ภาษี  [ VAT ]")
-                                               : QStringLiteral("ภาษี %1 %").arg(vatSale ? AmountText(number(h, "tax_rate")) : QString());
-            totalRow(band, y, vatSale || english ? vatCaption : QString(), vatSale ? AmountText(amounts_.vat) : QString());
+            const QString vatCaption =
+                english
+                    ? QStringLiteral("ภาษี  [ VAT ]")
+                    : QStringLiteral("ภาษี %1 %").arg(vatSale ? AmountText(number(h, "tax_rate")) : QString());
+            totalRow(band, y, vatSale || english ? vatCaption : QString(),
+                     vatSale ? AmountText(amounts_.vat) : QString());
             y += 5.5;
-            totalRow(band, y, english ? QStringLiteral("รวมเงิน  [ GRAND TOTAL ]") : QStringLiteral("รวมเงินทั้งสิ้น"),
+            totalRow(band, y,
+                     english ? QStringLiteral("รวมเงิน  [ GRAND TOTAL ]") : QStringLiteral("รวมเงินทั้งสิ้น"),
                      AmountText(amounts_.grandTotal));
             y += 6;
         }
         if (t_.amountInWords) {
             band.text(0, y, width_, 6,
-                      QLatin1Char('<') + AmountInWords(RoundedDecimalText(amounts_.grandTotal, 2)) + QLatin1Char('>'),
+                      QLatin1Char('<') + AmountInWords(RoundedDecimalText(amounts_.grandTotal, 2)) +
+                          QLatin1Char('>'),
                       {10, true});
             y += 8;
         }
@@ -463,10 +483,12 @@ private:
             y += 7;
         }
         if (receipt && layout_ != SalesLayout::DO9s) {
-            const QStringList payment{QStringLiteral("ชำระเงินโดย"), QStringLiteral("(  ) เงินสด"),
-                                      QStringLiteral("(  ) บัตรเครดิต เลขที่ ........................................"),
-                                      QStringLiteral("(  ) เช็คธนาคาร ................ สาขา ................ เลขที่ ................ ลงวันที่ ................"),
-                                      QStringLiteral("( ในกรณีชำระด้วยเช็ค โปรดสั่งจ่ายและขีดคร่อมในนาม บริษัทฯ เท่านั้น )")};
+            const QStringList payment{
+                QStringLiteral("ชำระเงินโดย"), QStringLiteral("(  ) เงินสด"),
+                QStringLiteral("(  ) บัตรเครดิต เลขที่ ........................................"),
+                QStringLiteral("(  ) เช็คธนาคาร ................ สาขา ................ เลขที่ ................ "
+                               "ลงวันที่ ................"),
+                QStringLiteral("( ในกรณีชำระด้วยเช็ค โปรดสั่งจ่ายและขีดคร่อมในนาม บริษัทฯ เท่านั้น )")};
             for (const QString& text : payment) {
                 band.text(0, y, width_, 5, text, {9});
                 y += 5;
@@ -475,7 +497,8 @@ private:
         }
         const double slot = width_ / names.size();
         for (qsizetype i = 0; i < names.size(); ++i) {
-            band.text(slot * i + 3, y + 8, slot - 6, 5, QStringLiteral("...................................."), {9, false, kCentre});
+            band.text(slot * i + 3, y + 8, slot - 6, 5,
+                      QStringLiteral("...................................."), {9, false, kCentre});
             band.text(slot * i + 3, y + 13, slot - 6, 5, names[i], {9, false, kCentre});
         }
         return y + 19;

@@ -48,7 +48,8 @@ std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QS
     PrintRequest request;
     request.DocumentNumber = number;
     request.CopyKind = copyKind;
-    request.DocumentKind = document.header.value(QStringLiteral("inv_type")).toString() == QLatin1String("2") ? 2 : 1;
+    request.DocumentKind =
+        document.header.value(QStringLiteral("inv_type")).toString() == QLatin1String("2") ? 2 : 1;
     return layOut(*layout, document, request);
 }
 

@@ -2,10 +2,10 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <QSysInfo>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 namespace vt {
 
@@ -32,7 +32,10 @@ QString ProcessApplicationName()
         QString host = QSysInfo::machineHostName();
         host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("-"));
         // The server keeps at most 63 characters of it.
-        return QStringLiteral("vanta-tiltra:%1@%2").arg(QCoreApplication::applicationPid()).arg(host).left(63);
+        return QStringLiteral("vanta-tiltra:%1@%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(host)
+            .left(63);
     }();
     return name;
 }
@@ -100,8 +103,9 @@ void Connection::open()
         if (!QFileInfo(settings_.DatabaseFile).isFile())
             throw DbError(DbErrorKind::MissingDatabase,
                           QStringLiteral("ไม่พบแฟ้มฐานข้อมูล '%1'").arg(settings_.DatabaseFile));
-        QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
-                                                        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        QSqlDatabase db = QSqlDatabase::contains(name_)
+                              ? QSqlDatabase::database(name_, false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(settings_.DatabaseFile);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.LockTimeoutMs));
         if (!db.open())
@@ -120,10 +124,12 @@ void Connection::open()
 
     const auto target = postgresTargetFor(settings_.DataFolder);
     if (!target)
-        throw DbError(DbErrorKind::MissingDatabase,
-                      QStringLiteral("ไม่พบแฟ้ม %1").arg(settings_.DataFolder + QLatin1String(kPostgresFileName)));
-    QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
-                                                    : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        throw DbError(
+            DbErrorKind::MissingDatabase,
+            QStringLiteral("ไม่พบแฟ้ม %1").arg(settings_.DataFolder + QLatin1String(kPostgresFileName)));
+    QSqlDatabase db = QSqlDatabase::contains(name_)
+                          ? QSqlDatabase::database(name_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
     db.setHostName(target->host);
     db.setPort(target->port);
     db.setDatabaseName(target->database);
@@ -131,7 +137,8 @@ void Connection::open()
     db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + ProcessApplicationName());
     if (!db.open()) {
         const QSqlError error = db.lastError();
-        throw DbError(DbErrorKind::MissingDatabase, error.databaseText().isEmpty() ? error.text() : error.databaseText());
+        throw DbError(DbErrorKind::MissingDatabase,
+                      error.databaseText().isEmpty() ? error.text() : error.databaseText());
     }
     try {
         runSetup(db, engine_, QStringLiteral("SET client_encoding = 'UTF8'"));

@@ -22,7 +22,8 @@ DbError fromSQLite(const QSqlError& error)
     const int code = error.nativeErrorCode().toInt(&ok);
     const QString text = messageOf(error);
     if (!ok)
-        return {error.type() == QSqlError::ConnectionError ? DbErrorKind::MissingDatabase : DbErrorKind::Other,
+        return {error.type() == QSqlError::ConnectionError ? DbErrorKind::MissingDatabase
+                                                           : DbErrorKind::Other,
                 text};
     switch (code & 0xFF) {
     case 5: // SQLITE_BUSY: another connection holds the file

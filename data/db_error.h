@@ -2,15 +2,19 @@
 
 #include <QSqlError>
 #include <QString>
-
 #include <stdexcept>
 
 namespace vt {
 
-enum class Engine { SQLite, PostgreSQL };
+enum class Engine
+{
+    SQLite,
+    PostgreSQL
+};
 
 // The kinds of engine failure the windows answer differently.
-enum class DbErrorKind {
+enum class DbErrorKind
+{
     MissingDatabase,
     TableLocked,
     RecordLocked,

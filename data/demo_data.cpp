@@ -37,32 +37,46 @@ struct Party
 };
 
 const Party kCustomers[] = {
-    {"00001", "คุณสมชาย ใจดี", "12/3 ถนนรามคำแหง", "แขวงหัวหมาก เขตบางกะปิ", "กรุงเทพมหานคร", "10240", "081-234-5678", "สด"},
-    {"00002", "คุณวิภาวรรณ ศรีสุข", "45 หมู่ 2 ถนนมิตรภาพ", "ตำบลในเมือง อำเภอเมือง", "นครราชสีมา", "30000", "089-111-2222", "30 ว."},
-    {"00003", "บริษัท สยามขนส่ง จำกัด", "88 ถนนพระราม 2", "แขวงแสมดำ เขตบางขุนเทียน", "กรุงเทพมหานคร", "10150", "02-415-8800", "1 ด."},
-    {"00004", "คุณประเสริฐ วงศ์ทอง", "7/1 ถนนนิมมานเหมินท์", "ตำบลสุเทพ อำเภอเมือง", "เชียงใหม่", "50200", "086-555-0101", "สด"},
-    {"00005", "ห้างหุ้นส่วนจำกัด ชลบุรีออโต้", "199 ถนนสุขุมวิท", "ตำบลบางปลาสร้อย อำเภอเมือง", "ชลบุรี", "20000", "038-274-111", "15 ว."},
+    {"00001", "คุณสมชาย ใจดี", "12/3 ถนนรามคำแหง", "แขวงหัวหมาก เขตบางกะปิ", "กรุงเทพมหานคร", "10240",
+     "081-234-5678", "สด"},
+    {"00002", "คุณวิภาวรรณ ศรีสุข", "45 หมู่ 2 ถนนมิตรภาพ", "ตำบลในเมือง อำเภอเมือง", "นครราชสีมา", "30000",
+     "089-111-2222", "30 ว."},
+    {"00003", "บริษัท สยามขนส่ง จำกัด", "88 ถนนพระราม 2", "แขวงแสมดำ เขตบางขุนเทียน", "กรุงเทพมหานคร", "10150",
+     "02-415-8800", "1 ด."},
+    {"00004", "คุณประเสริฐ วงศ์ทอง", "7/1 ถนนนิมมานเหมินท์", "ตำบลสุเทพ อำเภอเมือง", "เชียงใหม่", "50200",
+     "086-555-0101", "สด"},
+    {"00005", "ห้างหุ้นส่วนจำกัด ชลบุรีออโต้", "199 ถนนสุขุมวิท", "ตำบลบางปลาสร้อย อำเภอเมือง", "ชลบุรี", "20000",
+     "038-274-111", "15 ว."},
 };
 
 const Party kSuppliers[] = {
-    {"00001", "บริษัท ไทยรถมือสอง จำกัด", "300 ถนนวิภาวดีรังสิต", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900", "02-939-1000", "30 ว."},
-    {"00002", "คุณอนุชา พานิชกุล", "19 ซอยลาดพร้าว 71", "แขวงสะพานสอง เขตวังทองหลาง", "กรุงเทพมหานคร", "10310", "084-777-8899", "สด"},
-    {"00003", "บริษัท ประมูลรถยนต์ไทย จำกัด", "55 ถนนบางนา-ตราด", "ตำบลบางพลีใหญ่ อำเภอบางพลี", "สมุทรปราการ", "10540", "02-316-5000", "7 ว."},
+    {"00001", "บริษัท ไทยรถมือสอง จำกัด", "300 ถนนวิภาวดีรังสิต", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900",
+     "02-939-1000", "30 ว."},
+    {"00002", "คุณอนุชา พานิชกุล", "19 ซอยลาดพร้าว 71", "แขวงสะพานสอง เขตวังทองหลาง", "กรุงเทพมหานคร", "10310",
+     "084-777-8899", "สด"},
+    {"00003", "บริษัท ประมูลรถยนต์ไทย จำกัด", "55 ถนนบางนา-ตราด", "ตำบลบางพลีใหญ่ อำเภอบางพลี", "สมุทรปราการ", "10540",
+     "02-316-5000", "7 ว."},
 };
 
 const Party kDrivers[] = {
-    {"00001", "นายสมศักดิ์ ขับดี", "23 ซอยพหลโยธิน 24", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900", "081-402-3311", "สด"},
-    {"00002", "นายวีระพงษ์ ทองมา", "9/2 หมู่ 5 ถนนเพชรเกษม", "ตำบลอ้อมน้อย อำเภอกระทุ่มแบน", "สมุทรสาคร", "74130", "089-765-4320", "สด"},
-    {"00003", "นายบุญชัย แสงทอง", "150 ถนนศรีนครินทร์", "แขวงหนองบอน เขตประเวศ", "กรุงเทพมหานคร", "10250", "086-318-9045", "สด"},
+    {"00001", "นายสมศักดิ์ ขับดี", "23 ซอยพหลโยธิน 24", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900",
+     "081-402-3311", "สด"},
+    {"00002", "นายวีระพงษ์ ทองมา", "9/2 หมู่ 5 ถนนเพชรเกษม", "ตำบลอ้อมน้อย อำเภอกระทุ่มแบน", "สมุทรสาคร", "74130",
+     "089-765-4320", "สด"},
+    {"00003", "นายบุญชัย แสงทอง", "150 ถนนศรีนครินทร์", "แขวงหนองบอน เขตประเวศ", "กรุงเทพมหานคร", "10250",
+     "086-318-9045", "สด"},
 };
 
 const Party kCaretakers[] = {
-    {"00001", "นายชาตรี รักษ์รถ", "77 ถนนพหลโยธิน", "แขวงสามเสนใน เขตพญาไท", "กรุงเทพมหานคร", "10400", "082-555-1020", "สด"},
-    {"00002", "นางสาวมาลี ดูแลดี", "5/8 ซอยอารีย์ 2", "แขวงสามเสนใน เขตพญาไท", "กรุงเทพมหานคร", "10400", "085-230-7788", "สด"},
+    {"00001", "นายชาตรี รักษ์รถ", "77 ถนนพหลโยธิน", "แขวงสามเสนใน เขตพญาไท", "กรุงเทพมหานคร", "10400",
+     "082-555-1020", "สด"},
+    {"00002", "นางสาวมาลี ดูแลดี", "5/8 ซอยอารีย์ 2", "แขวงสามเสนใน เขตพญาไท", "กรุงเทพมหานคร", "10400",
+     "085-230-7788", "สด"},
 };
 
 const char* const kNations[] = {"ไทย", "ลาว", "เมียนมา", "กัมพูชา", "มาเลเซีย", "จีน", "ญี่ปุ่น", "อเมริกัน"};
-const char* const kCountries[] = {"ไทย", "ลาว", "เมียนมา", "กัมพูชา", "มาเลเซีย", "สิงคโปร์", "จีน", "ญี่ปุ่น", "สหรัฐอเมริกา"};
+const char* const kCountries[] = {"ไทย",    "ลาว", "เมียนมา", "กัมพูชา",     "มาเลเซีย",
+                                  "สิงคโปร์", "จีน",  "ญี่ปุ่น",    "สหรัฐอเมริกา"};
 
 struct Vehicle
 {
@@ -81,14 +95,22 @@ struct Vehicle
 };
 
 const Vehicle kVehicles[] = {
-    {"กข-1234", "Toyota Vios 1.5 E", "รถเก๋ง", "Toyota", "Vios", "2019", "ขาว", 310000, 365000, 1200, "car01.jpg", 0xf4f4f4},
-    {"1กก-5678", "Honda City 1.0 Turbo", "รถเก๋ง", "Honda", "City", "2021", "เทา", 455000, 519000, 1400, "car02.jpg", 0x7a7f86},
-    {"ฒค-9012", "Isuzu D-Max Spark 1.9", "รถกระบะ", "Isuzu", "D-Max", "2018", "เงิน", 388000, 439000, 1500, "car03.jpg", 0xc0c6cc},
-    {"2ขข-3456", "Toyota Hilux Revo 2.4", "รถกระบะ", "Toyota", "Hilux Revo", "2020", "ดำ", 520000, 589000, 1600, "car04.jpg", 0x26282c},
-    {"นข-7788", "Toyota Commuter 3.0", "รถตู้", "Toyota", "Commuter", "2017", "ขาว", 690000, 780000, 2500, "car05.jpg", 0xeeeeea},
-    {"3กข-2468", "Mazda 2 Skyactiv 1.3", "รถเก๋ง", "Mazda", "2", "2020", "แดง", 365000, 412000, 1200, "car06.jpg", 0xc0202a},
-    {"กท-1357", "Nissan Navara 2.5", "รถกระบะ", "Nissan", "Navara", "2016", "น้ำตาล", 330000, 379000, 1400, "car07.jpg", 0x7a4a2a},
-    {"4กท-8080", "Honda PCX 160", "รถจักรยานยนต์", "Honda", "PCX", "2022", "ดำ", 72000, 84900, 400, "bike01.jpg", 0x30323a},
+    {"กข-1234", "Toyota Vios 1.5 E", "รถเก๋ง", "Toyota", "Vios", "2019", "ขาว", 310000, 365000, 1200,
+     "car01.jpg", 0xf4f4f4},
+    {"1กก-5678", "Honda City 1.0 Turbo", "รถเก๋ง", "Honda", "City", "2021", "เทา", 455000, 519000, 1400,
+     "car02.jpg", 0x7a7f86},
+    {"ฒค-9012", "Isuzu D-Max Spark 1.9", "รถกระบะ", "Isuzu", "D-Max", "2018", "เงิน", 388000, 439000, 1500,
+     "car03.jpg", 0xc0c6cc},
+    {"2ขข-3456", "Toyota Hilux Revo 2.4", "รถกระบะ", "Toyota", "Hilux Revo", "2020", "ดำ", 520000, 589000,
+     1600, "car04.jpg", 0x26282c},
+    {"นข-7788", "Toyota Commuter 3.0", "รถตู้", "Toyota", "Commuter", "2017", "ขาว", 690000, 780000, 2500,
+     "car05.jpg", 0xeeeeea},
+    {"3กข-2468", "Mazda 2 Skyactiv 1.3", "รถเก๋ง", "Mazda", "2", "2020", "แดง", 365000, 412000, 1200,
+     "car06.jpg", 0xc0202a},
+    {"กท-1357", "Nissan Navara 2.5", "รถกระบะ", "Nissan", "Navara", "2016", "น้ำตาล", 330000, 379000, 1400,
+     "car07.jpg", 0x7a4a2a},
+    {"4กท-8080", "Honda PCX 160", "รถจักรยานยนต์", "Honda", "PCX", "2022", "ดำ", 72000, 84900, 400,
+     "bike01.jpg", 0x30323a},
 };
 
 void insertParty(Connection& connection, const QString& table, const Party& party)
@@ -111,9 +133,9 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
                          const Vehicle& vehicle, double price)
 {
     const TradeTables tables = VehicleTradeTables(kind);
-    const TradeDocumentSpec spec{kind, tables,
-                                 ReadSettings(connection, SettingsTable::RentSys).value(tables.prefixColumn).toString(),
-                                 QStringLiteral("0")};
+    const TradeDocumentSpec spec{
+        kind, tables, ReadSettings(connection, SettingsTable::RentSys).value(tables.prefixColumn).toString(),
+        QStringLiteral("0")};
     TradeHeader header;
     header.date = ThaiDateText(date);
     header.creditTerm = QString::fromUtf8(party.credit);
@@ -222,7 +244,8 @@ void InsertDemoData(Connection& connection)
 
     Sql(connection)
         .add(QStringLiteral(" update velmosys set of_name = :name, of_add1 = :add1, of_add2 = :add2, "))
-        .add(QStringLiteral(" of_add4 = :add4, of_zip = :zip, of_taxid = :taxid, of_tel = :tel, of_fax = :fax "))
+        .add(QStringLiteral(
+            " of_add4 = :add4, of_zip = :zip, of_taxid = :taxid, of_tel = :tel, of_fax = :fax "))
         .bind(QStringLiteral("name"), QStringLiteral("บริษัท วันต้า ติลตร้า คาร์เซ็นเตอร์ จำกัด"))
         .bind(QStringLiteral("add1"), QStringLiteral("99/9 ถนนพหลโยธิน"))
         .bind(QStringLiteral("add2"), QStringLiteral("แขวงสามเสนใน เขตพญาไท"))
@@ -242,9 +265,11 @@ void InsertDemoData(Connection& connection)
     for (const Party& party : kCaretakers)
         insertParty(connection, QStringLiteral("car_man"), party);
     for (const char* name : kNations)
-        Sql::insert(connection, QStringLiteral("nation"), Values{{QStringLiteral("nation_name"), QString::fromUtf8(name)}});
+        Sql::insert(connection, QStringLiteral("nation"),
+                    Values{{QStringLiteral("nation_name"), QString::fromUtf8(name)}});
     for (const char* name : kCountries)
-        Sql::insert(connection, QStringLiteral("country"), Values{{QStringLiteral("country_name"), QString::fromUtf8(name)}});
+        Sql::insert(connection, QStringLiteral("country"),
+                    Values{{QStringLiteral("country_name"), QString::fromUtf8(name)}});
 
     const std::pair<const char*, const char*> staff[] = {
         {"00001", "คุณนพดล ขายเก่ง"}, {"00002", "คุณสุภาพร รุ่งเรือง"}, {"00003", "คุณธนากร มั่นคง"}};
@@ -289,7 +314,8 @@ void InsertDemoData(Connection& connection)
                            {QStringLiteral("pro_year"), QString::fromUtf8(vehicle.year)},
                            {QStringLiteral("pro_color"), QString::fromUtf8(vehicle.color)},
                            {QStringLiteral("warn_end"), insuranceEnd},
-                           {QStringLiteral("pro_cust"), QString::fromUtf8(kCaretakers[index % std::size(kCaretakers)].code)},
+                           {QStringLiteral("pro_cust"),
+                            QString::fromUtf8(kCaretakers[index % std::size(kCaretakers)].code)},
                            {QStringLiteral("pro_status"), QStringLiteral("1")},
                            {QStringLiteral("pro_bprice"), vehicle.buyPrice},
                            {QStringLiteral("pro_sprice"), vehicle.sellPrice},
@@ -311,8 +337,8 @@ void InsertDemoData(Connection& connection)
         insertTradeDocument(connection, TradeKind::PurchaseFlat, today.addDays(-60 + i), kSuppliers[i % 3],
                             kVehicles[i], kVehicles[i].buyPrice);
     for (int i = 0; i < 3; ++i)
-        insertTradeDocument(connection, TradeKind::SaleFlat, today.addDays(-20 + 7 * i), kCustomers[i], kVehicles[i],
-                            kVehicles[i].sellPrice);
+        insertTradeDocument(connection, TradeKind::SaleFlat, today.addDays(-20 + 7 * i), kCustomers[i],
+                            kVehicles[i], kVehicles[i].sellPrice);
 }
 
 } // namespace vt

@@ -7,9 +7,15 @@ namespace vt {
 class Sql;
 
 // What a window was doing to a record when another workstation got in the way.
-enum class RecordOperation { Delete, Edit, Post };
+enum class RecordOperation
+{
+    Delete,
+    Edit,
+    Post
+};
 
-enum class ConflictOutcome {
+enum class ConflictOutcome
+{
     Retry,           // try the same operation again at once
     Abort,           // give it up silently
     RefreshAndAbort, // reload the list, then give up
@@ -28,18 +34,15 @@ int ExecOptimistic(Sql& statement, Sql& stillThere);
 namespace lock_texts {
 inline const QString kDeleteTableLocked = QStringLiteral("Table locked. ต้องการจะลบ record นี้ อีกหรือไม่ ?");
 inline const QString kDeleteRecordLocked = QStringLiteral("Record locked. ต้องการจะลบ record นี้ อีกหรือไม่ ?");
-inline const QString kDeleteDeleted = QStringLiteral(
-    "Record ที่ต้องการลบ ได้ถูกลบไปแล้วโดยผู้ใช้คนอื่น .ข้อมูลจะถูกปรับปรุง ให้เป็นปัจจุบัน .");
-inline const QString kDeleteChanged =
-    QStringLiteral("Record ที่จะลบถูกเปลี่ยนแปลง แก้ไข โดยผู้ใช้คนอื่น.  ลองอีกครั้ง .");
+inline const QString kDeleteDeleted =
+    QStringLiteral("Record ที่ต้องการลบ ได้ถูกลบไปแล้วโดยผู้ใช้คนอื่น .ข้อมูลจะถูกปรับปรุง ให้เป็นปัจจุบัน .");
+inline const QString kDeleteChanged = QStringLiteral("Record ที่จะลบถูกเปลี่ยนแปลง แก้ไข โดยผู้ใช้คนอื่น.  ลองอีกครั้ง .");
 inline const QString kEditTableLocked = QStringLiteral("Table locked. ต้องการลองใหม่อีกครั้งหรือไม่ ?");
 inline const QString kEditRecordLocked = QStringLiteral("Record locked ต้องการลองใหม่อีกครั้งหรือไม่ ?");
-inline const QString kEditDeleted =
-    QStringLiteral("Record ถูกลบ โดยผู้ใช้คนอื่น . ข้อมูลจะถูกปรับปรุง ให้เป็นปัจจุบัน");
-inline const QString kEditChanged =
-    QStringLiteral("Record  modified โดยผู้ใช้คนอื่น . ข้อมูลจะถูกปรับปรุง ให้เป็นปัจจุบัน");
-inline const QString kPostConstraint = QStringLiteral(
-    ". Please change the record to make the constraint satisfied and re-post the record.");
+inline const QString kEditDeleted = QStringLiteral("Record ถูกลบ โดยผู้ใช้คนอื่น . ข้อมูลจะถูกปรับปรุง ให้เป็นปัจจุบัน");
+inline const QString kEditChanged = QStringLiteral("Record  modified โดยผู้ใช้คนอื่น . ข้อมูลจะถูกปรับปรุง ให้เป็นปัจจุบัน");
+inline const QString kPostConstraint =
+    QStringLiteral(". Please change the record to make the constraint satisfied and re-post the record.");
 inline const QString kPostTableLocked =
     QStringLiteral("The table is locked. Do you want to try to post this record again?");
 inline const QString kChangedByOther = QStringLiteral("ข้อมูลถูกเปลี่ยนแปลงโดยผู้ใช้คนอื่น");

@@ -68,10 +68,11 @@ std::optional<QString> writeFolderFiles(const QString& folder)
 
 bool postgresHasTables(Connection& connection)
 {
-    const Rows rows = Sql(connection)
-                          .add(QStringLiteral(" select count(*) as n from information_schema.tables "))
-                          .add(QStringLiteral(" where table_schema = current_schema() and table_name = 'velmosys' "))
-                          .open();
+    const Rows rows =
+        Sql(connection)
+            .add(QStringLiteral(" select count(*) as n from information_schema.tables "))
+            .add(QStringLiteral(" where table_schema = current_schema() and table_name = 'velmosys' "))
+            .open();
     return rows.number(0, QStringLiteral("n")) > 0;
 }
 

@@ -3,7 +3,6 @@
 #include "data/connection_settings.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace vt {

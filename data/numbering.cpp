@@ -29,22 +29,24 @@ void checkSeries(const NumberSeries& series)
 {
     const TableDef* table = schemaTable(series.table);
     if (!table || !table->column(series.column))
-        throw DbError(DbErrorKind::Other, QStringLiteral("ไม่รู้จักชุดเลขที่ %1.%2").arg(series.table, series.column));
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("ไม่รู้จักชุดเลขที่ %1.%2").arg(series.table, series.column));
 }
 
 // The greatest number of the head, read backwards along the number index. Numbers whose
 // running part is not six digits lie outside the range and are never taken as the last one.
 QString lastNumber(Connection& connection, const NumberSeries& series)
 {
-    const Rows rows = Sql(connection)
-                          .add(QStringLiteral(" select %1 as last_number from %2 ").arg(series.column, series.table))
-                          .add(QStringLiteral(" where %1 between :lowest and :highest ").arg(series.column))
-                          .add(QStringLiteral(" and substr(%1, 1, 5) = :head_bill ").arg(series.column))
-                          .add(QStringLiteral(" order by %1 desc limit 1 ").arg(series.column))
-                          .bind(QStringLiteral("lowest"), QString(series.head + QStringLiteral("000000")))
-                          .bind(QStringLiteral("highest"), QString(series.head + QStringLiteral("999999")))
-                          .bind(QStringLiteral("head_bill"), series.head)
-                          .open();
+    const Rows rows =
+        Sql(connection)
+            .add(QStringLiteral(" select %1 as last_number from %2 ").arg(series.column, series.table))
+            .add(QStringLiteral(" where %1 between :lowest and :highest ").arg(series.column))
+            .add(QStringLiteral(" and substr(%1, 1, 5) = :head_bill ").arg(series.column))
+            .add(QStringLiteral(" order by %1 desc limit 1 ").arg(series.column))
+            .bind(QStringLiteral("lowest"), QString(series.head + QStringLiteral("000000")))
+            .bind(QStringLiteral("highest"), QString(series.head + QStringLiteral("999999")))
+            .bind(QStringLiteral("head_bill"), series.head)
+            .open();
     return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("last_number"));
 }
 

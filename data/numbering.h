@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -41,8 +40,8 @@ inline const QString kNotANumber = QStringLiteral("ต้องเป็นต�
 inline const QString kNotSixDigits = QStringLiteral("ไม่ครบ 6 หลัก ยกเลิกแล้วเริ่มต้นใหม่ นะ.");
 inline const QString kCannotNumber =
     QStringLiteral(" ยังไม่สามารถกำหนดเลขที่ใบสำคัญตอนนี้ได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง");
-inline const QString kSeriesFull = QStringLiteral(
-    "เลขที่ใบสำคัญชุด %1 ใช้ครบ 999999 แล้ว กรุณาเปลี่ยนอักษรนำหน้าเลขที่ใบสำคัญ ในระบบการทำงาน");
+inline const QString kSeriesFull =
+    QStringLiteral("เลขที่ใบสำคัญชุด %1 ใช้ครบ 999999 แล้ว กรุณาเปลี่ยนอักษรนำหน้าเลขที่ใบสำคัญ ในระบบการทำงาน");
 } // namespace numbering_texts
 
 } // namespace vt

@@ -1,7 +1,6 @@
 #include "data/password_hash.h"
 
 #include <sodium.h>
-
 #include <stdexcept>
 
 namespace vt {

@@ -57,11 +57,12 @@ const QString kPartyColumns = QStringLiteral(
     "cust_add1:t80 cust_add2:t80 cust_add3:t80 cust_add4:t80 cust_add5:t1 cust_zip:t5 cust_tel:t25 "
     "cust_fax:t25 cust_cre:t6 cust_disc:f cust_group:t1");
 
-const QString kTradeHeaderColumns = QStringLiteral(
-    "inv_no:t11 of_no:t2 ret_no:t11 ref_bill:t11 p_bill:t11 inv_type:t1 inv_date:t10 warn_date:t10 "
-    "ret_date:t10 cust_no:t5 cust_name:t100 cust_card:t13 cust_birth:t10 sale_no:t13 sale_name:t50 "
-    "ref_order:t20 tax_rate:f total:f discount:f tax:f sum_total:f due_date:t10 get_bill:t10 fg_bill:s "
-    "get_money:t10 fg_money:s money_ok:t10 fg_ok:s cust_cre:t6 cust_disc:f earn:f ") +
+const QString kTradeHeaderColumns =
+    QStringLiteral(
+        "inv_no:t11 of_no:t2 ret_no:t11 ref_bill:t11 p_bill:t11 inv_type:t1 inv_date:t10 warn_date:t10 "
+        "ret_date:t10 cust_no:t5 cust_name:t100 cust_card:t13 cust_birth:t10 sale_no:t13 sale_name:t50 "
+        "ref_order:t20 tax_rate:f total:f discount:f tax:f sum_total:f due_date:t10 get_bill:t10 fg_bill:s "
+        "get_money:t10 fg_money:s money_ok:t10 fg_ok:s cust_cre:t6 cust_disc:f earn:f ") +
     numbered(QStringLiteral("id_code"), 1, 4, QStringLiteral("t20")) +
     QStringLiteral(" fp:t1 fg_end:t1 fg_bye:t1 inv_time:t11");
 
@@ -72,14 +73,16 @@ const QString kTradeLineColumns = QStringLiteral(
 
 TableDef party(const QString& name)
 {
-    return {name, columns(kPartyColumns),
+    return {name,
+            columns(kPartyColumns),
             {{name + QStringLiteral("_code"), QStringLiteral("cust_no"), true, {}},
              {name + QStringLiteral("_name"), QStringLiteral("cust_name"), false, {}}}};
 }
 
 TableDef tradeHeader(const QString& name)
 {
-    return {name, columns(kTradeHeaderColumns),
+    return {name,
+            columns(kTradeHeaderColumns),
             {{name + QStringLiteral("_number"), QStringLiteral("inv_no"), true, {}},
              {name + QStringLiteral("_bill"), QStringLiteral("p_bill"), false, {}},
              {name + QStringLiteral("_party"), QStringLiteral("cust_no"), false, {}}}};
@@ -87,7 +90,8 @@ TableDef tradeHeader(const QString& name)
 
 TableDef tradeLines(const QString& name)
 {
-    return {name, columns(kTradeLineColumns),
+    return {name,
+            columns(kTradeLineColumns),
             {{name + QStringLiteral("_document"), QStringLiteral("inv_no"), false, {}},
              {name + QStringLiteral("_stock"), QStringLiteral("pro_no, stk_post"), false, {}}}};
 }
@@ -96,46 +100,50 @@ QList<TableDef> buildSchema()
 {
     QList<TableDef> tables;
 
-    tables.append({QStringLiteral("velmosys"),
-                   columns(QStringLiteral("of_no:t5 of_name:t80 of_add1:t80 of_add2:t80 of_add3:t80 of_add4:t80 "
-                                          "of_zip:t5 of_add5:t1 of_taxid:t13 of_tel:t25 of_fax:t25 of_email:t50 "
-                                          "of_menu:b of_phead:t1 of_state:t1 ") +
-                           numbered(QStringLiteral("prefix"), 1, 9, QStringLiteral("t4")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("line"), 1, 5, QStringLiteral("t1")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("view"), 1, 4, QStringLiteral("t1")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("head"), 1, 4, QStringLiteral("t80")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("foot"), 1, 4, QStringLiteral("t80")) +
-                           QStringLiteral(" of_logo:b prn_top:f prn_left:f prn_preview:t1 prn_logo:t1 com_port:t1 "
-                                          "skin_business:t1 skin_service:t1 skin_rent:t1 pro_instock:t1 have_vat:t1 "
-                                          "type_vat:t1 line6:t1 app_path:t100")),
-                   {{QStringLiteral("velmosys_key"), QStringLiteral("of_no"), true, {}},
-                    {QStringLiteral("velmosys_name"), QStringLiteral("of_name"), false, {}}}});
+    tables.append(
+        {QStringLiteral("velmosys"),
+         columns(QStringLiteral("of_no:t5 of_name:t80 of_add1:t80 of_add2:t80 of_add3:t80 of_add4:t80 "
+                                "of_zip:t5 of_add5:t1 of_taxid:t13 of_tel:t25 of_fax:t25 of_email:t50 "
+                                "of_menu:b of_phead:t1 of_state:t1 ") +
+                 numbered(QStringLiteral("prefix"), 1, 9, QStringLiteral("t4")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("line"), 1, 5, QStringLiteral("t1")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("view"), 1, 4, QStringLiteral("t1")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("head"), 1, 4, QStringLiteral("t80")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("foot"), 1, 4, QStringLiteral("t80")) +
+                 QStringLiteral(" of_logo:b prn_top:f prn_left:f prn_preview:t1 prn_logo:t1 com_port:t1 "
+                                "skin_business:t1 skin_service:t1 skin_rent:t1 pro_instock:t1 have_vat:t1 "
+                                "type_vat:t1 line6:t1 app_path:t100")),
+         {{QStringLiteral("velmosys_key"), QStringLiteral("of_no"), true, {}},
+          {QStringLiteral("velmosys_name"), QStringLiteral("of_name"), false, {}}}});
 
-    tables.append({QStringLiteral("rent_sys"),
-                   columns(QStringLiteral("of_no:t5 of_name:t120 of_code:t10 of_add1:t80 of_add2:t80 of_add3:t80 "
-                                          "of_add4:t80 of_zip:t5 of_add5:t1 of_taxid:t13 of_tel:t25 of_fax:t25 "
-                                          "of_email:t50 of_menu:b of_phead:t1 of_state:t1 business:t1 busi_name:t10 ") +
-                           numbered(QStringLiteral("prefix"), 1, 5, QStringLiteral("t4")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("line"), 1, 7, QStringLiteral("t1")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("head"), 1, 4, QStringLiteral("t80")) + QLatin1Char(' ') +
-                           numbered(QStringLiteral("foot"), 1, 4, QStringLiteral("t80")) +
-                           QStringLiteral(" of_logo:b ") +
-                           numbered(QStringLiteral("view"), 1, 4, QStringLiteral("t1")) +
-                           QStringLiteral(" cd_no:t10 prn_top:f prn_left:f com_port:t1 ") +
-                           numbered(QStringLiteral("prefix"), 6, 10, QStringLiteral("t4")) +
-                           QStringLiteral(" line8:t1 line9:t1 line10:t1 skin_rent:t1 cash_drawer:t1 paper_sale:t1")),
-                   {{QStringLiteral("rent_sys_key"), QStringLiteral("of_no"), true, {}}}});
+    tables.append(
+        {QStringLiteral("rent_sys"),
+         columns(QStringLiteral("of_no:t5 of_name:t120 of_code:t10 of_add1:t80 of_add2:t80 of_add3:t80 "
+                                "of_add4:t80 of_zip:t5 of_add5:t1 of_taxid:t13 of_tel:t25 of_fax:t25 "
+                                "of_email:t50 of_menu:b of_phead:t1 of_state:t1 business:t1 busi_name:t10 ") +
+                 numbered(QStringLiteral("prefix"), 1, 5, QStringLiteral("t4")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("line"), 1, 7, QStringLiteral("t1")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("head"), 1, 4, QStringLiteral("t80")) + QLatin1Char(' ') +
+                 numbered(QStringLiteral("foot"), 1, 4, QStringLiteral("t80")) +
+                 QStringLiteral(" of_logo:b ") +
+                 numbered(QStringLiteral("view"), 1, 4, QStringLiteral("t1")) +
+                 QStringLiteral(" cd_no:t10 prn_top:f prn_left:f com_port:t1 ") +
+                 numbered(QStringLiteral("prefix"), 6, 10, QStringLiteral("t4")) +
+                 QStringLiteral(" line8:t1 line9:t1 line10:t1 skin_rent:t1 cash_drawer:t1 paper_sale:t1")),
+         {{QStringLiteral("rent_sys_key"), QStringLiteral("of_no"), true, {}}}});
 
-    tables.append({QStringLiteral("sevrsys"),
-                   columns(QStringLiteral("of_no:t5 ") + numbered(QStringLiteral("prefix"), 1, 4, QStringLiteral("t4")) +
-                           QStringLiteral(" prefix9:t4 ") + numbered(QStringLiteral("line"), 1, 4, QStringLiteral("t30")) +
-                           QStringLiteral(" after_fi:s blank:s ") +
-                           numbered(QStringLiteral("remark"), 1, 3, QStringLiteral("t100")) +
-                           QStringLiteral(" catagory:t1 f_per1:t1 f_per2:t1 f_per3:t1 maker_no:t5 ") +
-                           numbered(QStringLiteral("head"), 1, 4, QStringLiteral("t80")) +
-                           QStringLiteral(" paper:s paper1:s type1:s type2:s logo:s prn_preview:t1 prn_logo:t1 "
-                                          "prn_top:f prn_left:f com_port:t1 skin_service:t1")),
-                   {{QStringLiteral("sevrsys_key"), QStringLiteral("of_no"), true, {}}}});
+    tables.append(
+        {QStringLiteral("sevrsys"),
+         columns(
+             QStringLiteral("of_no:t5 ") + numbered(QStringLiteral("prefix"), 1, 4, QStringLiteral("t4")) +
+             QStringLiteral(" prefix9:t4 ") + numbered(QStringLiteral("line"), 1, 4, QStringLiteral("t30")) +
+             QStringLiteral(" after_fi:s blank:s ") +
+             numbered(QStringLiteral("remark"), 1, 3, QStringLiteral("t100")) +
+             QStringLiteral(" catagory:t1 f_per1:t1 f_per2:t1 f_per3:t1 maker_no:t5 ") +
+             numbered(QStringLiteral("head"), 1, 4, QStringLiteral("t80")) +
+             QStringLiteral(" paper:s paper1:s type1:s type2:s logo:s prn_preview:t1 prn_logo:t1 "
+                            "prn_top:f prn_left:f com_port:t1 skin_service:t1")),
+         {{QStringLiteral("sevrsys_key"), QStringLiteral("of_no"), true, {}}}});
 
     // The password column holds a salted Argon2id hash string, never the password itself.
     tables.append({QStringLiteral("kalder"),
@@ -153,10 +161,13 @@ QList<TableDef> buildSchema()
                                           "sale_add3:t80 sale_add4:t80 sale_zip:t5 sale_tel:t25 salary:f")),
                    {{QStringLiteral("sale_code"), QStringLiteral("sale_no"), true, {}}}});
 
-    tables.append({QStringLiteral("nation"), columns(QStringLiteral("auto_no:a nation_no:t3 nation_name:t50")), {}});
-    tables.append({QStringLiteral("country"), columns(QStringLiteral("auto_no:a country_no:t3 country_name:t50")), {}});
+    tables.append(
+        {QStringLiteral("nation"), columns(QStringLiteral("auto_no:a nation_no:t3 nation_name:t50")), {}});
+    tables.append(
+        {QStringLiteral("country"), columns(QStringLiteral("auto_no:a country_no:t3 country_name:t50")), {}});
 
-    tables.append({QStringLiteral("type"), columns(QStringLiteral("type_no:t2 type_name:t50 type_auto:a")),
+    tables.append({QStringLiteral("type"),
+                   columns(QStringLiteral("type_no:t2 type_name:t50 type_auto:a")),
                    {{QStringLiteral("type_code"), QStringLiteral("type_no"), true, {}}}});
 
     tables.append(
@@ -166,8 +177,10 @@ QList<TableDef> buildSchema()
              "pro_desp:t50 pro_brand:t50 pro_model:t50 pro_year:t10 pro_color:t20 pro_sn:t30 sn_point:t20 "
              "engine_model:t30 engine_no:t30 engine_point:t20 fuel_type:t30 gas_no:t30 cylinder:t2 cc:t10 "
              "horse_power:t5 whell:t30 weight:t10 weight_carry:t10 weight_all:t10 seat:t5 pro_group:t5 "
-             "warn_beg:t10 warn_end:t10 pro_cust:t10 pro_status:t1 fp:t1 pro_total:f pro_bprice:f pro_sprice:f "
-             "pro_rprice:f pro_rprice2:f fine:f f_vat:t1 pro_unit:t20 pro_pack:t20 pro_rorder:f rent_d:f fine_c:f "
+             "warn_beg:t10 warn_end:t10 pro_cust:t10 pro_status:t1 fp:t1 pro_total:f pro_bprice:f "
+             "pro_sprice:f "
+             "pro_rprice:f pro_rprice2:f fine:f f_vat:t1 pro_unit:t20 pro_pack:t20 pro_rorder:f rent_d:f "
+             "fine_c:f "
              "earn:f tax_rate:f cut_stock:t1 in_stock:t1 damage:m option1:t40 option2:t20 pro_park:t40")),
          {{QStringLiteral("project_code"), QStringLiteral("pro_no"), true, {}},
           {QStringLiteral("project_name"), QStringLiteral("pro_name"), false, {}}}});
@@ -179,21 +192,24 @@ QList<TableDef> buildSchema()
     tables.append(tradeHeader(QStringLiteral("ordersv")));
     tables.append(tradeLines(QStringLiteral("ordersv1")));
 
-    tables.append({QStringLiteral("scale"),
-                   columns(QStringLiteral("auto:a ") + numbered(QStringLiteral("scale"), 1, 8, QStringLiteral("f")) +
-                           QStringLiteral(" attrib:t20")),
-                   {}});
+    tables.append(
+        {QStringLiteral("scale"),
+         columns(QStringLiteral("auto:a ") + numbered(QStringLiteral("scale"), 1, 8, QStringLiteral("f")) +
+                 QStringLiteral(" attrib:t20")),
+         {}});
 
     // The three document numbers start empty, so only filled numbers must be unique.
     tables.append(
         {QStringLiteral("v_rent"),
          columns(QStringLiteral(
              "auto:a v_bill:t11 v_date:d v_media:t1 r_bill:t11 f_bill:t11 s_bill:t11 v_code:t13 v_name:t80 "
-             "v_type:t50 m_code:t13 m_name:t80 m_driver:t80 rent_d:f qty:f rate:t1 p_per_u:f price:f m_disper:f "
+             "v_type:t50 m_code:t13 m_name:t80 m_driver:t80 rent_d:f qty:f rate:t1 p_per_u:f price:f "
+             "m_disper:f "
              "m_disbath:f m_f_vat:t1 tax_rate:f total:f tax:f grand_total:f pay_type:t1 fine_c:f fine_r:f "
              "fine_bath:f earn:f stk_post:f stk_ret:f f_end:t1 f_ok:t1 d_borrow:dt d_limit:dt d_return:dt "
              "credit_card:t20 national:t40 passport:t20 lic_no:t20 country:t40 m_hotel:t80 m_room_no:t20 "
-             "m_add1:t40 m_add2:t40 m_add4:t40 m_zip:t5 m_tel:t20 m_fax:t20 m_mobile:t20 agent:t40 magazine:t40 "
+             "m_add1:t40 m_add2:t40 m_add4:t40 m_zip:t5 m_tel:t20 m_fax:t20 m_mobile:t20 agent:t40 "
+             "magazine:t40 "
              "prev_cust:t40 mile_begin:t20 mile_return:t20 fuel_begin:f fuel_return:f rent_memo:m")),
          {{QStringLiteral("v_rent_rental"), QStringLiteral("v_bill"), true, QStringLiteral("v_bill <> ''")},
           {QStringLiteral("v_rent_return"), QStringLiteral("r_bill"), true, QStringLiteral("r_bill <> ''")},
@@ -201,12 +217,13 @@ QList<TableDef> buildSchema()
           {QStringLiteral("v_rent_stock"), QStringLiteral("v_code, stk_post"), false, {}},
           {QStringLiteral("v_rent_status"), QStringLiteral("v_code, f_end"), false, {}}}});
 
-    tables.append({QStringLiteral("product"),
-                   columns(QStringLiteral("pro_no:t15 pro_name:t50 attrib:t20 pro_group:t5 pro_bprice:f pro_sprice:f "
-                                          "pro_rprice:f earn:f fine:f f_vat:t1 warn_term:t10 pro_total:f pro_unit:t10 "
-                                          "pro_pack:t15 pro_rorder:f fp:t1 pro_sp2:f pro_sp3:f pro_sp4:f pro_sp5:f "
-                                          "cut_stock:t1 tax_rate:f")),
-                   {{QStringLiteral("product_code"), QStringLiteral("pro_no"), true, {}}}});
+    tables.append(
+        {QStringLiteral("product"),
+         columns(QStringLiteral("pro_no:t15 pro_name:t50 attrib:t20 pro_group:t5 pro_bprice:f pro_sprice:f "
+                                "pro_rprice:f earn:f fine:f f_vat:t1 warn_term:t10 pro_total:f pro_unit:t10 "
+                                "pro_pack:t15 pro_rorder:f fp:t1 pro_sp2:f pro_sp3:f pro_sp4:f pro_sp5:f "
+                                "cut_stock:t1 tax_rate:f")),
+         {{QStringLiteral("product_code"), QStringLiteral("pro_no"), true, {}}}});
 
     tables.append({QStringLiteral("maker"),
                    columns(QStringLiteral("mak_no:t10 mak_name:t50 mak_add1:t80 mak_add2:t80 mak_add3:t80 "
@@ -219,24 +236,28 @@ QList<TableDef> buildSchema()
              "serv_no:t11 pbill:t11 of_no:t2 serv_date:t10 cust_no:t10 cust_name:t80 cust_cre:t10 discount:f "
              "sdisc:f tax:s stax:f type:t45 brand:t45 model:t45 color:t15 ser_no1:t45 ser_no2:t45 locate:t40 "
              "status:t100 damage:t100 recieve_no:t4 maker_no:t10 maker_name:t45 maker_perc:f for_maker:f "
-             "eval_date:t10 fini_date:t10 recv_date:t10 due_date:t10 sum:f total:f process:s rem:t200 rem2:t150 "
-             "earnest:f service:f spart:f fp:t1 f_ok:t1 warn_term:t10 warn_date:t10 spr_no:t13 type_business:t1 "
+             "eval_date:t10 fini_date:t10 recv_date:t10 due_date:t10 sum:f total:f process:s rem:t200 "
+             "rem2:t150 "
+             "earnest:f service:f spart:f fp:t1 f_ok:t1 warn_term:t10 warn_date:t10 spr_no:t13 "
+             "type_business:t1 "
              "fg_ok:s fg_bill:t20")),
          {{QStringLiteral("service_number"), QStringLiteral("serv_no"), true, {}},
           {QStringLiteral("service_vehicle"), QStringLiteral("ser_no1"), false, {}}}});
 
-    tables.append({QStringLiteral("service1"),
-                   columns(QStringLiteral("auto:a serv_no:t11 pro_no:t15 spr_no:t15 descrip:t45 qty:f u_name:t10 "
-                                          "p_peru:f disc:f sum:f tax_rate:f stk_post:f cut_stock:t1 warn_term:t10 "
-                                          "warn_date:t10")),
-                   {{QStringLiteral("service1_job"), QStringLiteral("serv_no"), false, {}},
-                    {QStringLiteral("service1_stock"), QStringLiteral("spr_no, stk_post"), false, {}}}});
+    tables.append(
+        {QStringLiteral("service1"),
+         columns(QStringLiteral("auto:a serv_no:t11 pro_no:t15 spr_no:t15 descrip:t45 qty:f u_name:t10 "
+                                "p_peru:f disc:f sum:f tax_rate:f stk_post:f cut_stock:t1 warn_term:t10 "
+                                "warn_date:t10")),
+         {{QStringLiteral("service1_job"), QStringLiteral("serv_no"), false, {}},
+          {QStringLiteral("service1_stock"), QStringLiteral("spr_no, stk_post"), false, {}}}});
 
-    tables.append({QStringLiteral("pbill"),
-                   columns(QStringLiteral("auto:a p_bill:t11 p_date:t10 p_count:s p_sumtotal:f cust_no:t5 "
-                                          "cust_name:t80 due_date:t10 f_money:s m_price:f m_date:t10 f_cheque:s "
-                                          "c_price:f c_date:t10 bank:t40 branch:t40 che_no:t7 che_ok:s")),
-                   {{QStringLiteral("pbill_bill"), QStringLiteral("p_bill"), false, {}}}});
+    tables.append(
+        {QStringLiteral("pbill"),
+         columns(QStringLiteral("auto:a p_bill:t11 p_date:t10 p_count:s p_sumtotal:f cust_no:t5 "
+                                "cust_name:t80 due_date:t10 f_money:s m_price:f m_date:t10 f_cheque:s "
+                                "c_price:f c_date:t10 bank:t40 branch:t40 che_no:t7 che_ok:s")),
+         {{QStringLiteral("pbill_bill"), QStringLiteral("p_bill"), false, {}}}});
     return tables;
 }
 
@@ -249,8 +270,11 @@ QString columnDdl(const ColumnDef& column, Engine engine)
         // SQLite does not enforce declared widths, so a check does; on PostgreSQL byte order
         // ("C") keeps sorting identical to SQLite's.
         return sqlite ? QStringLiteral("%1 varchar(%2) default '' check (length(%1) <= %2)")
-                            .arg(column.name).arg(column.width)
-                      : QStringLiteral("%1 varchar(%2) collate \"C\" default ''").arg(column.name).arg(column.width);
+                            .arg(column.name)
+                            .arg(column.width)
+                      : QStringLiteral("%1 varchar(%2) collate \"C\" default ''")
+                            .arg(column.name)
+                            .arg(column.width);
     case ColumnType::Float:
         return column.name + QStringLiteral(" double precision default 0");
     case ColumnType::SmallInt:
@@ -304,11 +328,12 @@ QStringList schemaStatements(Engine engine)
         QStringList parts;
         for (const ColumnDef& column : table.columns)
             parts.append(columnDdl(column, engine));
-        statements.append(QStringLiteral("create table %1 (\n  %2\n)").arg(table.name, parts.join(QStringLiteral(",\n  "))));
+        statements.append(QStringLiteral("create table %1 (\n  %2\n)")
+                              .arg(table.name, parts.join(QStringLiteral(",\n  "))));
         for (const IndexDef& index : table.indexes) {
             QString statement = QStringLiteral("create %1index %2 on %3 (%4)")
-                                    .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name, table.name,
-                                         index.columns);
+                                    .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name,
+                                         table.name, index.columns);
             if (!index.where.isEmpty())
                 statement += QStringLiteral(" where ") + index.where;
             statements.append(statement);

@@ -10,7 +10,8 @@ namespace vt {
 
 class Connection;
 
-enum class ColumnType {
+enum class ColumnType
+{
     Text,     // fixed maximum width in characters
     Float,    // money, prices, quantities, rates
     SmallInt, // flags and small codes
@@ -34,7 +35,7 @@ struct IndexDef
     QString name;
     QString columns; // column list or expression, e.g. "pro_no, stk_post" or "lower(usrname)"
     bool unique = false;
-    QString where;   // partial index condition, empty for all rows
+    QString where; // partial index condition, empty for all rows
 };
 
 struct TableDef

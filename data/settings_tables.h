@@ -7,7 +7,12 @@ namespace vt {
 
 class Connection;
 
-enum class SettingsTable { Velmosys, RentSys, SevrSys };
+enum class SettingsTable
+{
+    Velmosys,
+    RentSys,
+    SevrSys
+};
 
 QString settingsTableName(SettingsTable table);
 

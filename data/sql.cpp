@@ -66,7 +66,8 @@ void Sql::run(Connection& connection, const QString& statement)
         throw DbError::fromSql(connection.engine(), query.lastError());
 }
 
-void Sql::insert(Connection& connection, const QString& table, const QList<std::pair<QString, QVariant>>& values)
+void Sql::insert(Connection& connection, const QString& table,
+                 const QList<std::pair<QString, QVariant>>& values)
 {
     const TableDef* definition = schemaTable(table);
     QStringList names;
@@ -116,7 +117,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    Sql::run(connection_, level_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vt_%1").arg(level_));
+    Sql::run(connection_,
+             level_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vt_%1").arg(level_));
     active_ = false;
     connection_.transactionDepth_ = level_ - 1;
 }

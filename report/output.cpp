@@ -1,7 +1,6 @@
 #include "report/output.h"
 
 #include <QtGlobal>
-
 #include <algorithm>
 
 namespace vt {

@@ -20,7 +20,13 @@ struct TextStyle
 // One positioned item of a laid-out page, in millimetres from the paper's top left corner.
 struct PageItem
 {
-    enum class Kind { Text, Line, Box, Picture };
+    enum class Kind
+    {
+        Text,
+        Line,
+        Box,
+        Picture
+    };
     Kind kind = Kind::Text;
     QRectF rect; // for a line: from top-left to bottom-right
     QString text;
@@ -47,7 +53,12 @@ struct LaidOutDocument
     QList<LaidOutPage> pages;
 };
 
-enum class OutputMode { Preview, Print, Pdf };
+enum class OutputMode
+{
+    Preview,
+    Print,
+    Pdf
+};
 
 // Where finished documents go: a preview, the printer or a PDF file. Tests install their own to
 // capture the pages.

@@ -33,7 +33,8 @@ TReportPreview::TReportPreview(LaidOutDocument document, QWidget* parent)
     button(QStringLiteral("|<"), QStringLiteral("firstPage"), [this] { showPage(0); });
     button(QStringLiteral("<"), QStringLiteral("previousPage"), [this] { showPage(page_ - 1); });
     button(QStringLiteral(">"), QStringLiteral("nextPage"), [this] { showPage(page_ + 1); });
-    button(QStringLiteral(">|"), QStringLiteral("lastPage"), [this] { showPage(int(document_.pages.size()) - 1); });
+    button(QStringLiteral(">|"), QStringLiteral("lastPage"),
+           [this] { showPage(int(document_.pages.size()) - 1); });
     button(QStringLiteral("ขยาย +"), QStringLiteral("zoomIn"), [this] { setZoom(zoom_ * 1.25); });
     button(QStringLiteral("ย่อ -"), QStringLiteral("zoomOut"), [this] { setZoom(zoom_ / 1.25); });
     button(QStringLiteral("พิมพ์"), QStringLiteral("print"), [this] { printDocument(); });
@@ -87,8 +88,9 @@ void TReportPreview::printDocument()
 
 void TReportPreview::saveAsPdf()
 {
-    const auto path = dialogs().saveFileName(QStringLiteral("บันทึกเป็น PDF"), document_.title + QStringLiteral(".pdf"),
-                                             QStringLiteral("PDF (*.pdf)"));
+    const auto path =
+        dialogs().saveFileName(QStringLiteral("บันทึกเป็น PDF"), document_.title + QStringLiteral(".pdf"),
+                               QStringLiteral("PDF (*.pdf)"));
     if (!path)
         return;
     if (const auto error = WritePdf(document_, *path))

@@ -20,7 +20,8 @@ QStringList DocumentFontFamilies()
 void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
 {
     auto toDevice = [dotsPerMm](const QRectF& mm) {
-        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
+        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
+                      mm.height() * dotsPerMm);
     };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -61,8 +62,8 @@ void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
 
 void RenderDocument(QPagedPaintDevice& device, const LaidOutDocument& document)
 {
-    device.setPageLayout(QPageLayout(QPageSize(document.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    device.setPageLayout(QPageLayout(QPageSize(document.pageSize, QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter(&device);
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     for (qsizetype i = 0; i < document.pages.size(); ++i) {
@@ -74,8 +75,8 @@ void RenderDocument(QPagedPaintDevice& device, const LaidOutDocument& document)
 
 QImage RenderPageImage(const LaidOutDocument& document, int pageIndex, double dotsPerMm)
 {
-    QImage image(qRound(document.pageSize.width() * dotsPerMm), qRound(document.pageSize.height() * dotsPerMm),
-                 QImage::Format_RGB32);
+    QImage image(qRound(document.pageSize.width() * dotsPerMm),
+                 qRound(document.pageSize.height() * dotsPerMm), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     image.fill(Qt::white);

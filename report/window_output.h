@@ -21,6 +21,7 @@ private:
     std::function<void(QWidget*)> showWindow_;
 };
 
-inline const QString kNoPrinter = QStringLiteral("ไม่พบเครื่องพิมพ์ที่กำหนดเป็นค่าเริ่มต้น ... กรุณาติดตั้งเครื่องพิมพ์ หรือเลือกแสดงก่อนพิมพ์");
+inline const QString kNoPrinter =
+    QStringLiteral("ไม่พบเครื่องพิมพ์ที่กำหนดเป็นค่าเริ่มต้น ... กรุณาติดตั้งเครื่องพิมพ์ หรือเลือกแสดงก่อนพิมพ์");
 
 } // namespace vt

@@ -1,6 +1,7 @@
 #include "trading/tmobile.h"
 
 #include "app/process_state.h"
+#include "billing/sales_printing.h"
 #include "data/clock.h"
 #include "data/conversion_error.h"
 #include "data/decimal_text.h"
@@ -9,7 +10,6 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/party_records.h"
-#include "billing/sales_printing.h"
 #include "trading/trade_line_panel.h"
 #include "trading/trade_main_page.h"
 #include "trading/trade_party_page.h"

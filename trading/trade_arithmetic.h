@@ -2,17 +2,31 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace vt {
 
 // Document kinds: the digit in INV_TYPE and in position 5 of the document number.
-enum class TradeKind { SaleFlat = 1, SaleVat = 2, PurchaseFlat = 3, PurchaseVat = 4 };
+enum class TradeKind
+{
+    SaleFlat = 1,
+    SaleVat = 2,
+    PurchaseFlat = 3,
+    PurchaseVat = 4
+};
 
-inline bool isSale(TradeKind kind) { return kind == TradeKind::SaleFlat || kind == TradeKind::SaleVat; }
-inline bool hasVat(TradeKind kind) { return kind == TradeKind::SaleVat || kind == TradeKind::PurchaseVat; }
-inline QString kindDigit(TradeKind kind) { return QString::number(int(kind)); }
+inline bool isSale(TradeKind kind)
+{
+    return kind == TradeKind::SaleFlat || kind == TradeKind::SaleVat;
+}
+inline bool hasVat(TradeKind kind)
+{
+    return kind == TradeKind::SaleVat || kind == TradeKind::PurchaseVat;
+}
+inline QString kindDigit(TradeKind kind)
+{
+    return QString::number(int(kind));
+}
 
 // The kind a sale or purchase gets from the company's tax system (HAVE_VAT "1" = VAT kinds).
 TradeKind TradeKindFor(bool sale, const QString& haveVat);

@@ -11,59 +11,66 @@ TradeTables VehicleTradeTables(TradeKind kind)
     if (isSale(kind))
         return {QStringLiteral("invoice"), QStringLiteral("invoice1"), QStringLiteral("customer"),
                 QStringLiteral("rent_sys"), QStringLiteral("prefix4")};
-    return {QStringLiteral("order0"), QStringLiteral("order1"), QStringLiteral("supply"), QStringLiteral("rent_sys"),
-            QStringLiteral("prefix3")};
+    return {QStringLiteral("order0"), QStringLiteral("order1"), QStringLiteral("supply"),
+            QStringLiteral("rent_sys"), QStringLiteral("prefix3")};
 }
 
 TradeTables PartsPurchaseTables()
 {
-    return {QStringLiteral("ordersv"), QStringLiteral("ordersv1"), QStringLiteral("supply"), QStringLiteral("sevrsys"),
-            QStringLiteral("prefix3")};
+    return {QStringLiteral("ordersv"), QStringLiteral("ordersv1"), QStringLiteral("supply"),
+            QStringLiteral("sevrsys"), QStringLiteral("prefix3")};
 }
 
 namespace {
 
 // Columns of a header the trading windows never set: written back as they were read.
-const QStringList kCarriedColumns{QStringLiteral("of_no"),     QStringLiteral("ret_no"),   QStringLiteral("ref_bill"),
-                                  QStringLiteral("warn_date"), QStringLiteral("ret_date"), QStringLiteral("get_bill"),
-                                  QStringLiteral("get_money"), QStringLiteral("fg_money"), QStringLiteral("money_ok"),
-                                  QStringLiteral("earn"),      QStringLiteral("id_code1"), QStringLiteral("id_code2"),
-                                  QStringLiteral("id_code3"),  QStringLiteral("id_code4"), QStringLiteral("fp"),
-                                  QStringLiteral("fg_end"),    QStringLiteral("fg_bye"),   QStringLiteral("inv_time")};
+const QStringList kCarriedColumns{
+    QStringLiteral("of_no"),     QStringLiteral("ret_no"),   QStringLiteral("ref_bill"),
+    QStringLiteral("warn_date"), QStringLiteral("ret_date"), QStringLiteral("get_bill"),
+    QStringLiteral("get_money"), QStringLiteral("fg_money"), QStringLiteral("money_ok"),
+    QStringLiteral("earn"),      QStringLiteral("id_code1"), QStringLiteral("id_code2"),
+    QStringLiteral("id_code3"),  QStringLiteral("id_code4"), QStringLiteral("fp"),
+    QStringLiteral("fg_end"),    QStringLiteral("fg_bye"),   QStringLiteral("inv_time")};
 
 QVariant carried(const QSqlRecord& stored, const QString& column)
 {
     const QVariant value = stored.value(column);
     if (value.isValid() && !value.isNull())
         return value;
-    return column == QLatin1String("fg_money") || column == QLatin1String("earn") ? QVariant(0) : QVariant(QString());
+    return column == QLatin1String("fg_money") || column == QLatin1String("earn") ? QVariant(0)
+                                                                                  : QVariant(QString());
 }
 
-DocumentTotals totalsOf(Connection& connection, const TradeDocumentSpec& spec, const QString& number, double discount)
+DocumentTotals totalsOf(Connection& connection, const TradeDocumentSpec& spec, const QString& number,
+                        double discount)
 {
     const Rows rows = Sql(connection)
-                          .add(QStringLiteral(" select pro_qty, unit_price, discount, tax_rate from %1 ").arg(spec.tables.lines))
+                          .add(QStringLiteral(" select pro_qty, unit_price, discount, tax_rate from %1 ")
+                                   .arg(spec.tables.lines))
                           .add(QStringLiteral(" where inv_no =:m_inv_no order by auto "))
                           .bind(QStringLiteral("m_inv_no"), number)
                           .open();
     QList<StoredLine> lines;
     for (const QSqlRecord& row : rows.records())
-        lines.append({row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(), row.value(3).toDouble()});
+        lines.append({row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                      row.value(3).toDouble()});
     return DocumentTotalsFor(lines, spec.kind, spec.typeVat, discount);
 }
 
 double storedDiscount(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
 {
-    const Rows rows = Sql(connection)
-                          .add(QStringLiteral(" select discount from %1 where inv_no =:m_inv_no ").arg(spec.tables.header))
-                          .bind(QStringLiteral("m_inv_no"), number)
-                          .open();
+    const Rows rows =
+        Sql(connection)
+            .add(QStringLiteral(" select discount from %1 where inv_no =:m_inv_no ").arg(spec.tables.header))
+            .bind(QStringLiteral("m_inv_no"), number)
+            .open();
     return rows.isEmpty() ? 0.0 : rows.number(0, QStringLiteral("discount"));
 }
 
 void updateHeaderTotals(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
 {
-    const DocumentTotals totals = totalsOf(connection, spec, number, storedDiscount(connection, spec, number));
+    const DocumentTotals totals =
+        totalsOf(connection, spec, number, storedDiscount(connection, spec, number));
     Sql(connection)
         .add(QStringLiteral(" update %1 ").arg(spec.tables.header))
         .add(QStringLiteral(" set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "))
@@ -76,8 +83,8 @@ void updateHeaderTotals(Connection& connection, const TradeDocumentSpec& spec, c
         .exec();
 }
 
-void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader& header, const QString& number,
-                const DocumentTotals& totals)
+void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader& header,
+                const QString& number, const DocumentTotals& totals)
 {
     statement.bind(QStringLiteral("pinv_no"), number)
         .bind(QStringLiteral("pp_bill"), BillingKey(header.dueDate, number, header.partyCode))
@@ -106,13 +113,15 @@ void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader
 
 const QString kHeaderColumns = QStringLiteral(
     "inv_no, of_no, ret_no, ref_bill, p_bill, inv_type, inv_date, warn_date, ret_date, cust_no, cust_name, "
-    "cust_card, cust_birth, sale_no, sale_name, ref_order, tax_rate, total, tax, sum_total, due_date, get_bill, "
+    "cust_card, cust_birth, sale_no, sale_name, ref_order, tax_rate, total, tax, sum_total, due_date, "
+    "get_bill, "
     "fg_bill, get_money, fg_money, money_ok, fg_ok, cust_cre, cust_disc, earn, discount, id_code2, id_code3, "
     "id_code4, id_code1, fp, fg_end, fg_bye, inv_time");
 
 } // namespace
 
-std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSpec& spec, const TradeHeader& header)
+std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+                                       const TradeHeader& header)
 {
     const double discount = hasVat(spec.kind) ? 0.0 : header.documentDiscount;
     QStringList columns = kHeaderColumns.split(QStringLiteral(", "));
@@ -156,18 +165,26 @@ void WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const
     Sql statement(connection);
     if (line.autoId) {
         statement.add(QStringLiteral(" update %1 set ").arg(spec.tables.lines))
-            .add(QStringLiteral(" pro_no=:ppro_no,pro_name=:ppro_name,attrib=:pattrib,attrib2=:pattrib2,pro_qty=:ppro_qty, "))
-            .add(QStringLiteral(" pro_unit=:ppro_unit,unit_price=:punit_price,warn_date=:pwarn_date,discount=:pdiscount, "))
-            .add(QStringLiteral(" v_status=:pv_status,price=:pprice,s_price=:ps_price,fg_bill=:pfg_bill,p_bill=:pp_bill, "))
-            .add(QStringLiteral(" tax_rate=:ptax_rate,tax=:ptax,total=:ptotal,cut_stock=:pcut_stock,stk_post=:pstk_post "))
+            .add(QStringLiteral(
+                " pro_no=:ppro_no,pro_name=:ppro_name,attrib=:pattrib,attrib2=:pattrib2,pro_qty=:ppro_qty, "))
+            .add(QStringLiteral(
+                " pro_unit=:ppro_unit,unit_price=:punit_price,warn_date=:pwarn_date,discount=:pdiscount, "))
+            .add(QStringLiteral(
+                " v_status=:pv_status,price=:pprice,s_price=:ps_price,fg_bill=:pfg_bill,p_bill=:pp_bill, "))
+            .add(QStringLiteral(
+                " tax_rate=:ptax_rate,tax=:ptax,total=:ptotal,cut_stock=:pcut_stock,stk_post=:pstk_post "))
             .add(QStringLiteral(" where auto =:pauto and inv_no =:pinv_no "))
             .bind(QStringLiteral("pauto"), *line.autoId);
     } else {
         statement.add(QStringLiteral(" insert into %1 ").arg(spec.tables.lines))
-            .add(QStringLiteral(" (inv_no,inv_date,pro_no,pro_name,attrib,attrib2,pro_qty,pro_unit,unit_price,earn, "))
-            .add(QStringLiteral(" warn_date,discount,v_status,price,s_price,fg_bill,p_bill,tax_rate,tax,total,cut_stock,stk_post) "))
-            .add(QStringLiteral(" values (:pinv_no,:pinv_date,:ppro_no,:ppro_name,:pattrib,:pattrib2,:ppro_qty,:ppro_unit, "))
-            .add(QStringLiteral(" :punit_price,:pearn,:pwarn_date,:pdiscount,:pv_status,:pprice,:ps_price,:pfg_bill, "))
+            .add(QStringLiteral(
+                " (inv_no,inv_date,pro_no,pro_name,attrib,attrib2,pro_qty,pro_unit,unit_price,earn, "))
+            .add(QStringLiteral(" warn_date,discount,v_status,price,s_price,fg_bill,p_bill,tax_rate,tax,"
+                                "total,cut_stock,stk_post) "))
+            .add(QStringLiteral(
+                " values (:pinv_no,:pinv_date,:ppro_no,:ppro_name,:pattrib,:pattrib2,:ppro_qty,:ppro_unit, "))
+            .add(QStringLiteral(
+                " :punit_price,:pearn,:pwarn_date,:pdiscount,:pv_status,:pprice,:ps_price,:pfg_bill, "))
             .add(QStringLiteral(" :pp_bill,:ptax_rate,:ptax,:ptotal,:pcut_stock,:pstk_post) "))
             .bind(QStringLiteral("pinv_date"), documentDate)
             .bind(QStringLiteral("pearn"), 1.0);
@@ -198,7 +215,8 @@ void WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const
     transaction.commit();
 }
 
-void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber, int autoId)
+void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
+                     int autoId)
 {
     Transaction transaction(connection);
     Sql(connection)
@@ -209,7 +227,8 @@ void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, cons
     transaction.commit();
 }
 
-DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber)
+DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec,
+                                    const QString& documentNumber)
 {
     return totalsOf(connection, spec, documentNumber, storedDiscount(connection, spec, documentNumber));
 }

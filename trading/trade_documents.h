@@ -6,7 +6,6 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace vt {
@@ -76,7 +75,7 @@ struct TradeLine
     double quantity = 0;
     double unitPrice = 0;
     double discountPercent = 0;
-    QString cutStock; // the vehicle's CUT_STOCK; empty for free text
+    QString cutStock;  // the vehicle's CUT_STOCK; empty for free text
     QString vatStatus; // the vehicle's F_VAT; empty for free text
 };
 

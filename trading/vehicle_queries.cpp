@@ -32,15 +32,18 @@ std::optional<QSqlRecord> FindVehicle(Connection& connection, const QString& cod
 
 std::optional<QSqlRecord> FindVehicleByNamePrefix(Connection& connection, const QString& prefix)
 {
-    return firstRow(Sql(connection)
-                        .add(QStringLiteral("Select * from project where Pro_Name like :m_Pro_No order by pro_no"))
-                        .bind(QStringLiteral("m_Pro_No"), QString(prefix + QLatin1Char('%')))
-                        .open());
+    return firstRow(
+        Sql(connection)
+            .add(QStringLiteral("Select * from project where Pro_Name like :m_Pro_No order by pro_no"))
+            .bind(QStringLiteral("m_Pro_No"), QString(prefix + QLatin1Char('%')))
+            .open());
 }
 
 Rows VehicleList(Connection& connection)
 {
-    return Sql(connection).add(QStringLiteral("select  pro_no , pro_name from project order by pro_no")).open();
+    return Sql(connection)
+        .add(QStringLiteral("select  pro_no , pro_name from project order by pro_no"))
+        .open();
 }
 
 double QuantityOnHand(Connection& connection, const QString& code)

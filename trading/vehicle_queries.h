@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
-
 #include <optional>
 
 namespace vt {
@@ -23,7 +22,12 @@ double QuantityOnHand(Connection& connection, const QString& code);
 // On hand less the vehicles out on rent: what may still be sold.
 double AvailableQuantity(Connection& connection, const QString& code);
 
-enum class ExpiryStatus { NotStated, Expired, Valid };
+enum class ExpiryStatus
+{
+    NotStated,
+    Expired,
+    Valid
+};
 
 // The expiry date itself still counts as valid. A malformed date is reported to the user and
 // counts as expired.

@@ -1,7 +1,7 @@
 #include "app/child_window.h"
 #include "app/main_window.h"
-#include "data/sql.h"
 #include "app/process_state.h"
+#include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/ref_book_type.h"
@@ -46,9 +46,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("appPath"); // "-" for no file at all
         QTest::addColumn<QString>("errorPart");
-        QTest::newRow("no app_path.txt") << "-" << "app_path.txt";
-        QTest::newRow("wrong folder") << "/nonexistent/folder/" << "dat_rent.abs";
-        QTest::newRow("good folder") << "" << "";
+        QTest::newRow("no app_path.txt") << "-"
+                                         << "app_path.txt";
+        QTest::newRow("wrong folder") << "/nonexistent/folder/"
+                                      << "dat_rent.abs";
+        QTest::newRow("good folder") << ""
+                                     << "";
     }
 
     void startUp()
@@ -62,7 +65,8 @@ private Q_SLOTS:
         processState().Login.UserLevel = 3;
 
         TMainWindow window;
-        QCOMPARE(window.windowTitle(), QStringLiteral(" Vanta Tiltra 3.0   โปรแกรมบริหารเต็นท์ขายรถและให้เช่า    ZoredAvod."));
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral(" Vanta Tiltra 3.0   โปรแกรมบริหารเต็นท์ขายรถและให้เช่า    ZoredAvod."));
         QCOMPARE(processState().Login.UserLevel, 0);
         QVERIFY(!window.findChild<QAction*>(QStringLiteral("m_ChooseDatabase"))->isEnabled());
         if (errorPart.isEmpty()) {
@@ -130,10 +134,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("component");
         QTest::addColumn<QString>("page");
-        QTest::newRow("product") << "AB2" << "Product/product.html";
-        QTest::newRow("thai") << "CannotReadTHAI1" << "Thai_Radavod/index.html";
-        QTest::newRow("manual") << "N6" << "HB_tiltra30.html";
-        QTest::newRow("faq") << "N881" << "FAQ_tiltra30.html";
+        QTest::newRow("product") << "AB2"
+                                 << "Product/product.html";
+        QTest::newRow("thai") << "CannotReadTHAI1"
+                              << "Thai_Radavod/index.html";
+        QTest::newRow("manual") << "N6"
+                                << "HB_tiltra30.html";
+        QTest::newRow("faq") << "N881"
+                             << "FAQ_tiltra30.html";
     }
 
     void helpPagesOpenRelativeToTheWorkingFolder()
@@ -153,14 +161,18 @@ private Q_SLOTS:
     {
         ScriptedDialogs dialogs;
         TMainWindow window;
-        const QStringList components = QStringLiteral(
-            "AB2 m_login m_logout m_ChooseDatabase N21 m_exit m_instock mout_stock m_R_Bill m_P_Bill m_cash_drawer "
-            "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "
-            "N45 N57 N64 N65 N66 N67 N14 N60 N4 N7 N55 N15 N12 N16 VDO1 N29 N36 N44 CannotReadTHAI1 N6 N881 N13 "
-            "mbuy mservice mrent m_ref m_repbuy m_rep m_r_service").split(u' ');
+        const QStringList components = QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_exit "
+                                                      "m_instock mout_stock m_R_Bill m_P_Bill m_cash_drawer "
+                                                      "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 "
+                                                      "N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "
+                                                      "N45 N57 N64 N65 N66 N67 N14 N60 N4 N7 N55 N15 N12 N16 "
+                                                      "VDO1 N29 N36 N44 CannotReadTHAI1 N6 N881 N13 "
+                                                      "mbuy mservice mrent m_ref m_repbuy m_rep m_r_service")
+                                           .split(u' ');
         for (const QString& component : components)
             QVERIFY2(window.findChild<QAction*>(component), qPrintable(component));
-        QCOMPARE(window.findChild<QAction*>(QStringLiteral("m_login"))->text(), QStringLiteral("เข้าสู่ระบบ  ( Login )"));
+        QCOMPARE(window.findChild<QAction*>(QStringLiteral("m_login"))->text(),
+                 QStringLiteral("เข้าสู่ระบบ  ( Login )"));
         QCOMPARE(window.findChild<QAction*>(QStringLiteral("N16"))->text(),
                  QStringLiteral("สินค้าส่งคืนแล้ว.. แต่เกินกำหนดเสียค่าปรับ"));
 
@@ -199,7 +211,8 @@ private Q_SLOTS:
         first->show();
         QCOMPARE(first->loads, 1);
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 2);
-        QVERIFY(first->runCommand([&] { Sql(first->connection()).add(QStringLiteral("select * from velmosys")).open(); }));
+        QVERIFY(first->runCommand(
+            [&] { Sql(first->connection()).add(QStringLiteral("select * from velmosys")).open(); }));
         QVERIFY(first->connection().isOpen());
         QVERIFY(&first->connection() != &second->connection());
         QPointer<Probe> closed(first);

@@ -14,25 +14,34 @@ namespace {
 // The enabling table as the business wants it: columns are start, after logout, levels 1 to 5
 // and after a wrong password.
 const std::pair<const char*, const char*> kTable[] = {
-    {"mbuy", "n n y y y y y n"},           {"m_instock", "n n y y y y n n"},
-    {"mout_stock", "n n y y y n y n"},     {"m_R_Bill", "n n y y y n n n"},
-    {"m_P_Bill", "n n y y y n n n"},       {"m_cash_drawer", "n n y y y n y n"},
-    {"mservice", "n n y y y y y n"},       {"m_inpart", "n n y y y y n n"},
-    {"m_service", "n n y y y n y n"},      {"mrent", "n n y y y y y n"},
-    {"m_instock_r", "n n y y y y n n"},    {"m_rent", "n n y y y n y n"},
-    {"m_ref", "n n y y y n n n"},          {"m_repbuy", "n n y y n n n n"},
-    {"m_rep", "n n y y n n n n"},          {"m_r_service", "n n y y n n n n"},
+    {"mbuy", "n n y y y y y n"},
+    {"m_instock", "n n y y y y n n"},
+    {"mout_stock", "n n y y y n y n"},
+    {"m_R_Bill", "n n y y y n n n"},
+    {"m_P_Bill", "n n y y y n n n"},
+    {"m_cash_drawer", "n n y y y n y n"},
+    {"mservice", "n n y y y y y n"},
+    {"m_inpart", "n n y y y y n n"},
+    {"m_service", "n n y y y n y n"},
+    {"mrent", "n n y y y y y n"},
+    {"m_instock_r", "n n y y y y n n"},
+    {"m_rent", "n n y y y n y n"},
+    {"m_ref", "n n y y y n n n"},
+    {"m_repbuy", "n n y y n n n n"},
+    {"m_rep", "n n y y n n n n"},
+    {"m_r_service", "n n y y n n n n"},
     {"m_ChooseDatabase", "n n y n n n n n"},
 };
 
-const MenuState kStates[] = {MenuState::Start,  MenuState::AfterLogout, MenuState::Level1, MenuState::Level2,
-                             MenuState::Level3, MenuState::Level4,      MenuState::Level5, MenuState::WrongPassword};
-const char* const kStateNames[] = {"start", "after logout", "level 1", "level 2", "level 3", "level 4", "level 5",
-                                   "wrong password"};
+const MenuState kStates[] = {MenuState::Start,  MenuState::AfterLogout,  MenuState::Level1,
+                             MenuState::Level2, MenuState::Level3,       MenuState::Level4,
+                             MenuState::Level5, MenuState::WrongPassword};
+const char* const kStateNames[] = {"start",   "after logout", "level 1", "level 2",
+                                   "level 3", "level 4",      "level 5", "wrong password"};
 
 // Entries that stay enabled whatever the login state.
-const char* const kAlwaysEnabled[] = {"mstart", "m_login", "m_logout", "N21", "m_exit", "AB2", "mhelp",
-                                      "CannotReadTHAI1", "N6", "N881", "N13", "m_about"};
+const char* const kAlwaysEnabled[] = {"mstart", "m_login",         "m_logout", "N21",  "m_exit", "AB2",
+                                      "mhelp",  "CannotReadTHAI1", "N6",       "N881", "N13",    "m_about"};
 
 } // namespace
 
@@ -60,7 +69,8 @@ private Q_SLOTS:
         }
         for (const char* component : kAlwaysEnabled)
             for (int i = 0; i < 8; ++i)
-                QTest::addRow("%s, %s", component, kStateNames[i]) << QString::fromLatin1(component) << kStates[i] << true;
+                QTest::addRow("%s, %s", component, kStateNames[i])
+                    << QString::fromLatin1(component) << kStates[i] << true;
     }
 
     void table()

@@ -24,7 +24,10 @@ const QList<SalesLayout> kAllLayouts{SalesLayout::DO8, SalesLayout::DO9, SalesLa
 
 void setCompany(Connection& c, const QString& column, const QVariant& value)
 {
-    Sql(c).add(QStringLiteral("update velmosys set %1 = :v").arg(column)).bind(QStringLiteral("v"), value).exec();
+    Sql(c)
+        .add(QStringLiteral("update velmosys set %1 = :v").arg(column))
+        .bind(QStringLiteral("v"), value)
+        .exec();
 }
 
 // A sale made as the buy/sell window makes it; returns its number.
@@ -32,9 +35,12 @@ QString makeSale(Connection& c, int kind, const QList<TradeLine>& lines, double 
                  const QString& typeVat = QStringLiteral("0"))
 {
     Sql::insert(c, QStringLiteral("customer"),
-                {{QStringLiteral("cust_no"), QStringLiteral("00001")}, {QStringLiteral("cust_name"), QStringLiteral("คุณสมชาย ใจดี")},
-                 {QStringLiteral("cust_add1"), QStringLiteral("12/3 ถนนรามคำแหง")}, {QStringLiteral("cust_add4"), QStringLiteral("กรุงเทพมหานคร")},
-                 {QStringLiteral("cust_zip"), QStringLiteral("10240")}, {QStringLiteral("cust_tel"), QStringLiteral("081-234-5678")}});
+                {{QStringLiteral("cust_no"), QStringLiteral("00001")},
+                 {QStringLiteral("cust_name"), QStringLiteral("คุณสมชาย ใจดี")},
+                 {QStringLiteral("cust_add1"), QStringLiteral("12/3 ถนนรามคำแหง")},
+                 {QStringLiteral("cust_add4"), QStringLiteral("กรุงเทพมหานคร")},
+                 {QStringLiteral("cust_zip"), QStringLiteral("10240")},
+                 {QStringLiteral("cust_tel"), QStringLiteral("081-234-5678")}});
     const TradeKind tradeKind = kind == 2 ? TradeKind::SaleVat : TradeKind::SaleFlat;
     const TradeDocumentSpec spec{tradeKind, VehicleTradeTables(tradeKind), QStringLiteral("SLRX"), typeVat};
     TradeHeader header;
@@ -67,7 +73,8 @@ TradeLine line(const QString& name, double quantity, double price, double discou
 
 LaidOutPage page(Connection& c, SalesLayout layout, const QString& number, int kind, int copy = 1)
 {
-    const LaidOutDocument document = LayOutSalesDocument(layout, LoadSalesDocument(c, number), {kind, copy, number});
+    const LaidOutDocument document =
+        LayOutSalesDocument(layout, LoadSalesDocument(c, number), {kind, copy, number});
     return document.pages.value(0);
 }
 
@@ -89,10 +96,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typeVat");
         QTest::addColumn<bool>("zeroRateLine");
         QTest::addColumn<QStringList>("expected"); // sum, after discount, vat, grand total
-        QTest::newRow("no vat, discounts") << 1 << "0" << false << QStringList{"1,270.00", "1,170.00", "", "1,170.00"};
-        QTest::newRow("vat excluded") << 2 << "0" << false << QStringList{"1,000.00", "1,000.00", "70.00", "1,070.00"};
-        QTest::newRow("vat included") << 2 << "1" << false << QStringList{"934.58", "934.58", "65.42", "1,000.00"};
-        QTest::newRow("zero-rate line") << 2 << "0" << true << QStringList{"1,500.00", "1,500.00", "70.00", "1,570.00"};
+        QTest::newRow("no vat, discounts")
+            << 1 << "0" << false << QStringList{"1,270.00", "1,170.00", "", "1,170.00"};
+        QTest::newRow("vat excluded")
+            << 2 << "0" << false << QStringList{"1,000.00", "1,000.00", "70.00", "1,070.00"};
+        QTest::newRow("vat included")
+            << 2 << "1" << false << QStringList{"934.58", "934.58", "65.42", "1,000.00"};
+        QTest::newRow("zero-rate line")
+            << 2 << "0" << true << QStringList{"1,500.00", "1,500.00", "70.00", "1,570.00"};
     }
 
     void amounts()
@@ -113,17 +124,21 @@ private Q_SLOTS:
             lines.append(line(QStringLiteral("ค่าจดทะเบียน"), 1, 500));
         const QString number = makeSale(c, kind, lines, 100, typeVat);
         if (zeroRateLine)
-            Sql(c).add(QStringLiteral("update invoice1 set tax_rate = 0 where pro_name = 'ค่าจดทะเบียน'")).exec();
+            Sql(c)
+                .add(QStringLiteral("update invoice1 set tax_rate = 0 where pro_name = 'ค่าจดทะเบียน'"))
+                .exec();
 
         const SalesAmounts amounts = SalesAmountsFor(LoadSalesDocument(c, number), kind);
-        QCOMPARE(RoundedDecimalText(amounts.grandTotal, 2).toDouble(), QString(expected[3]).remove(u',').toDouble());
+        QCOMPARE(RoundedDecimalText(amounts.grandTotal, 2).toDouble(),
+                 QString(expected[3]).remove(u',').toDouble());
         for (SalesLayout layout : kAllLayouts) {
             const LaidOutPage p = page(c, layout, number, kind);
             QVERIFY2(hasText(p, expected[0]), qPrintable(SalesLayoutName(layout) + p.texts().join(u'|')));
             QVERIFY2(hasText(p, expected[3]), qPrintable(SalesLayoutName(layout)));
             if (!expected[2].isEmpty())
                 QVERIFY2(hasText(p, expected[2]), qPrintable(SalesLayoutName(layout)));
-            const QString words = QLatin1Char('<') + AmountInWords(QString(expected[3]).remove(u',')) + QLatin1Char('>');
+            const QString words =
+                QLatin1Char('<') + AmountInWords(QString(expected[3]).remove(u',')) + QLatin1Char('>');
             QCOMPARE(hasText(p, words), layout != SalesLayout::DO9s);
         }
         const LaidOutPage reference = page(c, SalesLayout::DO8, number, kind);
@@ -158,7 +173,10 @@ private Q_SLOTS:
         QVERIFY(hasText(page(c, SalesLayout::DO9s, number, 1, 2), QStringLiteral("ใบเสร็จรับเงิน")));
 
         // The tax-number line only when the company has one.
-        QVERIFY(!page(c, SalesLayout::DO8, number, 1).texts().join(u'|').contains(QStringLiteral("เลขประจำตัวผู้เสียภาษี")));
+        QVERIFY(!page(c, SalesLayout::DO8, number, 1)
+                     .texts()
+                     .join(u'|')
+                     .contains(QStringLiteral("เลขประจำตัวผู้เสียภาษี")));
         setCompany(c, QStringLiteral("of_taxid"), QStringLiteral("0105559012345"));
         for (SalesLayout layout : kAllLayouts)
             QVERIFY(hasText(page(c, layout, number, 1), QStringLiteral("เลขประจำตัวผู้เสียภาษี  0105559012345")));
@@ -187,7 +205,8 @@ private Q_SLOTS:
             QVERIFY(item.kind != PageItem::Kind::Box);
         for (const char* caption : {"ชื่อลูกค้า", "รหัสสินค้า", "รวมเงิน ", "เลขที่", "วันที่", "รวมเงินทั้งสิ้น"})
             QVERIFY2(!hasText(p, QString::fromUtf8(caption)), caption);
-        for (const char* kept : {"ใบส่งของ", "ชื่อสถานประกอบการ", "คุณสมชาย ใจดี", "365,000.00", "ผู้รับของ", "SLRX-1-000001"})
+        for (const char* kept :
+             {"ใบส่งของ", "ชื่อสถานประกอบการ", "คุณสมชาย ใจดี", "365,000.00", "ผู้รับของ", "SLRX-1-000001"})
             QVERIFY2(hasText(p, QString::fromUtf8(kept)), kept);
         setCompany(c, QStringLiteral("line1"), QStringLiteral("1"));
         QVERIFY(hasText(page(c, SalesLayout::DO8, number, 1), QStringLiteral("ชื่อลูกค้า")));
@@ -242,11 +261,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("line5");
         QTest::addColumn<QString>("layout");
-        const char* expected[] = {"TPrnDO9s", "TPrnDO8", "TPrnDO9", "TPrnDO9", "TPrnDO2", "TPrnDO1", "TPrnDO8"};
+        const char* expected[] = {"TPrnDO9s", "TPrnDO8", "TPrnDO9", "TPrnDO9",
+                                  "TPrnDO2",  "TPrnDO1", "TPrnDO8"};
         for (int i = 0; i < 7; ++i)
             QTest::addRow("%d", i) << QString::number(i) << expected[i];
-        QTest::newRow("other") << "7" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("other") << "7"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void layoutChoice()
@@ -266,9 +288,10 @@ private Q_SLOTS:
         const QString number = makeSale(c, 1, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
         const QString pdf = db.folder() + QStringLiteral("sale.pdf");
         QProcess program;
-        program.start(QStringLiteral(VT_PROGRAM), {QStringLiteral("--print-pdf"), number, pdf, QStringLiteral("--copy"),
-                                                  QStringLiteral("2"), QStringLiteral("--layout"), QStringLiteral("TPrnDO8"),
-                                                  QStringLiteral("--data-folder"), db.folder()});
+        program.start(QStringLiteral(VT_PROGRAM),
+                      {QStringLiteral("--print-pdf"), number, pdf, QStringLiteral("--copy"),
+                       QStringLiteral("2"), QStringLiteral("--layout"), QStringLiteral("TPrnDO8"),
+                       QStringLiteral("--data-folder"), db.folder()});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
         QProcess text;
@@ -281,8 +304,9 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("VT_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("VT_KEEP_PDF"));
 
-        program.start(QStringLiteral(VT_PROGRAM), {QStringLiteral("--print-pdf"), QStringLiteral("SLRX1999999"), pdf,
-                                                  QStringLiteral("--data-folder"), db.folder()});
+        program.start(QStringLiteral(VT_PROGRAM),
+                      {QStringLiteral("--print-pdf"), QStringLiteral("SLRX1999999"), pdf,
+                       QStringLiteral("--data-folder"), db.folder()});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 1);
     }

@@ -27,8 +27,9 @@ int main(int argc, char** argv)
         dialogs.answerInput(QStringLiteral("000001"));
         try {
             const auto number = vt::SaveWithNewNumber(connection, series, [&](const QString& n) {
-                vt::Sql::insert(connection, QStringLiteral("invoice"),
-                                {{QStringLiteral("inv_no"), n}, {QStringLiteral("cust_name"), QStringLiteral("ทดสอบ")}});
+                vt::Sql::insert(
+                    connection, QStringLiteral("invoice"),
+                    {{QStringLiteral("inv_no"), n}, {QStringLiteral("cust_name"), QStringLiteral("ทดสอบ")}});
             });
             if (!number) {
                 err << "not saved: " << dialogs.texts().join(QLatin1Char('|')) << Qt::endl;

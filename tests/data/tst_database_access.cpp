@@ -12,12 +12,16 @@ namespace {
 void insertCustomer(Connection& connection, const QString& code)
 {
     Sql::insert(connection, QStringLiteral("customer"),
-                {{QStringLiteral("cust_no"), code}, {QStringLiteral("cust_name"), QString(QStringLiteral("ลูกค้า ") + code)}});
+                {{QStringLiteral("cust_no"), code},
+                 {QStringLiteral("cust_name"), QString(QStringLiteral("ลูกค้า ") + code)}});
 }
 
 int count(Connection& connection, const QString& table)
 {
-    return int(Sql(connection).add(QStringLiteral("select count(*) as n from ") + table).open().number(0, QStringLiteral("n")));
+    return int(Sql(connection)
+                   .add(QStringLiteral("select count(*) as n from ") + table)
+                   .open()
+                   .number(0, QStringLiteral("n")));
 }
 
 DbError failureOf(const std::function<void()>& command)
@@ -53,19 +57,29 @@ private Q_SLOTS:
         Connection holder;
         Connection other;
         Transaction transaction(holder);
-        Sql(holder).add(QStringLiteral("update velmosys set of_name = :name")).bind(QStringLiteral("name"), QStringLiteral("A")).exec();
+        Sql(holder)
+            .add(QStringLiteral("update velmosys set of_name = :name"))
+            .bind(QStringLiteral("name"), QStringLiteral("A"))
+            .exec();
 
         QElapsedTimer timer;
         timer.start();
         const DbError error = failureOf([&] {
-            Sql(other).add(QStringLiteral("update velmosys set of_name = :name")).bind(QStringLiteral("name"), QStringLiteral("B")).exec();
+            Sql(other)
+                .add(QStringLiteral("update velmosys set of_name = :name"))
+                .bind(QStringLiteral("name"), QStringLiteral("B"))
+                .exec();
         });
         QVERIFY2(error.isLock(), qPrintable(error.engineText()));
         QVERIFY(timer.elapsed() < 10000);
 
         // Once the holder lets go, the other workstation writes normally.
         transaction.commit();
-        QCOMPARE(Sql(other).add(QStringLiteral("update velmosys set of_name = :name")).bind(QStringLiteral("name"), QStringLiteral("B")).exec(), 1);
+        QCOMPARE(Sql(other)
+                     .add(QStringLiteral("update velmosys set of_name = :name"))
+                     .bind(QStringLiteral("name"), QStringLiteral("B"))
+                     .exec(),
+                 1);
     }
 
     void constraintsAreClassified_data() { test::addEngineRows(); }
@@ -83,7 +97,8 @@ private Q_SLOTS:
 
         // Login names are unique whatever their letter case.
         const DbError login = failureOf([&] {
-            Sql::insert(connection, QStringLiteral("kalder"), {{QStringLiteral("usrname"), QStringLiteral("ADMIN")}});
+            Sql::insert(connection, QStringLiteral("kalder"),
+                        {{QStringLiteral("usrname"), QStringLiteral("ADMIN")}});
         });
         QVERIFY(login.isUniqueViolation());
 
@@ -95,9 +110,13 @@ private Q_SLOTS:
 
         // Empty document numbers of a rental may repeat; filled ones may not.
         for (int i = 0; i < 2; ++i)
-            Sql::insert(connection, QStringLiteral("v_rent"), {{QStringLiteral("v_bill"), QString(QStringLiteral("RENT1%1").arg(i, 6, 10, QLatin1Char('0')))}, {QStringLiteral("r_bill"), QString()}});
+            Sql::insert(connection, QStringLiteral("v_rent"),
+                        {{QStringLiteral("v_bill"),
+                          QString(QStringLiteral("RENT1%1").arg(i, 6, 10, QLatin1Char('0')))},
+                         {QStringLiteral("r_bill"), QString()}});
         const DbError returned = failureOf([&] {
-            Sql::insert(connection, QStringLiteral("v_rent"), {{QStringLiteral("v_bill"), QStringLiteral("RENT1000000")}});
+            Sql::insert(connection, QStringLiteral("v_rent"),
+                        {{QStringLiteral("v_bill"), QStringLiteral("RENT1000000")}});
         });
         QVERIFY(returned.isUniqueViolation());
         QCOMPARE(count(connection, QStringLiteral("customer")), 2);
@@ -132,17 +151,30 @@ private Q_SLOTS:
         Connection connection;
         const QString hostile = QStringLiteral("x'; delete from customer; --");
         insertCustomer(connection, QStringLiteral("00001"));
-        const Rows rows = Sql(connection)
-                              .add(QStringLiteral(" select * from customer where cust_name like :name or cust_no = :name "))
-                              .bind(QStringLiteral("name"), hostile)
-                              .open();
+        const Rows rows =
+            Sql(connection)
+                .add(QStringLiteral(" select * from customer where cust_name like :name or cust_no = :name "))
+                .bind(QStringLiteral("name"), hostile)
+                .open();
         QVERIFY(rows.isEmpty());
         QCOMPARE(count(connection, QStringLiteral("customer")), 1);
         // Prefix search is case-sensitive on both engines.
         insertCustomer(connection, QStringLiteral("00002"));
-        Sql(connection).add(QStringLiteral("update customer set cust_name = 'Toyota' where cust_no = '00002'")).exec();
-        QCOMPARE(Sql(connection).add(QStringLiteral("select cust_no from customer where cust_name like :p")).bind(QStringLiteral("p"), QStringLiteral("toy%")).open().size(), 0);
-        QCOMPARE(Sql(connection).add(QStringLiteral("select cust_no from customer where cust_name like :p")).bind(QStringLiteral("p"), QStringLiteral("Toy%")).open().size(), 1);
+        Sql(connection)
+            .add(QStringLiteral("update customer set cust_name = 'Toyota' where cust_no = '00002'"))
+            .exec();
+        QCOMPARE(Sql(connection)
+                     .add(QStringLiteral("select cust_no from customer where cust_name like :p"))
+                     .bind(QStringLiteral("p"), QStringLiteral("toy%"))
+                     .open()
+                     .size(),
+                 0);
+        QCOMPARE(Sql(connection)
+                     .add(QStringLiteral("select cust_no from customer where cust_name like :p"))
+                     .bind(QStringLiteral("p"), QStringLiteral("Toy%"))
+                     .open()
+                     .size(),
+                 1);
     }
 
     void windowsOpenedAfterAChangeUseTheNewFolder()
@@ -179,7 +211,8 @@ private Q_SLOTS:
 
         QCOMPARE(loadConnectionSettings(working.path()), std::nullopt);
         QCOMPARE(connectionSettings().DataFolder, QString::fromUtf8(folder.toUtf8() + suffix));
-        QCOMPARE(connectionSettings().DatabaseFile, connectionSettings().DataFolder + QStringLiteral("dat_rent.abs"));
+        QCOMPARE(connectionSettings().DatabaseFile,
+                 connectionSettings().DataFolder + QStringLiteral("dat_rent.abs"));
         Connection connection;
         const DbError error = failureOf([&] { connection.database(); });
         if (opens) {

@@ -27,18 +27,29 @@ private Q_SLOTS:
         using K = DbErrorKind;
         using O = ConflictOutcome;
         const auto D = RecordOperation::Delete, E = RecordOperation::Edit, P = RecordOperation::Post;
-        QTest::newRow("delete, table locked, yes") << D << K::TableLocked << true << texts::kDeleteTableLocked << O::Retry;
-        QTest::newRow("delete, table locked, no") << D << K::TableLocked << false << texts::kDeleteTableLocked << O::Abort;
-        QTest::newRow("delete, record locked") << D << K::RecordLocked << true << texts::kDeleteRecordLocked << O::Retry;
-        QTest::newRow("delete, deleted") << D << K::DeletedByOtherUser << false << texts::kDeleteDeleted << O::RefreshAndAbort;
-        QTest::newRow("delete, changed") << D << K::ChangedByOtherUser << false << texts::kDeleteChanged << O::RefreshAndAbort;
-        QTest::newRow("edit, table locked") << E << K::TableLocked << false << texts::kEditTableLocked << O::Abort;
-        QTest::newRow("edit, record locked") << E << K::RecordLocked << true << texts::kEditRecordLocked << O::Retry;
-        QTest::newRow("edit, deleted") << E << K::DeletedByOtherUser << false << texts::kEditDeleted << O::RefreshAndRetry;
-        QTest::newRow("edit, changed") << E << K::ChangedByOtherUser << false << texts::kEditChanged << O::RefreshAndRetry;
-        QTest::newRow("post, constraint") << P << K::ConstraintViolated << false
-                                          << QString(QStringLiteral("engine says") + texts::kPostConstraint) << O::Abort;
-        QTest::newRow("post, table locked") << P << K::TableLocked << true << texts::kPostTableLocked << O::Retry;
+        QTest::newRow("delete, table locked, yes")
+            << D << K::TableLocked << true << texts::kDeleteTableLocked << O::Retry;
+        QTest::newRow("delete, table locked, no")
+            << D << K::TableLocked << false << texts::kDeleteTableLocked << O::Abort;
+        QTest::newRow("delete, record locked")
+            << D << K::RecordLocked << true << texts::kDeleteRecordLocked << O::Retry;
+        QTest::newRow("delete, deleted")
+            << D << K::DeletedByOtherUser << false << texts::kDeleteDeleted << O::RefreshAndAbort;
+        QTest::newRow("delete, changed")
+            << D << K::ChangedByOtherUser << false << texts::kDeleteChanged << O::RefreshAndAbort;
+        QTest::newRow("edit, table locked")
+            << E << K::TableLocked << false << texts::kEditTableLocked << O::Abort;
+        QTest::newRow("edit, record locked")
+            << E << K::RecordLocked << true << texts::kEditRecordLocked << O::Retry;
+        QTest::newRow("edit, deleted")
+            << E << K::DeletedByOtherUser << false << texts::kEditDeleted << O::RefreshAndRetry;
+        QTest::newRow("edit, changed")
+            << E << K::ChangedByOtherUser << false << texts::kEditChanged << O::RefreshAndRetry;
+        QTest::newRow("post, constraint")
+            << P << K::ConstraintViolated << false
+            << QString(QStringLiteral("engine says") + texts::kPostConstraint) << O::Abort;
+        QTest::newRow("post, table locked")
+            << P << K::TableLocked << true << texts::kPostTableLocked << O::Retry;
         QTest::newRow("any, other") << E << K::Other << false << QStringLiteral("engine says") << O::Abort;
     }
 
@@ -64,16 +75,28 @@ private Q_SLOTS:
         Connection mine;
         Connection other;
         Sql::insert(mine, QStringLiteral("nation"), {{QStringLiteral("nation_name"), QStringLiteral("ไทย")}});
-        const int id = Sql(mine).add(QStringLiteral("select auto_no from nation")).open().value(0, QStringLiteral("auto_no")).toInt();
+        const int id = Sql(mine)
+                           .add(QStringLiteral("select auto_no from nation"))
+                           .open()
+                           .value(0, QStringLiteral("auto_no"))
+                           .toInt();
 
         // I began editing when the name was "ไทย"; someone else renamed it meanwhile.
-        Sql(other).add(QStringLiteral("update nation set nation_name = 'ลาว' where auto_no = :id")).bind(QStringLiteral("id"), id).exec();
+        Sql(other)
+            .add(QStringLiteral("update nation set nation_name = 'ลาว' where auto_no = :id"))
+            .bind(QStringLiteral("id"), id)
+            .exec();
         auto update = [&](Connection& c) {
             Sql statement(c);
-            statement.add(QStringLiteral("update nation set nation_name = :new where auto_no = :id and nation_name = :old"))
-                .bind(QStringLiteral("new"), QStringLiteral("พม่า")).bind(QStringLiteral("id"), id).bind(QStringLiteral("old"), QStringLiteral("ไทย"));
+            statement
+                .add(QStringLiteral(
+                    "update nation set nation_name = :new where auto_no = :id and nation_name = :old"))
+                .bind(QStringLiteral("new"), QStringLiteral("พม่า"))
+                .bind(QStringLiteral("id"), id)
+                .bind(QStringLiteral("old"), QStringLiteral("ไทย"));
             Sql stillThere(c);
-            stillThere.add(QStringLiteral("select auto_no from nation where auto_no = :id")).bind(QStringLiteral("id"), id);
+            stillThere.add(QStringLiteral("select auto_no from nation where auto_no = :id"))
+                .bind(QStringLiteral("id"), id);
             return ExecOptimistic(statement, stillThere);
         };
         try {

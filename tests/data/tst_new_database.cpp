@@ -24,9 +24,14 @@ private Q_SLOTS:
         QStringList names;
         for (const TableDef& table : schemaTables())
             names.append(table.name);
-        QCOMPARE(names, QString("velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country type "
-                                "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
-                                "service1 pbill").split(u' '));
+        QCOMPARE(
+            names,
+            QString(
+                "velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country "
+                "type "
+                "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
+                "service1 pbill")
+                .split(u' '));
         for (const TableDef& table : schemaTables()) {
             QSqlRecord record = connection.database().record(table.name);
             QStringList expected;
@@ -49,9 +54,11 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine, options);
         Connection connection;
 
-        const QString rowKey = ReadSettings(connection, SettingsTable::Velmosys).value(QStringLiteral("of_no")).toString();
+        const QString rowKey =
+            ReadSettings(connection, SettingsTable::Velmosys).value(QStringLiteral("of_no")).toString();
         QVERIFY(!rowKey.isEmpty());
-        for (SettingsTable table : {SettingsTable::Velmosys, SettingsTable::RentSys, SettingsTable::SevrSys}) {
+        for (SettingsTable table :
+             {SettingsTable::Velmosys, SettingsTable::RentSys, SettingsTable::SevrSys}) {
             const QString name = settingsTableName(table);
             QCOMPARE(Sql(connection).add(QStringLiteral("select of_no from ") + name).open().size(), 1);
             QCOMPARE(ReadSettings(connection, table).value(QStringLiteral("of_no")).toString(), rowKey);
@@ -94,13 +101,18 @@ private Q_SLOTS:
         options.demo = true;
         VT_TEST_DATABASE(db, engine, options);
         Connection connection;
-        for (const char* table : {"customer", "supply", "sale", "driver_man", "car_man", "nation", "country", "project",
-                                  "order0", "order1", "invoice", "invoice1"})
-            QVERIFY2(!Sql(connection).add(QStringLiteral("select * from ") + QLatin1String(table)).open().isEmpty(), table);
+        for (const char* table : {"customer", "supply", "sale", "driver_man", "car_man", "nation", "country",
+                                  "project", "order0", "order1", "invoice", "invoice1"})
+            QVERIFY2(!Sql(connection)
+                          .add(QStringLiteral("select * from ") + QLatin1String(table))
+                          .open()
+                          .isEmpty(),
+                     table);
         // Every vehicle sold was bought first.
         const Rows sold = Sql(connection)
                               .add(QStringLiteral(" select s.pro_no from invoice1 s where not exists "))
-                              .add(QStringLiteral(" (select 1 from order1 b where b.pro_no = s.pro_no and b.stk_post = 2) "))
+                              .add(QStringLiteral(
+                                  " (select 1 from order1 b where b.pro_no = s.pro_no and b.stk_post = 2) "))
                               .open();
         QVERIFY(sold.isEmpty());
     }

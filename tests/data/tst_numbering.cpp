@@ -22,7 +22,10 @@ void insertDocument(Connection& connection, const QString& number)
 
 int documentCount(Connection& connection)
 {
-    return int(Sql(connection).add(QStringLiteral("select count(*) as n from invoice")).open().number(0, QStringLiteral("n")));
+    return int(Sql(connection)
+                   .add(QStringLiteral("select count(*) as n from invoice"))
+                   .open()
+                   .number(0, QStringLiteral("n")));
 }
 
 } // namespace
@@ -37,13 +40,17 @@ private Q_SLOTS:
         test::addEngineColumn();
         QTest::addColumn<std::optional<QString>>("entry");
         QTest::addColumn<QString>("expected");
-        for (auto [tag, engine] : {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgresql", Engine::PostgreSQL}}) {
+        for (auto [tag, engine] :
+             {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgresql", Engine::PostgreSQL}}) {
             const QByteArray t(tag);
-            QTest::newRow(QByteArray(t + " default").constData()) << engine << std::optional<QString>(QStringLiteral("000001"))
-                                          << QStringLiteral("IV002000001");
-            QTest::newRow(QByteArray(t + " cancelled").constData()) << engine << std::optional<QString>() << QStringLiteral("IV002000001");
-            QTest::newRow(QByteArray(t + " chosen").constData()) << engine << std::optional<QString>(QStringLiteral("001007"))
-                                         << QStringLiteral("IV002001007");
+            QTest::newRow(QByteArray(t + " default").constData())
+                << engine << std::optional<QString>(QStringLiteral("000001"))
+                << QStringLiteral("IV002000001");
+            QTest::newRow(QByteArray(t + " cancelled").constData())
+                << engine << std::optional<QString>() << QStringLiteral("IV002000001");
+            QTest::newRow(QByteArray(t + " chosen").constData())
+                << engine << std::optional<QString>(QStringLiteral("001007"))
+                << QStringLiteral("IV002001007");
         }
     }
 
@@ -92,15 +99,13 @@ private Q_SLOTS:
         Connection connection;
         bool written = false;
 
-        QCOMPARE(SaveWithNewNumber(connection, kSales, [&](const QString&) { written = true; }), std::nullopt);
+        QCOMPARE(SaveWithNewNumber(connection, kSales, [&](const QString&) { written = true; }),
+                 std::nullopt);
         QVERIFY(!written);
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), messages);
     }
 
-    void runningNumbers_data()
-    {
-        test::addEngineRows();
-    }
+    void runningNumbers_data() { test::addEngineRows(); }
 
     void runningNumbers()
     {
@@ -113,7 +118,8 @@ private Q_SLOTS:
         insertDocument(connection, QStringLiteral("IV001000500"));
         insertDocument(connection, QStringLiteral("IX002000900"));
 
-        QCOMPARE(NextDocumentNumber(connection, kSales), std::optional<QString>(QStringLiteral("IV002000100")));
+        QCOMPARE(NextDocumentNumber(connection, kSales),
+                 std::optional<QString>(QStringLiteral("IV002000100")));
         QCOMPARE(NextDocumentNumber(connection, {kSales.table, kSales.column, QStringLiteral("IV001")}),
                  std::optional<QString>(QStringLiteral("IV001000501")));
         // A new prefix starts a series of its own.
@@ -148,10 +154,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), QStringList{texts::kCannotNumber});
     }
 
-    void numberTakenMeanwhileIsDrawnAgain_data()
-    {
-        test::addEngineRows();
-    }
+    void numberTakenMeanwhileIsDrawnAgain_data() { test::addEngineRows(); }
 
     void numberTakenMeanwhileIsDrawnAgain()
     {
@@ -176,10 +179,7 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
-    void twoWorkstationsSavingAtOnce_data()
-    {
-        test::addEngineRows();
-    }
+    void twoWorkstationsSavingAtOnce_data() { test::addEngineRows(); }
 
     void twoWorkstationsSavingAtOnce()
     {

@@ -95,9 +95,11 @@ private Q_SLOTS:
         report.addDetail(words);
         QCOMPARE(WritePdf(report.layout(), path), std::nullopt);
         const QString text = baseLetters(pdfText(path));
-        for (const QString& expected : {QStringLiteral("รายงานทดสอบ"), QStringLiteral("<หนึ่งแสนเจ็ดพันบาทถ้วน>ผู้รับเงิน"),
-                                        QStringLiteral("หน้า 1 / 1"), QStringLiteral("ลำดับ")})
-            QVERIFY2(text.contains(baseLetters(expected)), qPrintable(expected + QStringLiteral(" in ") + text));
+        for (const QString& expected :
+             {QStringLiteral("รายงานทดสอบ"), QStringLiteral("<หนึ่งแสนเจ็ดพันบาทถ้วน>ผู้รับเงิน"),
+              QStringLiteral("หน้า 1 / 1"), QStringLiteral("ลำดับ")})
+            QVERIFY2(text.contains(baseLetters(expected)),
+                     qPrintable(expected + QStringLiteral(" in ") + text));
         if (qEnvironmentVariableIsSet("VT_KEEP_PDF"))
             QFile::copy(path, qEnvironmentVariable("VT_KEEP_PDF"));
 

@@ -76,7 +76,7 @@ std::optional<QString> ScriptedDialogs::input(const QString& title, const QStrin
 }
 
 std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName,
-                                                    const QString&)
+                                                     const QString&)
 {
     messages_.append({Kind::FileName, suggestedName, title});
     if (fileNames_.isEmpty()) {

@@ -13,7 +13,16 @@ namespace vt::test {
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Information, Warning, Error, Question, WarningQuestion, Input, FileName };
+    enum class Kind
+    {
+        Information,
+        Warning,
+        Error,
+        Question,
+        WarningQuestion,
+        Input,
+        FileName
+    };
     struct Message
     {
         Kind kind;
@@ -41,7 +50,8 @@ public:
     void error(const QString& text) override;
     bool question(const QString& text) override;
     bool warningQuestion(const QString& text) override;
-    std::optional<QString> input(const QString& title, const QString& prompt, const QString& defaultText) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& defaultText) override;
     std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
                                         const QString& filter) override;
 

@@ -73,7 +73,8 @@ TestDatabase::TestDatabase(Engine engine, NewDatabaseOptions options) : engine_(
         serverDatabase_ = QStringLiteral("vt_test_%1_%2")
                               .arg(QCoreApplication::applicationPid())
                               .arg(counter.fetchAndAddRelaxed(1));
-        error_ = runOnServer(QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(serverDatabase_));
+        error_ = runOnServer(
+            QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(serverDatabase_));
         if (!error_.isEmpty())
             return;
         PostgresTarget target = *testServer();

@@ -48,10 +48,10 @@ Q_DECLARE_METATYPE(vt::Engine)
 // Makes the fresh database for the row's engine, skipping PostgreSQL rows where no test server
 // runs (failing instead when the test script asked for it).
 #define VT_TEST_DATABASE(name, engine, ...)                                                                  \
-    if ((engine) == vt::Engine::PostgreSQL && !vt::test::testServer()) {                                      \
-        if (qEnvironmentVariableIsSet("VT_REQUIRE_POSTGRES"))                                                 \
-            QFAIL("no PostgreSQL test server (VT_TEST_PG_HOST) although VT_REQUIRE_POSTGRES is set");         \
-        QSKIP("no PostgreSQL test server");                                                                   \
+    if ((engine) == vt::Engine::PostgreSQL && !vt::test::testServer()) {                                     \
+        if (qEnvironmentVariableIsSet("VT_REQUIRE_POSTGRES"))                                                \
+            QFAIL("no PostgreSQL test server (VT_TEST_PG_HOST) although VT_REQUIRE_POSTGRES is set");        \
+        QSKIP("no PostgreSQL test server");                                                                  \
     }                                                                                                        \
-    vt::test::TestDatabase name((engine) __VA_OPT__(, ) __VA_ARGS__);                                         \
+    vt::test::TestDatabase name((engine)__VA_OPT__(, ) __VA_ARGS__);                                         \
     QVERIFY2(name.isReady(), qPrintable(name.error()))

@@ -4,9 +4,9 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-#include "support/captured_output.h"
 #include "trading/tmobile.h"
 #include "trading/trade_texts.h"
 
@@ -173,10 +173,7 @@ private Q_SLOTS:
         processState() = ProcessState();
         processState().Login.UserLevel = 1;
     }
-    void cleanup()
-    {
-        Clock::release();
-    }
+    void cleanup() { Clock::release(); }
 
     // From "เพิ่ม" through the party page to a saved sale with a vehicle and a free-text line.
     void saleFromStartToTotals_data() { test::addEngineRows(); }

@@ -30,13 +30,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("tax");
         QTest::addColumn<double>("total");
-        QTest::newRow("vat excluded") << TradeKind::SaleVat << "0" << 1.0 << 100000.0 << 0.0 << 100000.0 << 7000.0 << 107000.0;
-        QTest::newRow("vat included") << TradeKind::SaleVat << "1" << 1.0 << 107000.0 << 0.0 << 107000.0 << 7000.0 << 107000.0;
-        QTest::newRow("no vat, discount") << TradeKind::SaleFlat << "0" << 2.0 << 50000.0 << 10.0 << 90000.0 << 0.0 << 90000.0;
-        QTest::newRow("purchase vat") << TradeKind::PurchaseVat << "0" << 1.0 << 300000.0 << 5.0 << 285000.0 << 19950.0 << 304950.0;
-        QTest::newRow("purchase no vat") << TradeKind::PurchaseFlat << "1" << 3.0 << 1000.0 << 0.0 << 3000.0 << 0.0 << 3000.0;
+        QTest::newRow("vat excluded")
+            << TradeKind::SaleVat << "0" << 1.0 << 100000.0 << 0.0 << 100000.0 << 7000.0 << 107000.0;
+        QTest::newRow("vat included")
+            << TradeKind::SaleVat << "1" << 1.0 << 107000.0 << 0.0 << 107000.0 << 7000.0 << 107000.0;
+        QTest::newRow("no vat, discount")
+            << TradeKind::SaleFlat << "0" << 2.0 << 50000.0 << 10.0 << 90000.0 << 0.0 << 90000.0;
+        QTest::newRow("purchase vat")
+            << TradeKind::PurchaseVat << "0" << 1.0 << 300000.0 << 5.0 << 285000.0 << 19950.0 << 304950.0;
+        QTest::newRow("purchase no vat")
+            << TradeKind::PurchaseFlat << "1" << 3.0 << 1000.0 << 0.0 << 3000.0 << 0.0 << 3000.0;
         // Stored as computed: a discount above 100 is not refused here.
-        QTest::newRow("discount above 100") << TradeKind::SaleFlat << "0" << 1.0 << 100.0 << 150.0 << -50.0 << 0.0 << -50.0;
+        QTest::newRow("discount above 100")
+            << TradeKind::SaleFlat << "0" << 1.0 << 100.0 << 150.0 << -50.0 << 0.0 << -50.0;
     }
 
     void lineAmounts()
@@ -74,13 +80,13 @@ private Q_SLOTS:
         QTest::newRow("vat kind ignores the document discount")
             << TradeKind::PurchaseVat << "0" << QList<StoredLine>{{1, 1000, 0, 7}} << 300.0
             << QList<double>{1000, 0, 70, 1070};
-        QTest::newRow("line without vat rate") << TradeKind::SaleVat << "0"
-                                               << QList<StoredLine>{{1, 1000, 0, 0}, {1, 1000, 0, 7}} << 0.0
-                                               << QList<double>{2000, 0, 70, 2070};
-        QTest::newRow("unknown vat way") << TradeKind::SaleVat << "2" << QList<StoredLine>{{1, 1000, 0, 7}} << 0.0
-                                         << QList<double>{1000, 0, 0, 1000};
-        QTest::newRow("empty document") << TradeKind::SaleFlat << "0" << QList<StoredLine>{} << 0.0
-                                        << QList<double>{0, 0, 0, 0};
+        QTest::newRow("line without vat rate")
+            << TradeKind::SaleVat << "0" << QList<StoredLine>{{1, 1000, 0, 0}, {1, 1000, 0, 7}} << 0.0
+            << QList<double>{2000, 0, 70, 2070};
+        QTest::newRow("unknown vat way") << TradeKind::SaleVat << "2" << QList<StoredLine>{{1, 1000, 0, 7}}
+                                         << 0.0 << QList<double>{1000, 0, 0, 1000};
+        QTest::newRow("empty document")
+            << TradeKind::SaleFlat << "0" << QList<StoredLine>{} << 0.0 << QList<double>{0, 0, 0, 0};
     }
 
     void documentTotals()
@@ -94,15 +100,21 @@ private Q_SLOTS:
         const QList<double> actual{totals.total, totals.discount, totals.tax, totals.sumTotal};
         for (int i = 0; i < 4; ++i)
             QVERIFY2(qAbs(actual[i] - expected[i]) < 1e-6,
-                     qPrintable(QStringLiteral("field %1: %2 instead of %3").arg(i).arg(actual[i], 0, 'f', 6).arg(expected[i])));
+                     qPrintable(QStringLiteral("field %1: %2 instead of %3")
+                                    .arg(i)
+                                    .arg(actual[i], 0, 'f', 6)
+                                    .arg(expected[i])));
     }
 
     void billingKey()
     {
-        QCOMPARE(BillingKey(QStringLiteral("15/08/2567"), QStringLiteral("SLRX1000001"), QStringLiteral("C0001")),
-                 QStringLiteral("067081C0001"));
-        QCOMPARE(BillingKey(QStringLiteral("01/12/2570"), QStringLiteral("IV002000017"), QStringLiteral("00005")),
-                 QStringLiteral("070122" "00005"));
+        QCOMPARE(
+            BillingKey(QStringLiteral("15/08/2567"), QStringLiteral("SLRX1000001"), QStringLiteral("C0001")),
+            QStringLiteral("067081C0001"));
+        QCOMPARE(
+            BillingKey(QStringLiteral("01/12/2570"), QStringLiteral("IV002000017"), QStringLiteral("00005")),
+            QStringLiteral("070122"
+                           "00005"));
     }
 
     void stockCheck_data()

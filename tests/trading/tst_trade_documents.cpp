@@ -32,7 +32,11 @@ TradeHeader header(const QString& term, const QString& date = QStringLiteral("10
 
 QSqlRecord headerRow(Connection& c, const QString& table, const QString& number)
 {
-    return Sql(c).add(QStringLiteral("select * from %1 where inv_no = :n").arg(table)).bind(QStringLiteral("n"), number).open().at(0);
+    return Sql(c)
+        .add(QStringLiteral("select * from %1 where inv_no = :n").arg(table))
+        .bind(QStringLiteral("n"), number)
+        .open()
+        .at(0);
 }
 
 TradeLine vehicleLine(const QString& code, double quantity, double price, double discount = 0)
@@ -74,11 +78,13 @@ private Q_SLOTS:
         QSqlRecord row = headerRow(c, QStringLiteral("invoice"), *number);
         QCOMPARE(row.value(QStringLiteral("fg_ok")).toInt(), 0);
         QCOMPARE(row.value(QStringLiteral("due_date")).toString(), QStringLiteral("09/09/2569"));
-        QCOMPARE(row.value(QStringLiteral("p_bill")).toString(), QStringLiteral("069091" "00001"));
+        QCOMPARE(row.value(QStringLiteral("p_bill")).toString(), QStringLiteral("069091"
+                                                                                "00001"));
         QCOMPARE(row.value(QStringLiteral("inv_type")).toString(), QStringLiteral("1"));
         QCOMPARE(row.value(QStringLiteral("sum_total")).toDouble(), -5000.0); // no lines yet, discount stands
 
-        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"), vehicleLine(QStringLiteral("A"), 2, 50000, 10));
+        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"),
+                       vehicleLine(QStringLiteral("A"), 2, 50000, 10));
         TradeLine freeText;
         freeText.productName = QStringLiteral("ค่าโอนทะเบียน");
         freeText.quantity = 1;
@@ -128,7 +134,8 @@ private Q_SLOTS:
         const TradeDocumentSpec spec = saleSpec(TradeKind::SaleVat, typeVat);
         const auto number = SaveTradeHeader(c, spec, header(kCashTerm));
         QCOMPARE(number->mid(4, 1), QStringLiteral("2"));
-        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"), vehicleLine(QStringLiteral("A"), 1, unitPrice));
+        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"),
+                       vehicleLine(QStringLiteral("A"), 1, unitPrice));
         const QSqlRecord row = headerRow(c, QStringLiteral("invoice"), *number);
         QCOMPARE(row.value(QStringLiteral("fg_ok")).toInt(), 1);
         QCOMPARE(row.value(QStringLiteral("tax_rate")).toDouble(), 7.0);
@@ -151,8 +158,11 @@ private Q_SLOTS:
         const TradeDocumentSpec spec{TradeKind::PurchaseFlat, VehicleTradeTables(TradeKind::PurchaseFlat),
                                      QStringLiteral("BUYV"), QStringLiteral("0")};
         const QString number = *SaveTradeHeader(c, spec, header(QStringLiteral("30 ว.")));
-        Sql(c).add(QStringLiteral("update order0 set fg_ok = 1, fg_bill = 1, ret_no = 'R-7', earn = 12 where inv_no = :n"))
-            .bind(QStringLiteral("n"), number).exec();
+        Sql(c)
+            .add(QStringLiteral(
+                "update order0 set fg_ok = 1, fg_bill = 1, ret_no = 'R-7', earn = 12 where inv_no = :n"))
+            .bind(QStringLiteral("n"), number)
+            .exec();
 
         TradeHeader changed = header(QStringLiteral("30 ว."), QStringLiteral("09/08/2569"));
         changed.number = number;
@@ -168,7 +178,11 @@ private Q_SLOTS:
         QCOMPARE(row.value(QStringLiteral("ret_no")).toString(), QStringLiteral("R-7"));
         QCOMPARE(row.value(QStringLiteral("earn")).toDouble(), 12.0);
         QCOMPARE(row.value(QStringLiteral("ref_order")).toString(), QStringLiteral("PO-55"));
-        QCOMPARE(Sql(c).add(QStringLiteral("select count(*) as n from order0")).open().number(0, QStringLiteral("n")), 1.0);
+        QCOMPARE(Sql(c)
+                     .add(QStringLiteral("select count(*) as n from order0"))
+                     .open()
+                     .number(0, QStringLiteral("n")),
+                 1.0);
     }
 
     // A line write that meets another workstation's lock leaves the document exactly as it was.
@@ -183,19 +197,29 @@ private Q_SLOTS:
         Connection other;
         const TradeDocumentSpec spec = saleSpec();
         const QString number = *SaveTradeHeader(c, spec, header(kCashTerm));
-        WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"), vehicleLine(QStringLiteral("A"), 1, 1000));
+        WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"),
+                       vehicleLine(QStringLiteral("A"), 1, 1000));
 
         Transaction holding(other);
-        Sql(other).add(QStringLiteral("update invoice set ref_order = 'x' where inv_no = :n")).bind(QStringLiteral("n"), number).exec();
+        Sql(other)
+            .add(QStringLiteral("update invoice set ref_order = 'x' where inv_no = :n"))
+            .bind(QStringLiteral("n"), number)
+            .exec();
         try {
-            WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"), vehicleLine(QStringLiteral("B"), 1, 2000));
+            WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"),
+                           vehicleLine(QStringLiteral("B"), 1, 2000));
             QFAIL("the write went through a lock");
         } catch (const DbError& error) {
             QVERIFY2(error.isLock(), qPrintable(error.engineText()));
         }
         holding.commit();
-        QCOMPARE(Sql(c).add(QStringLiteral("select count(*) as n from invoice1")).open().number(0, QStringLiteral("n")), 1.0);
-        QCOMPARE(headerRow(c, QStringLiteral("invoice"), number).value(QStringLiteral("total")).toDouble(), 1000.0);
+        QCOMPARE(Sql(c)
+                     .add(QStringLiteral("select count(*) as n from invoice1"))
+                     .open()
+                     .number(0, QStringLiteral("n")),
+                 1.0);
+        QCOMPARE(headerRow(c, QStringLiteral("invoice"), number).value(QStringLiteral("total")).toDouble(),
+                 1000.0);
     }
 
     // The document list follows its head only, and a document goes only once its lines are gone.
@@ -216,12 +240,14 @@ private Q_SLOTS:
         QCOMPARE(ReadTradeHeader(c, flat, second).value(QStringLiteral("inv_no")).toString(), second);
         QVERIFY(ReadTradeHeader(c, flat, QStringLiteral("SLRX1999999")).isEmpty());
 
-        WriteTradeLine(c, flat, first, QStringLiteral("10/08/2569"), vehicleLine(QStringLiteral("A"), 1, 1000));
+        WriteTradeLine(c, flat, first, QStringLiteral("10/08/2569"),
+                       vehicleLine(QStringLiteral("A"), 1, 1000));
         QCOMPARE(ReadTradeLines(c, flat, first).size(), 1);
         QCOMPARE(DeleteTradeDocument(c, flat, first), DeleteOutcome::HasLines);
         QCOMPARE(TradeDocumentNumbers(c, flat).size(), 2);
 
-        DeleteTradeLine(c, flat, first, ReadTradeLines(c, flat, first).at(0).value(QStringLiteral("auto")).toInt());
+        DeleteTradeLine(c, flat, first,
+                        ReadTradeLines(c, flat, first).at(0).value(QStringLiteral("auto")).toInt());
         QCOMPARE(DeleteTradeDocument(c, flat, first), DeleteOutcome::Deleted);
         QCOMPARE(TradeDocumentNumbers(c, flat), QStringList{second});
     }

@@ -15,20 +15,26 @@ using Values = QList<std::pair<QString, QVariant>>;
 void addVehicle(Connection& c, const QString& code, double opening = 0)
 {
     Sql::insert(c, QStringLiteral("project"),
-                Values{{QStringLiteral("pro_no"), code}, {QStringLiteral("pro_name"), QString(QStringLiteral("Toyota ") + code)},
+                Values{{QStringLiteral("pro_no"), code},
+                       {QStringLiteral("pro_name"), QString(QStringLiteral("Toyota ") + code)},
                        {QStringLiteral("pro_total"), opening}});
 }
 
 void addLine(Connection& c, const QString& table, const QString& code, double quantity, double stockPost)
 {
-    Sql::insert(c, table, Values{{QStringLiteral("inv_no"), QStringLiteral("X")}, {QStringLiteral("pro_no"), code},
-                                 {QStringLiteral("pro_qty"), quantity}, {QStringLiteral("stk_post"), stockPost}});
+    Sql::insert(c, table,
+                Values{{QStringLiteral("inv_no"), QStringLiteral("X")},
+                       {QStringLiteral("pro_no"), code},
+                       {QStringLiteral("pro_qty"), quantity},
+                       {QStringLiteral("stk_post"), stockPost}});
 }
 
 void addRental(Connection& c, const QString& code, double stockPost)
 {
-    Sql::insert(c, QStringLiteral("v_rent"), Values{{QStringLiteral("v_code"), code}, {QStringLiteral("qty"), 1.0},
-                                                    {QStringLiteral("stk_post"), stockPost}});
+    Sql::insert(c, QStringLiteral("v_rent"),
+                Values{{QStringLiteral("v_code"), code},
+                       {QStringLiteral("qty"), 1.0},
+                       {QStringLiteral("stk_post"), stockPost}});
 }
 
 } // namespace
@@ -59,8 +65,9 @@ private Q_SLOTS:
         addLine(c, QStringLiteral("invoice1"), QString(), 5, 0);
         addLine(c, QStringLiteral("order1"), QStringLiteral("NONE"), 4, 0);
 
-        const QList<std::tuple<const char*, double, double>> expected{
-            {"NONE", 0, 0}, {"SOLD", 0, 0}, {"RENTED", 1, 0}, {"OPENING", 2, 2}, {"BACK", 2, 2}, {"MISSING", 0, 0}};
+        const QList<std::tuple<const char*, double, double>> expected{{"NONE", 0, 0},   {"SOLD", 0, 0},
+                                                                      {"RENTED", 1, 0}, {"OPENING", 2, 2},
+                                                                      {"BACK", 2, 2},   {"MISSING", 0, 0}};
         for (const auto& [code, onHand, available] : expected) {
             QCOMPARE(QuantityOnHand(c, QString::fromLatin1(code)), onHand);
             QCOMPARE(AvailableQuantity(c, QString::fromLatin1(code)), available);
@@ -76,9 +83,12 @@ private Q_SLOTS:
         Connection c;
         addVehicle(c, QStringLiteral("กข-2"));
         addVehicle(c, QStringLiteral("กข-1"));
-        QCOMPARE(FindVehicle(c, QStringLiteral("กข-1"))->value(QStringLiteral("pro_name")).toString(), QStringLiteral("Toyota กข-1"));
+        QCOMPARE(FindVehicle(c, QStringLiteral("กข-1"))->value(QStringLiteral("pro_name")).toString(),
+                 QStringLiteral("Toyota กข-1"));
         QVERIFY(!FindVehicle(c, QStringLiteral("กข-3")));
-        QCOMPARE(FindVehicleByNamePrefix(c, QStringLiteral("Toy"))->value(QStringLiteral("pro_no")).toString(), QStringLiteral("กข-1"));
+        QCOMPARE(
+            FindVehicleByNamePrefix(c, QStringLiteral("Toy"))->value(QStringLiteral("pro_no")).toString(),
+            QStringLiteral("กข-1"));
         QVERIFY(!FindVehicleByNamePrefix(c, QStringLiteral("toy")));
         QCOMPARE(VehicleList(c).text(1, QStringLiteral("pro_no")), QStringLiteral("กข-2"));
     }
@@ -90,11 +100,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("registration");
         QTest::addColumn<QString>("insurance");
         const QDate today(2026, 12, 13);
-        QTest::newRow("today") << ThaiDateText(today) << int(ExpiryStatus::Valid) << "ทะเบียนปกติ" << "มีประกันภัย";
-        QTest::newRow("yesterday") << ThaiDateText(today.addDays(-1)) << int(ExpiryStatus::Expired) << "ทะเบียนขาด" << "ไม่มีประกันภัย";
-        QTest::newRow("next year") << ThaiDateText(today.addYears(1)) << int(ExpiryStatus::Valid) << "ทะเบียนปกติ" << "มีประกันภัย";
-        QTest::newRow("empty") << "" << int(ExpiryStatus::NotStated) << "ไม่ระบุทะเบียน" << "ไม่ระบุประกันภัย";
-        QTest::newRow("blank mask") << "  /  /    " << int(ExpiryStatus::NotStated) << "ไม่ระบุทะเบียน" << "ไม่ระบุประกันภัย";
+        QTest::newRow("today") << ThaiDateText(today) << int(ExpiryStatus::Valid) << "ทะเบียนปกติ"
+                               << "มีประกันภัย";
+        QTest::newRow("yesterday") << ThaiDateText(today.addDays(-1)) << int(ExpiryStatus::Expired)
+                                   << "ทะเบียนขาด"
+                                   << "ไม่มีประกันภัย";
+        QTest::newRow("next year") << ThaiDateText(today.addYears(1)) << int(ExpiryStatus::Valid)
+                                   << "ทะเบียนปกติ"
+                                   << "มีประกันภัย";
+        QTest::newRow("empty") << "" << int(ExpiryStatus::NotStated) << "ไม่ระบุทะเบียน"
+                               << "ไม่ระบุประกันภัย";
+        QTest::newRow("blank mask") << "  /  /    " << int(ExpiryStatus::NotStated) << "ไม่ระบุทะเบียน"
+                                    << "ไม่ระบุประกันภัย";
     }
 
     void expiry()
