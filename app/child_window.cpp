@@ -9,6 +9,15 @@ ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+ChildWindow::~ChildWindow()
+{
+    // While QWidget tears the controls down they still signal (a field losing focus ends its
+    // editing), and by then this object is no longer the window those handlers belong to.
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* child : children)
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 bool ChildWindow::runCommand(const std::function<void()>& command)
 {
     try {

@@ -16,6 +16,7 @@ class ChildWindow : public QWidget
 
 public:
     explicit ChildWindow(QWidget* parent = nullptr);
+    ~ChildWindow() override;
 
     Connection& connection() { return connection_; }
 
