@@ -2,7 +2,17 @@
 
 #include "data/dialogs.h"
 
+#include <QKeyEvent>
+
 namespace vt {
+
+bool IsEnterKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
 {

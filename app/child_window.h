@@ -34,4 +34,7 @@ private:
     bool firstActivationPending_ = true;
 };
 
+// Enter on either key moves the windows' forms on to their next field.
+bool IsEnterKey(const QEvent* event);
+
 } // namespace vt

@@ -43,14 +43,6 @@ QTableWidget* makeNameGrid(const QString& title, const QString& objectName, QWid
     return grid;
 }
 
-bool isEnter(QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
@@ -433,7 +425,7 @@ void NameListWindow::closeSearch()
 
 bool NameListWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isEnter(event)) {
+    if (IsEnterKey(event)) {
         if (watched == searchText_) {
             findInSearch();
             return true;

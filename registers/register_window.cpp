@@ -49,14 +49,6 @@ QString captionOf(const RegisterConfig& config, const QString& column)
     return {};
 }
 
-bool isEnter(QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
@@ -503,7 +495,7 @@ void RegisterWindow::focusAfter(QWidget* field)
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == searchText_) {
-        if (isEnter(event)) {
+        if (IsEnterKey(event)) {
             finishSearch();
             return true;
         }
@@ -515,7 +507,7 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
         field = edit->parentWidget();
     if (!enterOrder_.contains(field))
         return ChildWindow::eventFilter(watched, event);
-    if (isEnter(event)) {
+    if (IsEnterKey(event)) {
         focusAfter(field);
         return true;
     }

@@ -223,8 +223,7 @@ void TRef_Book_Type::codeEntered()
 bool TRef_Book_Type::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (IsEnterKey(event)) {
             if (watched == code_)
                 runCommand([&] { codeEntered(); });
             else

@@ -1,5 +1,6 @@
 #include "trading/vehicle_form.h"
 
+#include "app/child_window.h"
 #include "data/schema.h"
 #include "trading/status_lamps.h"
 
@@ -334,7 +335,7 @@ bool VehicleForm::eventFilter(QObject* watched, QEvent* event)
     const QString column = watched->objectName();
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool enter = IsEnterKey(event);
         // In the defects memo Shift+Enter still breaks the line.
         if (enter && !(watched == damage_ && key->modifiers().testFlag(Qt::ShiftModifier))) {
             Q_EMIT enterPressed(column);
