@@ -157,15 +157,23 @@ QString RoundedDecimalText(double value, int decimals)
     return QString::fromLatin1(result);
 }
 
-QString AmountText(double value)
+QString MaskedNumberText(double value, const QString& mask)
 {
-    QString text = RoundedDecimalText(value, 2);
-    if (!std::isfinite(value))
+    const qsizetype point = mask.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : static_cast<int>(mask.size() - point - 1);
+    QString text = RoundedDecimalText(value, decimals);
+    if (!std::isfinite(value) || !mask.contains(QLatin1Char(',')))
         return text;
     const qsizetype digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (qsizetype at = text.indexOf(QLatin1Char('.')) - 3; at > digitsStart; at -= 3)
+    const qsizetype textPoint = text.indexOf(QLatin1Char('.'));
+    for (qsizetype at = (textPoint < 0 ? text.size() : textPoint) - 3; at > digitsStart; at -= 3)
         text.insert(at, QLatin1Char(','));
     return text;
+}
+
+QString AmountText(double value)
+{
+    return MaskedNumberText(value, QStringLiteral("##,###,##0.00"));
 }
 
 } // namespace vt

@@ -19,8 +19,12 @@ double NumberFromText(const QString& text);
 // come back as "inf", "-inf" and "nan".
 QString RoundedDecimalText(double value, int decimals);
 
-// An amount as screens and documents show it ("##,###,##0.00"): two decimals rounded as
-// RoundedDecimalText, thousands separated by commas.
+// `value` as a display mask writes it: as many decimals as the mask has after its point, rounded
+// as RoundedDecimalText, and thousands separated by commas when the mask has a comma
+// ("##,###,##0.00", "#,##0", "0.00").
+QString MaskedNumberText(double value, const QString& mask);
+
+// An amount as screens and documents show it ("##,###,##0.00").
 QString AmountText(double value);
 
 } // namespace vt

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void namesNonFiniteValues();
     void groupsAmounts_data();
     void groupsAmounts();
+    void followsMasks_data();
+    void followsMasks();
 };
 
 void TestDecimalText::readsNumbers_data()
@@ -136,6 +138,28 @@ void TestDecimalText::groupsAmounts()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(AmountText(value), text);
+}
+
+void TestDecimalText::followsMasks_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole number grouped")
+        << 1234567.4 << QStringLiteral("#,##0") << QStringLiteral("1,234,567");
+    QTest::newRow("whole number rounds up") << 999.5 << QStringLiteral("#,##0") << QStringLiteral("1,000");
+    QTest::newRow("negative whole number") << -1234.0 << QStringLiteral("#,##0") << QStringLiteral("-1,234");
+    QTest::newRow("decimals without grouping")
+        << 1234.5 << QStringLiteral("0.00") << QStringLiteral("1234.50");
+    QTest::newRow("one decimal") << 1234.56 << QStringLiteral("#,##0.0") << QStringLiteral("1,234.6");
+}
+
+void TestDecimalText::followsMasks()
+{
+    QFETCH(double, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, text);
+    QCOMPARE(MaskedNumberText(value, mask), text);
 }
 
 QTEST_GUILESS_MAIN(TestDecimalText)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/sql.h"
+#include "report/grid_columns.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+
+namespace vt {
+
+// The one table model behind every grid: rows as the core returns them, shown through a column
+// list. Rows come either held in memory or from a page source read as the view scrolls, and reach
+// the view a batch at a time through canFetchMore/fetchMore. Sorting by a column reorders the rows
+// held; column -1 gives back the order they came in.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Role
+    {
+        // The cell's value as the rows hold it, before the mask.
+        RawValueRole = Qt::UserRole + 1
+    };
+
+    // Returns up to `count` rows starting at `offset`, in a fixed order; fewer means the end.
+    using PageSource = std::function<Rows(qsizetype offset, qsizetype count)>;
+
+    explicit GridModel(GridColumns columns, QObject* parent = nullptr);
+
+    const GridColumns& columns() const { return columns_; }
+
+    void setRows(const Rows& rows);
+    void setPageSource(PageSource source, qsizetype pageSize = 200);
+    void clear();
+
+    // Any column of a shown row, also one the column list does not show (a key, say).
+    QVariant value(int row, const QString& column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+    // Sorting needs every row, so a page source is read to its end and every row shown first.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    struct RowRef
+    {
+        qsizetype page = 0;
+        qsizetype row = 0;
+    };
+
+    void reset(const QList<Rows>& pages, PageSource source, qsizetype pageSize);
+    bool readPage();
+    void readAllPages();
+    void showAll();
+    QVariant valueAt(const RowRef& ref, const QString& column) const;
+    bool lessThan(const RowRef& a, const RowRef& b, int column) const;
+
+    GridColumns columns_;
+    QList<Rows> pages_;
+    // Every row read so far, in the order shown; the first shown_ of them are in the view.
+    QList<RowRef> order_;
+    qsizetype shown_ = 0;
+    PageSource source_;
+    qsizetype pageSize_ = 200;
+    bool sourceAtEnd_ = true;
+    bool fetching_ = false;
+};
+
+} // namespace vt
