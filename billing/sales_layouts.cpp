@@ -94,20 +94,20 @@ std::pair<QString, QString> titles(const Traits& t, int documentKind, int copyKi
 
 // Trimmed parts, each followed (company) or preceded (customer) by one blank; empty parts skipped
 // on the customer side.
-QString companyAddress(const QSqlRecord& company)
+QString companyAddress(const CompanySettings& company)
 {
     QString text;
-    for (const char* column : {"of_add1", "of_add2", "of_add4", "of_zip"})
-        text += field(company, column).trimmed() + QLatin1Char(' ');
+    for (const QString& part : {company.address1, company.address2, company.province, company.postcode})
+        text += part.trimmed() + QLatin1Char(' ');
     return text;
 }
 
-QString companyContact(const QSqlRecord& company, bool leadingBlank)
+QString companyContact(const CompanySettings& company, bool leadingBlank)
 {
     QString text;
-    const QString tel = field(company, "of_tel").trimmed();
-    const QString fax = field(company, "of_fax").trimmed();
-    const QString email = field(company, "of_email").trimmed();
+    const QString tel = company.phone.trimmed();
+    const QString fax = company.fax.trimmed();
+    const QString email = company.email.trimmed();
     if (!tel.isEmpty())
         text += (leadingBlank ? QStringLiteral(" Tel. ") : QStringLiteral("Tel. ")) + tel;
     if (!fax.isEmpty())
@@ -156,7 +156,7 @@ class SalesForm
 public:
     SalesForm(SalesLayout layout, const SalesDocument& document, const PrintRequest& request)
         : layout_(layout), t_(traitsOf(layout)), d_(document), r_(request),
-          blankPaper_(field(document.company, "line1") != QLatin1String("0")),
+          blankPaper_(document.company.tradePrintStyle == PrintStyle::BlankPaper),
           amounts_(SalesAmountsFor(document, request.DocumentKind))
     {
         if (r_.DocumentKind == 2 && (layout == SalesLayout::DO1 || layout == SalesLayout::DO2)) {
@@ -167,8 +167,8 @@ public:
 
     LaidOutDocument build(bool* logoMissing)
     {
-        const double top = number(d_.company, "prn_top");
-        const double left = number(d_.company, "prn_left");
+        const double top = d_.company.marginTop;
+        const double left = d_.company.marginLeft;
         const double bottom = qMax(0.0, (t_.halfLetter ? 22.0 : 12.5) - top);
         ReportLayout report(titles(t_, r_.DocumentKind, r_.CopyKind).first,
                             t_.halfLetter ? paper::kHalfLetter : paper::kLetter,
@@ -213,7 +213,7 @@ private:
     void pageHeader(Band& band, bool* logoMissing)
     {
         double x = 0;
-        if (field(d_.company, "line4") != QLatin1String("0") && !field(d_.company, "line4").isEmpty()) {
+        if (d_.company.tradeLogo) {
             const QImage logo(d_.dataFolder + QStringLiteral("logo.bmp"));
             if (logo.isNull()) {
                 if (logoMissing)
@@ -225,11 +225,11 @@ private:
         }
         const auto [thaiTitle, englishTitle] = titles(t_, r_.DocumentKind, r_.CopyKind);
         const double titleWidth = 75;
-        band.text(x, 0, width_ - x - titleWidth, 7, field(d_.company, "of_name"), {13, true});
+        band.text(x, 0, width_ - x - titleWidth, 7, d_.company.name, {13, true});
         band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5});
         band.text(x, 11.5, width_ - x - titleWidth, 5,
                   companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5});
-        const QString taxId = field(d_.company, "of_taxid").trimmed();
+        const QString taxId = d_.company.taxId.trimmed();
         if (!taxId.isEmpty())
             band.text(x, 16, width_ - x - titleWidth, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษี  ") + taxId,
                       {8.5});
