@@ -140,15 +140,16 @@ QString phoneParts(const QSqlRecord& customer, bool withFax)
     return text;
 }
 
-constexpr int kRight = 0x0002 | 0x0080;
-constexpr int kCentre = 0x0004 | 0x0080;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 struct Column
 {
     const char* thai;
     const char* english;
     double width;
-    int alignment;
+    Qt::Alignment alignment;
 };
 
 class SalesForm
@@ -198,7 +199,7 @@ private:
         if (blankPaper_)
             band.box(x, y, w, h);
     }
-    void value(Band& band, double x, double y, double w, const QString& text, int alignment = 0x0001 | 0x0080,
+    void value(Band& band, double x, double y, double w, const QString& text, Qt::Alignment alignment = kLeft,
                double size = 9.5)
     {
         band.text(x, y, w, 5, text, {size, false, alignment});
@@ -306,21 +307,20 @@ private:
     QList<Column> columns() const
     {
         if (t_.english)
-            return {{t_.firstCaption, t_.firstEnglish, 24, 0x0001 | 0x0080},
+            return {{t_.firstCaption, t_.firstEnglish, 24, kLeft},
                     {"จำนวน", "QUANTITY", 18, kRight},
                     {"หน่วย", "UNIT", 14, kCentre},
-                    {"รายการ", "DESCRIPTION", 0, 0x0001 | 0x0080},
+                    {"รายการ", "DESCRIPTION", 0, kLeft},
                     {"ราคา/หน่วย", "UNIT PRICE", 24, kRight},
                     {"ลด%", "DISCOUNT", 14, kRight},
                     {"จำนวนเงิน", "AMOUNT", 28, kRight}};
-        return {
-            {t_.firstCaption, "", t_.firstColumn == Traits::FirstColumn::Code ? 24.0 : 14.0, 0x0001 | 0x0080},
-            {"จำนวน", "", 18, kRight},
-            {"หน่วย", "", 14, kCentre},
-            {"รายการ", "", 0, 0x0001 | 0x0080},
-            {"ราคา/หน่วย", "", 24, kRight},
-            {"ลด%", "", 14, kRight},
-            {"จำนวนเงิน", "", 28, kRight}};
+        return {{t_.firstCaption, "", t_.firstColumn == Traits::FirstColumn::Code ? 24.0 : 14.0, kLeft},
+                {"จำนวน", "", 18, kRight},
+                {"หน่วย", "", 14, kCentre},
+                {"รายการ", "", 0, kLeft},
+                {"ราคา/หน่วย", "", 24, kRight},
+                {"ลด%", "", 14, kRight},
+                {"จำนวนเงิน", "", 28, kRight}};
     }
 
     // Column edges; the description takes what the others leave.
