@@ -1,8 +1,8 @@
 #include "app/cash_drawer.h"
 
 #include "app/serial_ports.h"
+#include "data/company_settings.h"
 #include "data/dialogs.h"
-#include "data/settings_tables.h"
 
 #include <QSerialPort>
 #include <QVariant>
@@ -22,14 +22,11 @@ int& lastComPort()
 
 bool OpenCashDrawer(Connection& connection)
 {
-    const QSqlRecord settings = ReadSettings(connection, SettingsTable::RentSys);
-    if (settings.value(QStringLiteral("cash_drawer")).toString() != QLatin1String("1"))
+    const CompanySettings settings = ReadCompanySettings(connection);
+    if (!settings.cashDrawerInUse)
         return true;
-    const QString comPort = settings.value(QStringLiteral("com_port")).toString();
-    if (comPort == QLatin1String("0"))
-        lastComPort() = 1;
-    else if (comPort == QLatin1String("1"))
-        lastComPort() = 2;
+    if (settings.cashDrawerPort)
+        lastComPort() = *settings.cashDrawerPort == CashDrawerPort::Com1 ? 1 : 2;
 
     const QString device = SerialDeviceName(lastComPort());
     QSerialPort port(device);

@@ -21,10 +21,9 @@ QString DefaultDataFolder()
 
 std::optional<QString> DataFolderCopyText(const QString& dataFolder)
 {
-    QFile file(dataFolder + QLatin1String(kAppPathFileName));
-    if (dataFolder.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (dataFolder.isEmpty())
         return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+    return ReadAppPathText(dataFolder + QLatin1String(kAppPathFileName));
 }
 
 bool DatabaseAnswers(Connection& connection, const QString& folderText)

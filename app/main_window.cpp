@@ -6,9 +6,9 @@
 #include "app/login_window.h"
 #include "app/process_state.h"
 #include "app/system_setting_window.h"
+#include "data/company_settings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
-#include "data/settings_tables.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
 #include "tools/data_tools_window.h"
@@ -235,7 +235,7 @@ void TMainWindow::startUp()
     ApplyMenuState(MenuState::Start);
     try {
         Connection connection;
-        ReadSettings(connection, SettingsTable::Velmosys);
+        ReadCompanySettings(connection);
     } catch (const DbError& error) {
         dialogs().error(error.engineText());
     }

@@ -1,7 +1,7 @@
 #include "app/system_setting_window.h"
 
+#include "data/company_settings.h"
 #include "data/dialogs.h"
-#include "data/settings_tables.h"
 #include "data/sql.h"
 
 #include <QButtonGroup>
@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 namespace vt {
 
@@ -32,12 +33,12 @@ struct FieldDef
 {
     const char* name;
     const char* label;
-    SettingsTable table;
-    const char* column;
+    QString CompanySettings::*text; // null for the margins, which are numbers
     int width;
     // Only these become editable by "แก้ไข"; the others can be typed into in either mode.
     bool editModeOnly;
     const char* hint = nullptr;
+    double CompanySettings::*margin = nullptr;
 };
 
 const char* const kHead1Hint = "ภาษีมูลค่าเพิ่มต้องเป็นใบกำกับภาษี  /  ใบเช่า";
@@ -45,52 +46,65 @@ const char* const kHead2Hint =
     "หัวใบสำคัญคืน  (เฉพาะภาษีเหมาจ่ายเท่านั้น )  ภาษีมูลค่าเพิ่ม โปรแกรมจะกำหนดให้เป็นใบลดหนี้โดยอัตโนมัติ";
 const char* const kHead3Hint = "ภาษีมูลค่าเพิ่มต้องเป็นใบกำกับภาษี ";
 
-using T = SettingsTable;
+using S = CompanySettings;
 
 const FieldDef kCompanyFields[] = {
-    {"of_name", "ชื่อสถานประกอบการ", T::Velmosys, "of_name", 80, true},
-    {"of_taxid", "เลขประจำตัวผู้เสียภาษี", T::Velmosys, "of_taxid", 13, true},
-    {"of_add1", "ที่อยู่", T::Velmosys, "of_add1", 80, true},
-    {"of_add2", "", T::Velmosys, "of_add2", 80, true},
-    {"of_add4", "จังหวัด", T::Velmosys, "of_add4", 80, true},
-    {"of_zip", "รหัสไปรษณีย์", T::Velmosys, "of_zip", 5, true},
-    {"of_tel", "โทร.", T::Velmosys, "of_tel", 25, true},
-    {"of_fax", "Fax", T::Velmosys, "of_fax", 25, true},
+    {"of_name", "ชื่อสถานประกอบการ", &S::name, 80, true},
+    {"of_taxid", "เลขประจำตัวผู้เสียภาษี", &S::taxId, 13, true},
+    {"of_add1", "ที่อยู่", &S::address1, 80, true},
+    {"of_add2", "", &S::address2, 80, true},
+    {"of_add4", "จังหวัด", &S::province, 80, true},
+    {"of_zip", "รหัสไปรษณีย์", &S::postcode, 5, true},
+    {"of_tel", "โทร.", &S::phone, 25, true},
+    {"of_fax", "Fax", &S::fax, 25, true},
 };
 
 const FieldDef kPrefixFields[] = {
-    {"rent_prefix1", "ใบเช่า", T::RentSys, "prefix1", 4, true},
-    {"rent_prefix2", "ใบคืน", T::RentSys, "prefix2", 4, true},
-    {"rent_prefix5", "ใบปรับ", T::RentSys, "prefix5", 4, false},
-    {"rent_prefix3", "นำเข้าพาหนะ", T::RentSys, "prefix3", 4, true},
-    {"rent_prefix4", "จำหน่ายพาหนะ", T::RentSys, "prefix4", 4, true},
-    {"sevr_prefix3", "นำเข้าอะไหล่", T::SevrSys, "prefix3", 4, false},
-    {"sevr_prefix9", "ซ่อม", T::SevrSys, "prefix9", 4, false},
+    {"rent_prefix1", "ใบเช่า", &S::rentalPrefix, 4, true},
+    {"rent_prefix2", "ใบคืน", &S::returnPrefix, 4, true},
+    {"rent_prefix5", "ใบปรับ", &S::finePrefix, 4, false},
+    {"rent_prefix3", "นำเข้าพาหนะ", &S::vehiclePurchasePrefix, 4, true},
+    {"rent_prefix4", "จำหน่ายพาหนะ", &S::vehicleSalePrefix, 4, true},
+    {"sevr_prefix3", "นำเข้าอะไหล่", &S::partsPurchasePrefix, 4, false},
+    {"sevr_prefix9", "ซ่อม", &S::repairPrefix, 4, false},
 };
 
 const FieldDef kHeadingFields[] = {
-    {"head1", "หัวใบสำคัญเช่า", T::RentSys, "head1", 80, true, kHead1Hint},
-    {"foot1", "หมายเหตุใบสำคัญเช่า", T::RentSys, "foot1", 80, true},
-    {"head2", "หัวใบสำคัญคืน  (เฉพาะภาษีเหมาจ่าย )  ", T::RentSys, "head2", 80, true, kHead2Hint},
-    {"foot2", "หมายเหตุใบสำคัญคืน ", T::RentSys, "foot2", 80, true},
-    {"head3", "หัวใบสำคัญค่าปรับ  ", T::RentSys, "head3", 80, false, kHead3Hint},
-    {"foot3", "หมายเหตุใบสำคัญค่าปรับ  ", T::RentSys, "foot3", 80, false},
+    {"head1", "หัวใบสำคัญเช่า", &S::rentalHeading, 80, true, kHead1Hint},
+    {"foot1", "หมายเหตุใบสำคัญเช่า", &S::rentalRemark, 80, true},
+    {"head2", "หัวใบสำคัญคืน  (เฉพาะภาษีเหมาจ่าย )  ", &S::returnHeading, 80, true, kHead2Hint},
+    {"foot2", "หมายเหตุใบสำคัญคืน ", &S::returnRemark, 80, true},
+    {"head3", "หัวใบสำคัญค่าปรับ  ", &S::fineHeading, 80, false, kHead3Hint},
+    {"foot3", "หมายเหตุใบสำคัญค่าปรับ  ", &S::fineRemark, 80, false},
 };
 
 const FieldDef kMarginFields[] = {
-    {"prn_top", "กั้นบน", T::Velmosys, "prn_top", 5, false},
-    {"prn_left", "กั้นซ้าย", T::Velmosys, "prn_left", 5, false},
+    {"prn_top", "กั้นบน", nullptr, 5, false, nullptr, &S::marginTop},
+    {"prn_left", "กั้นซ้าย", nullptr, 5, false, nullptr, &S::marginLeft},
 };
 
-// An option group and the column it is shown from; the value is the position of the chosen option.
+// An option group: the settings field it is shown from, and every field its choice is written to
+// (some choices are kept once for trading and once for rentals).
 struct OptionDef
 {
     const char* name;
     const char* title;
     QStringList options;
-    SettingsTable table;
-    const char* column;
+    std::function<int(const CompanySettings&)> shown;
+    std::function<void(CompanySettings&, int)> choose;
 };
+
+// A group shown from and written to the fields given.
+template <typename Value, typename... More>
+OptionDef optionGroup(const char* name, const char* title, QStringList options, Value S::*shownFrom,
+                      More S::*... alsoWritten)
+{
+    return {name, title, std::move(options), [shownFrom](const S& s) { return int(s.*shownFrom); },
+            [shownFrom, alsoWritten...](S& s, int position) {
+                s.*shownFrom = Value(position);
+                ((s.*alsoWritten = More(position)), ...);
+            }};
+}
 
 const QStringList kPaper = {QStringLiteral("กระดาษสั้น "), QStringLiteral("กระดาษยาว")};
 const QStringList kPreview = {QStringLiteral("แสดงก่อนพิมพ์"), QStringLiteral("พิมพ์เลย")};
@@ -98,54 +112,41 @@ const QStringList kPreview = {QStringLiteral("แสดงก่อนพิม�
 const QList<OptionDef>& optionDefs()
 {
     static const QList<OptionDef> defs = {
-        {"business",
-         " ประเภทธุรกิจ ",
-         {QStringLiteral("VDO VCD DVD"), QStringLiteral("หนังสือ"), QStringLiteral("อื่นๆ")},
-         T::RentSys,
-         "business"},
-        {"line3", " แบบใบสำคัญเช่า /  ปรับ   ", kPaper, T::RentSys, "line3"},
-        {"line4", " แบบใบสำคัญคืน (เช่า)", kPaper, T::RentSys, "line4"},
-        {"line5", " แบบใบสำคัญจำหน่าย  ", kPaper + QStringList{QStringLiteral("\rกระดาษยาว")}, T::Velmosys,
-         "line5"},
-        {"line8",
-         "  รูปแบบบัตร  ",
-         {QStringLiteral("แบบที่ 1"), QStringLiteral("แบบที่ 2"), QStringLiteral("แบบที่ 3"),
-          QStringLiteral("แบบที่ 4"), QStringLiteral("แบบที่ 5")},
-         T::RentSys,
-         "line8"},
-        {"logo", " โลโก้ ", {QStringLiteral("ไม่มี"), QStringLiteral("มีโลโก้")}, T::Velmosys, "line4"},
-        {"have_vat",
-         "  ระบบภาษี  ",
-         {QStringLiteral("เหมาจ่าย"), QStringLiteral("มูลค่าเพิ่ม")},
-         T::Velmosys,
-         "have_vat"},
-        {"type_vat",
-         "  วิธีคิดภาษี  ",
-         {QStringLiteral("Ext VAT"), QStringLiteral("Inc VAT")},
-         T::Velmosys,
-         "type_vat"},
-        {"line1",
-         "  รูปแบบการพิมพ์  ",
-         {QStringLiteral("บนฟอร์ม"), QStringLiteral("กระดาษเปล่า")},
-         T::RentSys,
-         "line1"},
-        {"view1_rent", "การพิมพ์ใบเช่า - คืน  ", kPreview, T::RentSys, "view1"},
-        {"view1_trade", "  การพิมพ์ซื้อ - ขาย ", kPreview, T::Velmosys, "view1"},
-        {"skin_rent",
-         " รูปแบบ Skin  ",
-         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
-         T::RentSys,
-         "skin_rent"},
-        {"cash_drawer",
-         "  ใช้ลิ้นชักเก็บเงินหรือไม่  ",
-         {QStringLiteral("ไม่ใช้"), QStringLiteral("ใช้")},
-         T::RentSys,
-         "cash_drawer"},
+        optionGroup("business", " ประเภทธุรกิจ ",
+                    {QStringLiteral("VDO VCD DVD"), QStringLiteral("หนังสือ"), QStringLiteral("อื่นๆ")},
+                    &S::business),
+        optionGroup("line3", " แบบใบสำคัญเช่า /  ปรับ   ", kPaper, &S::rentalPaper),
+        optionGroup("line4", " แบบใบสำคัญคืน (เช่า)", kPaper, &S::returnPaper),
+        optionGroup("line5", " แบบใบสำคัญจำหน่าย  ", kPaper + QStringList{QStringLiteral("\rกระดาษยาว")},
+                    &S::salesLayout, &S::rentalCopyOfSalesLayout),
+        optionGroup("line8", "  รูปแบบบัตร  ",
+                    {QStringLiteral("แบบที่ 1"), QStringLiteral("แบบที่ 2"), QStringLiteral("แบบที่ 3"),
+                     QStringLiteral("แบบที่ 4"), QStringLiteral("แบบที่ 5")},
+                    &S::cardLayout),
+        optionGroup("logo", " โลโก้ ", {QStringLiteral("ไม่มี"), QStringLiteral("มีโลโก้")}, &S::tradeLogo,
+                    &S::rentalLogo),
+        optionGroup("have_vat", "  ระบบภาษี  ", {QStringLiteral("เหมาจ่าย"), QStringLiteral("มูลค่าเพิ่ม")},
+                    &S::taxSystem),
+        optionGroup("type_vat", "  วิธีคิดภาษี  ", {QStringLiteral("Ext VAT"), QStringLiteral("Inc VAT")},
+                    &S::vatType),
+        optionGroup("line1", "  รูปแบบการพิมพ์  ", {QStringLiteral("บนฟอร์ม"), QStringLiteral("กระดาษเปล่า")},
+                    &S::rentalPrintStyle, &S::tradePrintStyle),
+        optionGroup("view1_rent", "การพิมพ์ใบเช่า - คืน  ", kPreview, &S::rentalPreview),
+        {"view1_trade", "  การพิมพ์ซื้อ - ขาย ", kPreview,
+         [](const S& s) { return int(s.tradePreview.value_or(PrintPreview::PreviewFirst)); },
+         [](S& s, int position) {
+             s.tradePreview = PrintPreview(position);
+             s.rentalCopyOfTradePreview = PrintPreview(position);
+         }},
+        optionGroup("skin_rent", " รูปแบบ Skin  ",
+                    {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, &S::skin),
+        optionGroup("cash_drawer", "  ใช้ลิ้นชักเก็บเงินหรือไม่  ", {QStringLiteral("ไม่ใช้"), QStringLiteral("ใช้")},
+                    &S::cashDrawerInUse),
         {"com_port",
          " Port ลิ้นชักเก็บเงิน ",
          {QStringLiteral("COM1"), QStringLiteral("COM2")},
-         T::RentSys,
-         "com_port"},
+         [](const S& s) { return int(s.cashDrawerPort.value_or(CashDrawerPort::Com1)); },
+         [](S& s, int position) { s.cashDrawerPort = CashDrawerPort(position); }},
     };
     return defs;
 }
@@ -315,28 +316,15 @@ void TSystemSetting::load()
 
 void TSystemSetting::readTables()
 {
-    velmosys_ = ReadSettings(connection(), SettingsTable::Velmosys);
-    rentSys_ = ReadSettings(connection(), SettingsTable::RentSys);
-    sevrSys_ = ReadSettings(connection(), SettingsTable::SevrSys);
-    const Rows company =
-        Sql(connection()).add(QStringLiteral(" select of_name,of_add1, of_taxid from velmosys ")).open();
-    if (!company.isEmpty())
-        for (const QString& column :
-             {QStringLiteral("of_name"), QStringLiteral("of_add1"), QStringLiteral("of_taxid")})
-            velmosys_.setValue(column, company.value(0, column));
+    settings_ = ReadCompanySettings(connection());
 }
 
 void TSystemSetting::showTexts()
 {
-    auto record = [this](SettingsTable table) -> const QSqlRecord& {
-        return table == T::Velmosys ? velmosys_ : table == T::RentSys ? rentSys_ : sevrSys_;
-    };
     forEachField([&](const FieldDef& def) {
-        const QVariant value = record(def.table).value(QString::fromUtf8(def.column));
         QLineEdit* field = fields_.value(QString::fromUtf8(def.name));
         // Margins are numbers, shown as decimal text.
-        field->setText(std::string_view(def.column).starts_with("prn_") ? QString::number(value.toDouble())
-                                                                        : value.toString());
+        field->setText(def.margin ? QString::number(settings_.*def.margin) : settings_.*def.text);
         field->setCursorPosition(0);
     });
 }
@@ -344,13 +332,9 @@ void TSystemSetting::showTexts()
 void TSystemSetting::setOptionGroups()
 {
     for (const OptionDef& def : optionDefs()) {
-        const QSqlRecord& row = def.table == T::Velmosys  ? velmosys_
-                                : def.table == T::RentSys ? rentSys_
-                                                          : sevrSys_;
-        bool ok = false;
-        int position = OptionValue(row, QString::fromUtf8(def.column)).toInt(&ok);
+        int position = def.shown(settings_);
         // A value no option stands for shows as the first option, like an empty one.
-        if (!ok || position < 0 || position >= def.options.size())
+        if (position < 0 || position >= def.options.size())
             position = 0;
         groups_.value(QString::fromUtf8(def.name))->button(position)->setChecked(true);
     }
@@ -375,14 +359,14 @@ void TSystemSetting::Edit()
         setOptionGroups();
         fields_.value(QStringLiteral("of_name"))->setFocus();
         setEditMode(true);
-        ofNo_ = velmosys_.value(QStringLiteral("of_no")).toString();
+        ofNo_ = settings_.rowKey;
     });
 }
 
 void TSystemSetting::Refresh()
 {
     runCommand([this] {
-        rentSys_ = ReadSettings(connection(), SettingsTable::RentSys);
+        readTables();
         setOptionGroups();
     });
 }
@@ -394,140 +378,45 @@ void TSystemSetting::Cancel()
     setEditMode(false);
 }
 
-QString TSystemSetting::text(const QString& field) const
+QString TSystemSetting::checkInput(CompanySettings& edited) const
 {
-    return fields_.value(field)->text();
-}
-
-QString TSystemSetting::option(const QString& group) const
-{
-    return QString::number(std::max(0, groups_.value(group)->checkedId()));
-}
-
-QString TSystemSetting::checkInput(double& top, double& left) const
-{
+    auto text = [this](const FieldDef& def) { return fields_.value(QString::fromUtf8(def.name))->text(); };
     // A prefix of fewer than 4 characters gives document heads that never match earlier numbers.
     for (const FieldDef& def : kPrefixFields)
-        if (text(QString::fromUtf8(def.name)).size() != 4)
+        if (text(def).size() != 4)
             return texts::kPrefixTooShort.arg(QString::fromUtf8(def.label));
     for (const FieldDef& def : kMarginFields) {
         bool ok = false;
-        const double value = text(QString::fromUtf8(def.name)).toDouble(&ok);
+        const double value = text(def).toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            return texts::kMarginNotNumber.arg(QString::fromUtf8(def.label),
-                                               text(QString::fromUtf8(def.name)));
-        (std::string_view(def.name) == "prn_top" ? top : left) = value;
+            return texts::kMarginNotNumber.arg(QString::fromUtf8(def.label), text(def));
     }
+    forEachField([&](const FieldDef& def) {
+        if (def.margin)
+            edited.*def.margin = text(def).toDouble();
+        else
+            edited.*def.text = text(def);
+    });
+    for (const OptionDef& def : optionDefs())
+        def.choose(edited, std::max(0, groups_.value(QString::fromUtf8(def.name))->checkedId()));
+    edited.email.clear(); // written empty on every save
+    edited.rowKey = ofNo_;
     return {};
-}
-
-void TSystemSetting::writeSettings(double top, double left)
-{
-    // All three rows or none: half-saved settings would mix old and new prefixes and options.
-    Transaction transaction(connection());
-    const int trading =
-        Sql(connection())
-            .add(QStringLiteral(" update velmosys "))
-            .add(QStringLiteral(" set "))
-            .add(QStringLiteral(" Of_Name=:pOf_Name,Of_add1=:pOf_add1, "))
-            .add(QStringLiteral(" Of_add2=:pOf_add2,Of_add4=:pOf_add4, "))
-            .add(QStringLiteral(" Of_Zip=:pOf_Zip,Of_tel=:pOf_tel,Of_fax=:pOf_fax, "))
-            .add(QStringLiteral(
-                " Of_Email=:pOf_Email,Of_Taxid=:pOf_Taxid,Type_Vat=:pType_Vat,Have_Vat=:pHave_Vat, "))
-            .add(QStringLiteral(" Line1=:pLine1,Line4=:pLine4,Line5=:pLine5, View1=:pView1, "))
-            .add(QStringLiteral(" prn_top=:pprn_top,prn_left=:pprn_left "))
-            .add(QStringLiteral(" where Of_No =:pof_no "))
-            .bind(QStringLiteral("pOf_Name"), text(QStringLiteral("of_name")))
-            .bind(QStringLiteral("pOf_add1"), text(QStringLiteral("of_add1")))
-            .bind(QStringLiteral("pOf_add2"), text(QStringLiteral("of_add2")))
-            .bind(QStringLiteral("pOf_add4"), text(QStringLiteral("of_add4")))
-            .bind(QStringLiteral("pOf_Zip"), text(QStringLiteral("of_zip")))
-            .bind(QStringLiteral("pOf_tel"), text(QStringLiteral("of_tel")))
-            .bind(QStringLiteral("pOf_fax"), text(QStringLiteral("of_fax")))
-            .bind(QStringLiteral("pOf_Email"), QString(QLatin1String("")))
-            .bind(QStringLiteral("pOf_Taxid"), text(QStringLiteral("of_taxid")))
-            .bind(QStringLiteral("pType_Vat"), option(QStringLiteral("type_vat")))
-            .bind(QStringLiteral("pHave_Vat"), option(QStringLiteral("have_vat")))
-            .bind(QStringLiteral("pLine1"), option(QStringLiteral("line1")))
-            .bind(QStringLiteral("pLine4"), option(QStringLiteral("logo")))
-            .bind(QStringLiteral("pLine5"), option(QStringLiteral("line5")))
-            .bind(QStringLiteral("pView1"), option(QStringLiteral("view1_trade")))
-            .bind(QStringLiteral("pprn_top"), top)
-            .bind(QStringLiteral("pprn_left"), left)
-            .bind(QStringLiteral("pof_no"), ofNo_)
-            .exec();
-    const int rental =
-        Sql(connection())
-            .add(QStringLiteral(" update rent_sys "))
-            .add(QStringLiteral(" set "))
-            .add(QStringLiteral(" Line1=:pLine1,Line2=:pLine2, "))
-            .add(QStringLiteral(" Line3=:pLine3,Line4=:pLine4,Line8=:pLine8,Business=:pBusiness, "))
-            .add(QStringLiteral(" View1=:pView1,View2=:pView2, "))
-            .add(QStringLiteral(" Skin_Rent=:pSkin_Rent, "))
-            .add(QStringLiteral(" Cash_Drawer=:pCash_Drawer, "))
-            .add(QStringLiteral(" Com_Port=:pCom_Port, "))
-            .add(QStringLiteral(" Prefix1=:pPrefix1,Prefix2=:pPrefix2, "))
-            .add(QStringLiteral(" Prefix3=:pPrefix3,Prefix4=:pPrefix4, "))
-            .add(QStringLiteral(" Prefix5=:pPrefix5, "))
-            .add(QStringLiteral(" Head1=:pHead1,Foot1=:pFoot1, "))
-            .add(QStringLiteral(" Head2=:pHead2,Foot2=:pFoot2, "))
-            .add(QStringLiteral(" Head3=:pHead3,Foot3=:pFoot3, "))
-            .add(QStringLiteral(" Paper_Sale=:pPaper_Sale "))
-            .add(QStringLiteral(" where Of_No =:pof_no "))
-            .bind(QStringLiteral("pLine1"), option(QStringLiteral("line1")))
-            .bind(QStringLiteral("pLine2"), option(QStringLiteral("logo")))
-            .bind(QStringLiteral("pLine3"), option(QStringLiteral("line3")))
-            .bind(QStringLiteral("pLine4"), option(QStringLiteral("line4")))
-            .bind(QStringLiteral("pLine8"), option(QStringLiteral("line8")))
-            .bind(QStringLiteral("pBusiness"), option(QStringLiteral("business")))
-            .bind(QStringLiteral("pView1"), option(QStringLiteral("view1_rent")))
-            .bind(QStringLiteral("pView2"), option(QStringLiteral("view1_trade")))
-            .bind(QStringLiteral("pSkin_Rent"), option(QStringLiteral("skin_rent")))
-            .bind(QStringLiteral("pCash_Drawer"), option(QStringLiteral("cash_drawer")))
-            .bind(QStringLiteral("pCom_Port"), option(QStringLiteral("com_port")))
-            .bind(QStringLiteral("pPrefix1"), text(QStringLiteral("rent_prefix1")))
-            .bind(QStringLiteral("pPrefix2"), text(QStringLiteral("rent_prefix2")))
-            .bind(QStringLiteral("pPrefix3"), text(QStringLiteral("rent_prefix3")))
-            .bind(QStringLiteral("pPrefix4"), text(QStringLiteral("rent_prefix4")))
-            .bind(QStringLiteral("pPrefix5"), text(QStringLiteral("rent_prefix5")))
-            .bind(QStringLiteral("pHead1"), text(QStringLiteral("head1")))
-            .bind(QStringLiteral("pFoot1"), text(QStringLiteral("foot1")))
-            .bind(QStringLiteral("pHead2"), text(QStringLiteral("head2")))
-            .bind(QStringLiteral("pFoot2"), text(QStringLiteral("foot2")))
-            .bind(QStringLiteral("pHead3"), text(QStringLiteral("head3")))
-            .bind(QStringLiteral("pFoot3"), text(QStringLiteral("foot3")))
-            .bind(QStringLiteral("pPaper_Sale"), option(QStringLiteral("line5")))
-            .bind(QStringLiteral("pof_no"), ofNo_)
-            .exec();
-    const int service = Sql(connection())
-                            .add(QStringLiteral(" update sevrsys "))
-                            .add(QStringLiteral(" set "))
-                            .add(QStringLiteral(" prefix3=:pprefix3, prefix9=:pprefix9 "))
-                            .add(QStringLiteral(" where Of_No =:pof_no "))
-                            .bind(QStringLiteral("pprefix3"), text(QStringLiteral("sevr_prefix3")))
-                            .bind(QStringLiteral("pprefix9"), text(QStringLiteral("sevr_prefix9")))
-                            .bind(QStringLiteral("pof_no"), ofNo_)
-                            .exec();
-    // A row that does not carry the common row key would silently keep its old values.
-    if (trading != 1 || rental != 1 || service != 1)
-        throw DbError(DbErrorKind::Other, texts::kCannotSave);
-    transaction.commit();
 }
 
 void TSystemSetting::Save()
 {
     if (mode_ != QLatin1String("edit"))
         return;
-    double top = 0;
-    double left = 0;
+    CompanySettings edited = settings_;
     // Refused input keeps the window in edit mode, so only the one field needs correcting.
-    if (const QString refusal = checkInput(top, left); !refusal.isEmpty()) {
+    if (const QString refusal = checkInput(edited); !refusal.isEmpty()) {
         dialogs().warning(refusal);
         return;
     }
     bool saved = false;
     try {
-        writeSettings(top, left);
+        WriteCompanySettings(connection(), edited);
         saved = true;
     } catch (const DbError&) {
         dialogs().error(texts::kCannotSave);

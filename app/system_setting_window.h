@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "data/company_settings.h"
 
 #include <QHash>
-#include <QSqlRecord>
 
 class QButtonGroup;
 class QLabel;
@@ -42,12 +42,9 @@ private:
     void showTexts();
     void setOptionGroups();
     void setEditMode(bool editing);
-    // A refusal shown to the user, or empty when everything can be written.
-    QString checkInput(double& top, double& left) const;
-    void writeSettings(double top, double left);
-
-    QString text(const QString& field) const;
-    QString option(const QString& group) const;
+    // A refusal shown to the user, or empty when the window's values, put into `edited`, can be
+    // written.
+    QString checkInput(CompanySettings& edited) const;
 
     QHash<QString, QLineEdit*> fields_;
     QHash<QString, QButtonGroup*> groups_;
@@ -57,9 +54,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;
 
-    QSqlRecord velmosys_;
-    QSqlRecord rentSys_;
-    QSqlRecord sevrSys_;
+    CompanySettings settings_;
     QString mode_ = QStringLiteral("normal");
     QString ofNo_;
     bool loaded_ = false;

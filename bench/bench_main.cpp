@@ -1,8 +1,10 @@
 // Timings of our data layer on a large database, each printed beside the same SQL run directly on
 // the engine's C interface.
-//   vt-bench generate FOLDER [--postgres-host H --postgres-port P --postgres-database D --postgres-user U]
+//   vt-bench generate FOLDER [--scale F] [--postgres-host H --postgres-port P --postgres-database D
+//            --postgres-user U]
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
+//   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
@@ -11,9 +13,10 @@
 #include "large_database.h"
 #include "raw_engine.h"
 #include "trading/vehicle_queries.h"
+#include "window_timings.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
@@ -144,10 +147,13 @@ int quantities(const QString& folder, int iterations)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Windows are timed offscreen; the other commands need no display either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("generate | numbering | quantities"));
+                                 QStringLiteral("generate | numbering | quantities | window NAME"));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("data folder"));
     const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"),
                                         QStringLiteral("N"), QStringLiteral("5000"));
@@ -159,9 +165,22 @@ int main(int argc, char** argv)
                                         QStringLiteral("NAME"));
     const QCommandLineOption pgUser(QStringLiteral("postgres-user"), QStringLiteral("user"),
                                     QStringLiteral("USER"));
-    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser});
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("times the base size"),
+                                   QStringLiteral("F"), QStringLiteral("1"));
+    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser, scale});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
+    if (args.size() == 3 && args.at(0) == QLatin1String("window")) {
+        NoDialogs dialogs;
+        vt::setDialogs(&dialogs);
+        try {
+            return vt::bench::TimeWindow(args.at(1), vt::normalisedDataFolder(args.at(2)),
+                                         parser.isSet(iterations) ? parser.value(iterations).toInt() : 3);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
     if (args.size() != 2)
         parser.showHelp(2);
     const QString folder = vt::normalisedDataFolder(args.at(1));
@@ -178,7 +197,12 @@ int main(int argc, char** argv)
             }
             QElapsedTimer timer;
             timer.start();
-            vt::bench::FillLargeDatabase(folder, {});
+            const double factor = parser.value(scale).toDouble();
+            if (!(factor > 0)) {
+                QTextStream(stderr) << "--scale must be a positive number" << Qt::endl;
+                return 2;
+            }
+            vt::bench::FillLargeDatabase(folder, vt::bench::LargeDatabaseSize::scaled(factor));
             std::printf("generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
             return 0;
         }

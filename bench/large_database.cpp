@@ -3,6 +3,8 @@
 #include "raw_engine.h"
 
 #include <QDate>
+#include <algorithm>
+#include <cmath>
 
 namespace vt::bench {
 
@@ -77,7 +79,8 @@ void fillDocuments(RawEngine& engine, const LargeDatabaseSize& size, const QStri
             const int doc = line / size.linesPerDocument;
             const QString kind = kinds.at(doc % kinds.size());
             const int running = doc / int(kinds.size()) + 1;
-            const int vehicle = (line * 7919) % size.vehicles;
+            // In 64 bits: above about 1.35 times the base size the product passes the int range.
+            const int vehicle = int(qint64(line) * 7919 % size.vehicles);
             const double price = 125000.0 + (line % 89) * 500.0;
             row = QStringList{prefix + kind + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0')),
                               beDate(first.addDays(doc * 3650LL / size.documentsPerSide)),
@@ -100,6 +103,16 @@ void fillDocuments(RawEngine& engine, const LargeDatabaseSize& size, const QStri
 }
 
 } // namespace
+
+LargeDatabaseSize LargeDatabaseSize::scaled(double factor)
+{
+    LargeDatabaseSize size;
+    const auto times = [factor](int n) { return std::max(1, int(std::lround(n * factor))); };
+    size.vehicles = times(size.vehicles);
+    size.documentsPerSide = times(size.documentsPerSide);
+    size.parties = times(size.parties);
+    return size;
+}
 
 void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size)
 {

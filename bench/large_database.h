@@ -10,6 +10,9 @@ struct LargeDatabaseSize
     int documentsPerSide = 100000; // purchases and sales each
     int linesPerDocument = 2;
     int parties = 500;
+
+    // Ten years of a lot `factor` times as busy; 1 is the size above.
+    static LargeDatabaseSize scaled(double factor);
 };
 
 // Fills a new database with ten years of trading: vehicles, purchase and sale documents and their

@@ -1,7 +1,6 @@
 #include "billing/sales_document.h"
 
 #include "data/connection.h"
-#include "data/settings_tables.h"
 #include "data/sql.h"
 #include "trading/trade_arithmetic.h"
 
@@ -29,7 +28,7 @@ SalesDocument LoadSalesDocument(Connection& connection, const QString& number)
             .open();
     if (!customer.isEmpty())
         document.customer = customer.at(0);
-    document.company = ReadSettings(connection, SettingsTable::Velmosys);
+    document.company = ReadCompanySettings(connection);
     return document;
 }
 
@@ -43,7 +42,7 @@ SalesAmounts SalesAmountsFor(const SalesDocument& document, int documentKind)
                       line.value(QStringLiteral("tax_rate")).toDouble()});
     const TradeKind kind = documentKind == 2 ? TradeKind::SaleVat : TradeKind::SaleFlat;
     const DocumentTotals totals =
-        DocumentTotalsFor(lines, kind, document.company.value(QStringLiteral("type_vat")).toString(),
+        DocumentTotalsFor(lines, kind, OptionCode(document.company.vatType),
                           document.header.value(QStringLiteral("discount")).toDouble());
     SalesAmounts amounts;
     amounts.sum = totals.total;
@@ -52,6 +51,11 @@ SalesAmounts SalesAmountsFor(const SalesDocument& document, int documentKind)
     amounts.afterDiscount = totals.total - totals.discount;
     amounts.grandTotal = totals.sumTotal;
     return amounts;
+}
+
+std::optional<SalesLayout> SalesLayoutForSetting(int line5)
+{
+    return SalesLayoutForSetting(QString::number(line5));
 }
 
 std::optional<SalesLayout> SalesLayoutForSetting(const QString& line5)

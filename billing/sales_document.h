@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/company_settings.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -15,7 +17,7 @@ struct SalesDocument
     QSqlRecord header; // empty when the number has no header row
     QList<QSqlRecord> lines;
     QSqlRecord customer;
-    QSqlRecord company; // velmosys
+    CompanySettings company;
     QString dataFolder;
 };
 
@@ -43,6 +45,7 @@ enum class SalesLayout
     DO1
 };
 std::optional<SalesLayout> SalesLayoutForSetting(const QString& line5);
+std::optional<SalesLayout> SalesLayoutForSetting(int line5);
 QString SalesLayoutName(SalesLayout layout);
 
 } // namespace vt

@@ -94,20 +94,20 @@ std::pair<QString, QString> titles(const Traits& t, int documentKind, int copyKi
 
 // Trimmed parts, each followed (company) or preceded (customer) by one blank; empty parts skipped
 // on the customer side.
-QString companyAddress(const QSqlRecord& company)
+QString companyAddress(const CompanySettings& company)
 {
     QString text;
-    for (const char* column : {"of_add1", "of_add2", "of_add4", "of_zip"})
-        text += field(company, column).trimmed() + QLatin1Char(' ');
+    for (const QString& part : {company.address1, company.address2, company.province, company.postcode})
+        text += part.trimmed() + QLatin1Char(' ');
     return text;
 }
 
-QString companyContact(const QSqlRecord& company, bool leadingBlank)
+QString companyContact(const CompanySettings& company, bool leadingBlank)
 {
     QString text;
-    const QString tel = field(company, "of_tel").trimmed();
-    const QString fax = field(company, "of_fax").trimmed();
-    const QString email = field(company, "of_email").trimmed();
+    const QString tel = company.phone.trimmed();
+    const QString fax = company.fax.trimmed();
+    const QString email = company.email.trimmed();
     if (!tel.isEmpty())
         text += (leadingBlank ? QStringLiteral(" Tel. ") : QStringLiteral("Tel. ")) + tel;
     if (!fax.isEmpty())
@@ -140,15 +140,16 @@ QString phoneParts(const QSqlRecord& customer, bool withFax)
     return text;
 }
 
-constexpr int kRight = 0x0002 | 0x0080;
-constexpr int kCentre = 0x0004 | 0x0080;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 struct Column
 {
     const char* thai;
     const char* english;
     double width;
-    int alignment;
+    Qt::Alignment alignment;
 };
 
 class SalesForm
@@ -156,7 +157,7 @@ class SalesForm
 public:
     SalesForm(SalesLayout layout, const SalesDocument& document, const PrintRequest& request)
         : layout_(layout), t_(traitsOf(layout)), d_(document), r_(request),
-          blankPaper_(field(document.company, "line1") != QLatin1String("0")),
+          blankPaper_(document.company.tradePrintStyle == PrintStyle::BlankPaper),
           amounts_(SalesAmountsFor(document, request.DocumentKind))
     {
         if (r_.DocumentKind == 2 && (layout == SalesLayout::DO1 || layout == SalesLayout::DO2)) {
@@ -167,8 +168,8 @@ public:
 
     LaidOutDocument build(bool* logoMissing)
     {
-        const double top = number(d_.company, "prn_top");
-        const double left = number(d_.company, "prn_left");
+        const double top = d_.company.marginTop;
+        const double left = d_.company.marginLeft;
         const double bottom = qMax(0.0, (t_.halfLetter ? 22.0 : 12.5) - top);
         ReportLayout report(titles(t_, r_.DocumentKind, r_.CopyKind).first,
                             t_.halfLetter ? paper::kHalfLetter : paper::kLetter,
@@ -198,7 +199,7 @@ private:
         if (blankPaper_)
             band.box(x, y, w, h);
     }
-    void value(Band& band, double x, double y, double w, const QString& text, int alignment = 0x0001 | 0x0080,
+    void value(Band& band, double x, double y, double w, const QString& text, Qt::Alignment alignment = kLeft,
                double size = 9.5)
     {
         band.text(x, y, w, 5, text, {size, false, alignment});
@@ -213,7 +214,7 @@ private:
     void pageHeader(Band& band, bool* logoMissing)
     {
         double x = 0;
-        if (field(d_.company, "line4") != QLatin1String("0") && !field(d_.company, "line4").isEmpty()) {
+        if (d_.company.tradeLogo) {
             const QImage logo(d_.dataFolder + QStringLiteral("logo.bmp"));
             if (logo.isNull()) {
                 if (logoMissing)
@@ -225,11 +226,11 @@ private:
         }
         const auto [thaiTitle, englishTitle] = titles(t_, r_.DocumentKind, r_.CopyKind);
         const double titleWidth = 75;
-        band.text(x, 0, width_ - x - titleWidth, 7, field(d_.company, "of_name"), {13, true});
+        band.text(x, 0, width_ - x - titleWidth, 7, d_.company.name, {13, true});
         band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5});
         band.text(x, 11.5, width_ - x - titleWidth, 5,
                   companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5});
-        const QString taxId = field(d_.company, "of_taxid").trimmed();
+        const QString taxId = d_.company.taxId.trimmed();
         if (!taxId.isEmpty())
             band.text(x, 16, width_ - x - titleWidth, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษี  ") + taxId,
                       {8.5});
@@ -306,21 +307,20 @@ private:
     QList<Column> columns() const
     {
         if (t_.english)
-            return {{t_.firstCaption, t_.firstEnglish, 24, 0x0001 | 0x0080},
+            return {{t_.firstCaption, t_.firstEnglish, 24, kLeft},
                     {"จำนวน", "QUANTITY", 18, kRight},
                     {"หน่วย", "UNIT", 14, kCentre},
-                    {"รายการ", "DESCRIPTION", 0, 0x0001 | 0x0080},
+                    {"รายการ", "DESCRIPTION", 0, kLeft},
                     {"ราคา/หน่วย", "UNIT PRICE", 24, kRight},
                     {"ลด%", "DISCOUNT", 14, kRight},
                     {"จำนวนเงิน", "AMOUNT", 28, kRight}};
-        return {
-            {t_.firstCaption, "", t_.firstColumn == Traits::FirstColumn::Code ? 24.0 : 14.0, 0x0001 | 0x0080},
-            {"จำนวน", "", 18, kRight},
-            {"หน่วย", "", 14, kCentre},
-            {"รายการ", "", 0, 0x0001 | 0x0080},
-            {"ราคา/หน่วย", "", 24, kRight},
-            {"ลด%", "", 14, kRight},
-            {"จำนวนเงิน", "", 28, kRight}};
+        return {{t_.firstCaption, "", t_.firstColumn == Traits::FirstColumn::Code ? 24.0 : 14.0, kLeft},
+                {"จำนวน", "", 18, kRight},
+                {"หน่วย", "", 14, kCentre},
+                {"รายการ", "", 0, kLeft},
+                {"ราคา/หน่วย", "", 24, kRight},
+                {"ลด%", "", 14, kRight},
+                {"จำนวนเงิน", "", 28, kRight}};
     }
 
     // Column edges; the description takes what the others leave.

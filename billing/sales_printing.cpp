@@ -2,7 +2,6 @@
 
 #include "data/connection.h"
 #include "data/dialogs.h"
-#include "data/settings_tables.h"
 
 namespace vt {
 
@@ -26,12 +25,12 @@ LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const 
 bool PrintSale(Connection& connection, const PrintRequest& request)
 {
     const SalesDocument document = LoadSalesDocument(connection, request.DocumentNumber);
-    const auto layout = SalesLayoutForSetting(OptionValue(document.company, QStringLiteral("line5")));
-    const QString view = OptionValue(document.company, QStringLiteral("view1"));
-    if (!layout || (view != QLatin1String("0") && view != QLatin1String("1")))
+    const auto layout = SalesLayoutForSetting(document.company.salesLayout);
+    const std::optional<PrintPreview> view = document.company.tradePreview;
+    if (!layout || !view)
         return false;
     output().deliver(layOut(*layout, document, request),
-                     view == QLatin1String("0") ? OutputMode::Preview : OutputMode::Print, QString());
+                     view == PrintPreview::PreviewFirst ? OutputMode::Preview : OutputMode::Print, QString());
     return true;
 }
 
@@ -42,7 +41,7 @@ std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QS
     if (document.header.isEmpty())
         return std::nullopt;
     if (!layout)
-        layout = SalesLayoutForSetting(OptionValue(document.company, QStringLiteral("line5")));
+        layout = SalesLayoutForSetting(document.company.salesLayout);
     if (!layout)
         layout = SalesLayout::DO8;
     PrintRequest request;

@@ -20,15 +20,25 @@ ConnectionSettings& connectionSettings()
     return settings;
 }
 
+std::optional<QString> ReadAppPathText(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("ไม่สามารถอ่านแฟ้ม %1 : %2").arg(file.fileName(), file.errorString());
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
 std::optional<QString> loadConnectionSettings(const QString& workingDirectory)
 {
-    QFile file(QDir(workingDirectory).filePath(QLatin1String(kAppPathFileName)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        connectionSettings() = ConnectionSettings::forDataFolder(QString());
-        return QStringLiteral("ไม่สามารถอ่านแฟ้ม %1 : %2").arg(file.fileName(), file.errorString());
-    }
-    // The whole text, untrimmed: a stray line break is part of the folder name.
-    connectionSettings() = ConnectionSettings::forDataFolder(QString::fromUtf8(file.readAll()));
+    QString error;
+    const std::optional<QString> folder =
+        ReadAppPathText(QDir(workingDirectory).filePath(QLatin1String(kAppPathFileName)), &error);
+    connectionSettings() = ConnectionSettings::forDataFolder(folder.value_or(QString()));
+    if (!folder)
+        return error;
     return std::nullopt;
 }
 

@@ -29,6 +29,11 @@ struct ConnectionSettings
 // The process-wide settings every new window copies.
 ConnectionSettings& connectionSettings();
 
+// The whole text of an app_path.txt file, untrimmed (a stray line break is part of the folder
+// name); nullopt, with the file error in `error` when given, when it cannot be read. Every reader of
+// the file goes through this.
+std::optional<QString> ReadAppPathText(const QString& path, QString* error = nullptr);
+
 // Reads app_path.txt from the folder into connectionSettings(). On failure DataFolder is left
 // empty and the file error is returned.
 std::optional<QString> loadConnectionSettings(const QString& workingDirectory);

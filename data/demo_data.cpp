@@ -1,8 +1,8 @@
 #include "data/demo_data.h"
 
 #include "data/clock.h"
+#include "data/company_settings.h"
 #include "data/console_dialogs.h"
-#include "data/settings_tables.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/trade_documents.h"
@@ -134,7 +134,7 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
 {
     const TradeTables tables = VehicleTradeTables(kind);
     const TradeDocumentSpec spec{
-        kind, tables, ReadSettings(connection, SettingsTable::RentSys).value(tables.prefixColumn).toString(),
+        kind, tables, ReadCompanySettings(connection).prefixIn(tables.prefixTable, tables.prefixColumn),
         QStringLiteral("0")};
     TradeHeader header;
     header.date = ThaiDateText(date);

@@ -65,6 +65,21 @@ ConflictOutcome AnswerLockConflict(RecordOperation operation, const DbError& err
     return engineFailure(error);
 }
 
+std::optional<ConflictOutcome> RetryOnLockConflict(RecordOperation operation,
+                                                   const std::function<void()>& attempt)
+{
+    for (;;) {
+        try {
+            attempt();
+            return std::nullopt;
+        } catch (const DbError& error) {
+            const ConflictOutcome outcome = AnswerLockConflict(operation, error);
+            if (outcome != ConflictOutcome::Retry)
+                return outcome;
+        }
+    }
+}
+
 int ExecOptimistic(Sql& statement, Sql& stillThere)
 {
     const int touched = statement.exec();

@@ -2,6 +2,9 @@
 
 #include "data/db_error.h"
 
+#include <functional>
+#include <optional>
+
 namespace vt {
 
 class Sql;
@@ -25,6 +28,12 @@ enum class ConflictOutcome
 // Asks or tells the user about the conflict, in the words the lot's staff know, and says what the
 // window does next. Failures that are not conflicts show the engine's text and abort.
 ConflictOutcome AnswerLockConflict(RecordOperation operation, const DbError& error);
+
+// Runs `attempt`, answering each engine failure with AnswerLockConflict and trying again for as long
+// as the answer is Retry. Nothing when an attempt succeeded; otherwise what the window does next
+// (never Retry).
+std::optional<ConflictOutcome> RetryOnLockConflict(RecordOperation operation,
+                                                   const std::function<void()>& attempt);
 
 // Runs an update or delete whose where-clause carries the values read when editing began. When it
 // touches no row, the record was changed or deleted by someone else meanwhile: `stillThere` (a

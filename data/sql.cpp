@@ -1,10 +1,69 @@
 #include "data/sql.h"
 
-#include "data/schema.h"
+#include "data/table_statements.h"
 
 #include <QSqlQuery>
 
 namespace vt {
+
+Rows::Rows(const QSqlRecord& layout, QList<QVariantList> values) : values_(std::move(values))
+{
+    auto shared = std::make_shared<Layout>();
+    shared->fields = layout;
+    shared->fields.clearValues();
+    for (int i = 0; i < layout.count(); ++i) {
+        const QString name = layout.fieldName(i).toLower();
+        shared->columns.append(name);
+        // The first of two equal names wins, as a record's own lookup does.
+        shared->index.insert(name, shared->index.value(name, i));
+    }
+    layout_ = std::move(shared);
+}
+
+const QStringList& Rows::columns() const
+{
+    static const QStringList none;
+    return layout_ ? layout_->columns : none;
+}
+
+qsizetype Rows::columnIndex(const QString& column) const
+{
+    if (!layout_)
+        return -1;
+    const auto found = layout_->index.constFind(column);
+    if (found != layout_->index.cend())
+        return *found;
+    return layout_->index.value(column.toLower(), -1);
+}
+
+QVariant Rows::value(qsizetype row, qsizetype column) const
+{
+    const QVariantList& values = values_.at(row);
+    return column >= 0 && column < values.size() ? values.at(column) : QVariant();
+}
+
+QVariant Rows::value(qsizetype row, const QString& column) const
+{
+    return value(row, columnIndex(column));
+}
+
+QSqlRecord Rows::at(qsizetype row) const
+{
+    QSqlRecord record = layout_->fields;
+    const QVariantList& values = values_.at(row);
+    for (qsizetype column = 0; column < values.size(); ++column)
+        record.setValue(int(column), values.at(column));
+    return record;
+}
+
+QList<QSqlRecord> Rows::records() const
+{
+    QList<QSqlRecord> records;
+    records.reserve(values_.size());
+    for (qsizetype row = 0; row < values_.size(); ++row)
+        records.append(at(row));
+    return records;
+}
 
 Sql& Sql::add(const QString& line)
 {
@@ -41,14 +100,23 @@ QSqlQuery& executed(Connection& connection, const QStringList& lines,
 Rows Sql::open()
 {
     QSqlQuery& query = executed(connection_, lines_, bindings_);
-    QList<QSqlRecord> records;
-    while (query.next())
-        records.append(query.record());
+    const QSqlRecord layout = query.record();
+    const int columns = layout.count();
+    QList<QVariantList> values;
+    if (const int known = query.size(); known > 0)
+        values.reserve(known);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row.append(query.value(column));
+        values.append(std::move(row));
+    }
     const QSqlError error = query.lastError();
     query.finish();
     if (error.isValid())
         throw DbError::fromSql(connection_.engine(), error);
-    return Rows(std::move(records));
+    return Rows(layout, std::move(values));
 }
 
 int Sql::exec()
@@ -69,21 +137,7 @@ void Sql::run(Connection& connection, const QString& statement)
 void Sql::insert(Connection& connection, const QString& table,
                  const QList<std::pair<QString, QVariant>>& values)
 {
-    const TableDef* definition = schemaTable(table);
-    QStringList names;
-    QStringList parameters;
-    for (const auto& [column, value] : values) {
-        if (!definition || !definition->column(column))
-            throw DbError(DbErrorKind::Other, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(column, table));
-        names.append(column);
-        parameters.append(QLatin1Char(':') + column);
-    }
-    Sql statement(connection);
-    statement.add(QStringLiteral(" insert into %1 (%2) ").arg(table, names.join(QLatin1Char(','))))
-        .add(QStringLiteral(" values (%1) ").arg(parameters.join(QLatin1Char(','))));
-    for (const auto& [column, value] : values)
-        statement.bind(column, value);
-    statement.exec();
+    InsertStatement(connection, table, values).exec();
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection)

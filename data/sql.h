@@ -2,31 +2,52 @@
 
 #include "data/connection.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace vt {
 
 // The rows a select returned, read completely so that no statement stays open on the engine.
+// Only the values are kept per row; the column names and the field layout are held once for all
+// rows (a driver's record carries its own copy of the field metadata, which for a large list costs
+// many times the values themselves).
 class Rows
 {
 public:
     Rows() = default;
-    explicit Rows(QList<QSqlRecord> records) : records_(std::move(records)) {}
+    Rows(const QSqlRecord& layout, QList<QVariantList> values);
 
-    qsizetype size() const { return records_.size(); }
-    bool isEmpty() const { return records_.isEmpty(); }
-    const QSqlRecord& at(qsizetype row) const { return records_.at(row); }
-    // Columns are read by their lower-case name.
-    QVariant value(qsizetype row, const QString& column) const { return records_.at(row).value(column); }
+    qsizetype size() const { return values_.size(); }
+    bool isEmpty() const { return values_.isEmpty(); }
+
+    // Columns are named in lower case.
+    const QStringList& columns() const;
+    // The position of a column for value(row, index), or -1 when the rows have no such column.
+    qsizetype columnIndex(const QString& column) const;
+
+    QVariant value(qsizetype row, qsizetype column) const;
+    // Columns are read by their lower-case name; a column the rows do not have reads as invalid.
+    QVariant value(qsizetype row, const QString& column) const;
     QString text(qsizetype row, const QString& column) const { return value(row, column).toString(); }
     double number(qsizetype row, const QString& column) const { return value(row, column).toDouble(); }
-    const QList<QSqlRecord>& records() const { return records_; }
+
+    // One row as a record, built on demand; meant for the single rows a window shows or edits.
+    QSqlRecord at(qsizetype row) const;
+    QList<QSqlRecord> records() const;
 
 private:
-    QList<QSqlRecord> records_;
+    struct Layout
+    {
+        QSqlRecord fields; // names and types, no values
+        QStringList columns;
+        QHash<QString, qsizetype> index;
+    };
+    std::shared_ptr<const Layout> layout_;
+    QList<QVariantList> values_;
 };
 
 // A statement built from fixed text lines with named parameters; user values never enter the text.

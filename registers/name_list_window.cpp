@@ -2,6 +2,7 @@
 
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/table_statements.h"
 #include "registers/register_texts.h"
 
 #include <QGridLayout>
@@ -223,26 +224,22 @@ void NameListWindow::edit()
         for (;;) {
             if (!list_.hasCurrent())
                 return;
-            try {
-                verifyCurrentRow();
+            const std::optional<ConflictOutcome> outcome =
+                RetryOnLockConflict(RecordOperation::Edit, [this] { verifyCurrentRow(); });
+            if (!outcome)
                 break;
-            } catch (const DbError& error) {
-                const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Edit, error);
-                if (outcome == ConflictOutcome::Retry)
-                    continue;
-                if (outcome != ConflictOutcome::RefreshAndRetry)
-                    return;
-                // Editing is taken up again only on the same record, as it now stands.
-                const qlonglong id = list_.value(kId).toLongLong();
-                const int row = list_.current();
-                reload();
-                const bool stillThere = list_.locateId(kId, id);
-                if (!stillThere)
-                    list_.setCurrent(row);
-                showCurrent();
-                if (!stillThere)
-                    return;
-            }
+            if (*outcome != ConflictOutcome::RefreshAndRetry)
+                return;
+            // Editing is taken up again only on the same record, as it now stands.
+            const qlonglong id = list_.value(kId).toLongLong();
+            const int row = list_.current();
+            reload();
+            const bool stillThere = list_.locateId(kId, id);
+            if (!stillThere)
+                list_.setCurrent(row);
+            showCurrent();
+            if (!stillThere)
+                return;
         }
         setMode(RegisterMode::Edit);
         editedRow_ = list_.current();
@@ -254,61 +251,44 @@ void NameListWindow::edit()
 
 bool NameListWindow::insertRow()
 {
-    for (;;) {
-        try {
-            Sql(connection())
-                .add(QStringLiteral(" insert into %1 ").arg(config_.table))
-                .add(QStringLiteral(" (%1 ) ").arg(config_.nameColumn))
-                .add(QStringLiteral(" values "))
-                .add(QStringLiteral(" (:p%1) ").arg(config_.nameColumn))
-                .bind(QStringLiteral("p") + config_.nameColumn, name_->text())
-                .exec();
-            return true;
-        } catch (const DbError& error) {
-            if (AnswerLockConflict(RecordOperation::Post, error) != ConflictOutcome::Retry)
-                return false;
-        }
-    }
+    return !RetryOnLockConflict(RecordOperation::Post, [this] {
+        InsertStatement(connection(), config_.table, {{config_.nameColumn, name_->text()}}).exec();
+    });
 }
 
 bool NameListWindow::updateRow()
 {
-    for (;;) {
-        try {
-            // Rows written by other programs may hold no name at all.
-            Sql update(connection());
-            update.add(QStringLiteral(" update %1 ").arg(config_.table))
-                .add(QStringLiteral(" set "))
-                .add(QStringLiteral(" %1=:p%1 ").arg(config_.nameColumn))
-                .add(QStringLiteral(" where auto_no =:pauto "))
-                .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
-                .bind(QStringLiteral("p") + config_.nameColumn, name_->text())
-                .bind(QStringLiteral("pauto"), editedId_)
-                .bind(QStringLiteral("o") + config_.nameColumn, nameValue(editedName_));
-            Sql check = stillThere(editedId_);
-            ExecOptimistic(update, check);
-            return true;
-        } catch (const DbError& error) {
-            const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Edit, error);
-            if (outcome == ConflictOutcome::Retry)
-                continue;
-            if (outcome != ConflictOutcome::RefreshAndRetry)
-                return false;
-            reload();
-            if (list_.locateId(kId, editedId_)) {
-                // The user sees the other change and may save again over it, keeping what was typed.
-                editedRow_ = list_.current();
-                editedName_ = list_.text(config_.nameColumn);
-                const QSignalBlocker quiet(grid_);
-                grid_->selectRow(editedRow_);
-            } else {
-                list_.setCurrent(editedRow_);
-                setMode(RegisterMode::Normal);
-                showCurrent();
-            }
-            return false;
-        }
+    const std::optional<ConflictOutcome> outcome = RetryOnLockConflict(RecordOperation::Edit, [this] {
+        // Rows written by other programs may hold no name at all.
+        Sql update(connection());
+        update.add(QStringLiteral(" update %1 ").arg(config_.table))
+            .add(QStringLiteral(" set "))
+            .add(QStringLiteral(" %1=:p%1 ").arg(config_.nameColumn))
+            .add(QStringLiteral(" where auto_no =:pauto "))
+            .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
+            .bind(QStringLiteral("p") + config_.nameColumn, name_->text())
+            .bind(QStringLiteral("pauto"), editedId_)
+            .bind(QStringLiteral("o") + config_.nameColumn, nameValue(editedName_));
+        Sql check = stillThere(editedId_);
+        ExecOptimistic(update, check);
+    });
+    if (!outcome)
+        return true;
+    if (*outcome != ConflictOutcome::RefreshAndRetry)
+        return false;
+    reload();
+    if (list_.locateId(kId, editedId_)) {
+        // The user sees the other change and may save again over it, keeping what was typed.
+        editedRow_ = list_.current();
+        editedName_ = list_.text(config_.nameColumn);
+        const QSignalBlocker quiet(grid_);
+        grid_->selectRow(editedRow_);
+    } else {
+        list_.setCurrent(editedRow_);
+        setMode(RegisterMode::Normal);
+        showCurrent();
     }
+    return false;
 }
 
 void NameListWindow::save()
@@ -345,26 +325,18 @@ void NameListWindow::remove()
     runCommand([this] {
         const qlonglong id = list_.value(kId).toLongLong();
         const QString name = list_.text(config_.nameColumn);
-        for (;;) {
-            try {
-                Sql remove(connection());
-                remove.add(QStringLiteral(" delete from %1 ").arg(config_.table))
-                    .add(QStringLiteral(" where auto_no =:pauto "))
-                    .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
-                    .bind(QStringLiteral("pauto"), id)
-                    .bind(QStringLiteral("o") + config_.nameColumn, nameValue(name));
-                Sql check = stillThere(id);
-                ExecOptimistic(remove, check);
-                break;
-            } catch (const DbError& error) {
-                const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Delete, error);
-                if (outcome == ConflictOutcome::Retry)
-                    continue;
-                if (outcome == ConflictOutcome::RefreshAndAbort)
-                    break;
-                return;
-            }
-        }
+        const std::optional<ConflictOutcome> outcome = RetryOnLockConflict(RecordOperation::Delete, [&] {
+            Sql remove(connection());
+            remove.add(QStringLiteral(" delete from %1 ").arg(config_.table))
+                .add(QStringLiteral(" where auto_no =:pauto "))
+                .add(QStringLiteral(" and coalesce(%1, '') =:o%1 ").arg(config_.nameColumn))
+                .bind(QStringLiteral("pauto"), id)
+                .bind(QStringLiteral("o") + config_.nameColumn, nameValue(name));
+            Sql check = stillThere(id);
+            ExecOptimistic(remove, check);
+        });
+        if (outcome && *outcome != ConflictOutcome::RefreshAndAbort)
+            return;
         reload();
         list_.last();
         showCurrent();

@@ -1,5 +1,7 @@
 #include "registers/party_registers.h"
 
+#include "registers/party_columns.h"
+
 namespace vt {
 
 namespace {
@@ -45,8 +47,14 @@ RegisterConfig partyRegister(const QString& caption, const QString& page, const 
         field(QStringLiteral("cust_group"), QStringLiteral("เกรด"), 1, Kind::Text, {},
               QStringLiteral("( 1 หลัก )")),
     };
-    // The discount field is hidden and always written as zero.
-    config.fixedValues = {{QStringLiteral("cust_disc"), 0.0}};
+    // The same columns the document windows write when they add a party in place.
+    config.columnValues = [](const std::function<QString(const QString&)>& text) {
+        return PartyColumnValues({text(QStringLiteral("cust_no")), text(QStringLiteral("cust_name")),
+                                  text(QStringLiteral("cust_add1")), text(QStringLiteral("cust_add2")),
+                                  text(QStringLiteral("cust_add4")), text(QStringLiteral("cust_zip")),
+                                  text(QStringLiteral("cust_tel")), text(QStringLiteral("cust_fax")),
+                                  text(QStringLiteral("cust_cre")), text(QStringLiteral("cust_group"))});
+    };
     config.afterAdd = RegisterConfig::AfterAdd::SavedRecord;
     config.enterFromLast = RegisterConfig::EnterFromLast::ToSave;
     return config;

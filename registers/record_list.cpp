@@ -20,10 +20,11 @@ void RecordList::setCurrent(int row)
     current_ = rows_.isEmpty() ? -1 : std::clamp(row, 0, size() - 1);
 }
 
-bool RecordList::moveToFirst(const std::function<bool(const QSqlRecord&)>& matches)
+bool RecordList::moveToFirst(const QString& column, const std::function<bool(const QVariant&)>& matches)
 {
+    const qsizetype index = rows_.columnIndex(column);
     for (int row = 0; row < size(); ++row) {
-        if (matches(rows_.at(row))) {
+        if (matches(rows_.value(row, index))) {
             current_ = row;
             return true;
         }
@@ -33,21 +34,21 @@ bool RecordList::moveToFirst(const std::function<bool(const QSqlRecord&)>& match
 
 bool RecordList::locateIgnoringCase(const QString& column, const QString& text)
 {
-    return moveToFirst([&](const QSqlRecord& record) {
-        return record.value(column).toString().compare(text, Qt::CaseInsensitive) == 0;
+    return moveToFirst(column, [&](const QVariant& value) {
+        return value.toString().compare(text, Qt::CaseInsensitive) == 0;
     });
 }
 
 bool RecordList::locatePrefix(const QString& column, const QString& prefix)
 {
-    return moveToFirst([&](const QSqlRecord& record) {
-        return record.value(column).toString().startsWith(prefix, Qt::CaseSensitive);
+    return moveToFirst(column, [&](const QVariant& value) {
+        return value.toString().startsWith(prefix, Qt::CaseSensitive);
     });
 }
 
 bool RecordList::locateId(const QString& column, qlonglong id)
 {
-    return moveToFirst([&](const QSqlRecord& record) { return record.value(column).toLongLong() == id; });
+    return moveToFirst(column, [&](const QVariant& value) { return value.toLongLong() == id; });
 }
 
 } // namespace vt

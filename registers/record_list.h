@@ -36,7 +36,7 @@ public:
     bool locateId(const QString& column, qlonglong id);
 
 private:
-    bool moveToFirst(const std::function<bool(const QSqlRecord&)>& matches);
+    bool moveToFirst(const QString& column, const std::function<bool(const QVariant&)>& matches);
 
     Rows rows_;
     int current_ = -1;

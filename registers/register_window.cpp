@@ -2,6 +2,7 @@
 
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
+#include "data/lock_conflicts.h"
 #include "data/tovifunc.h"
 #include "registers/register_texts.h"
 
@@ -331,46 +332,31 @@ void RegisterWindow::checkCodeNotTaken()
 
 bool RegisterWindow::write()
 {
-    QStringList columns;
-    for (const RegisterField& field : config_.fields)
-        columns.append(field.column);
-    for (const auto& [column, value] : config_.fixedValues)
-        columns.append(column);
-
-    Sql statement(connection());
-    if (mode_ == RegisterMode::Add) {
-        QStringList parameters;
-        for (const QString& column : columns)
-            parameters.append(QStringLiteral(":p") + column);
-        statement.add(QStringLiteral(" insert into %1 ").arg(config_.table))
-            .add(QStringLiteral(" (%1) ").arg(columns.join(QLatin1Char(','))))
-            .add(QStringLiteral(" values "))
-            .add(QStringLiteral(" (%1) ").arg(parameters.join(QLatin1Char(','))));
+    ColumnValues values;
+    if (config_.columnValues) {
+        values = config_.columnValues([this](const QString& column) { return fieldText(column); });
     } else {
-        QStringList assignments;
-        for (const QString& column : columns)
-            assignments.append(column + QStringLiteral("=:p") + column);
-        statement.add(QStringLiteral(" update %1 ").arg(config_.table))
-            .add(QStringLiteral(" set "))
-            .add(QLatin1Char(' ') + assignments.join(QLatin1Char(',')) + QLatin1Char(' '))
-            .add(QStringLiteral(" where %1 =:po%1 ").arg(config_.keyColumn))
-            .bind(QStringLiteral("po") + config_.keyColumn, editedCode_);
-    }
-    for (const RegisterField& field : config_.fields) {
-        const QString text = fieldText(field.column);
-        if (field.kind == RegisterField::Kind::Number) {
-            const std::optional<double> number = ReadNumber(text);
-            if (!number)
+        for (const RegisterField& field : config_.fields) {
+            const QString text = fieldText(field.column);
+            if (field.kind != RegisterField::Kind::Number) {
+                values.append({field.column, text});
+            } else if (const std::optional<double> number = ReadNumber(text)) {
+                values.append({field.column, *number});
+            } else {
                 return false;
-            statement.bind(QStringLiteral("p") + field.column, *number);
-        } else {
-            statement.bind(QStringLiteral("p") + field.column, text);
+            }
         }
     }
-    for (const auto& [column, value] : config_.fixedValues)
-        statement.bind(QStringLiteral("p") + column, value);
+    if (mode_ == RegisterMode::Add) {
+        InsertStatement(connection(), config_.table, values).exec();
+        return true;
+    }
     // An edit that finds no record under the remembered code lost its record to another user.
-    return statement.exec() > 0;
+    const ColumnValues key{{config_.keyColumn, editedCode_}};
+    Sql update = UpdateStatement(connection(), config_.table, values, key);
+    Sql stillThere = SelectByKey(connection(), config_.table, key);
+    ExecOptimistic(update, stillThere);
+    return true;
 }
 
 void RegisterWindow::save()

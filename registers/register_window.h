@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/child_window.h"
+#include "data/table_statements.h"
 #include "registers/record_list.h"
 #include "registers/register_widgets.h"
 
 #include <QHash>
 #include <QVariant>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -54,8 +56,10 @@ struct RegisterConfig
     QString table;
     QString keyColumn;
     QString nameColumn;
-    QList<RegisterField> fields;                     // the first one is the code
-    QList<std::pair<QString, QVariant>> fixedValues; // written with every save, not shown
+    QList<RegisterField> fields; // the first one is the code
+    // The columns a save writes, given the form's text of each column; when empty, every field's
+    // text (numbers as numbers).
+    std::function<ColumnValues(const std::function<QString(const QString&)>& text)> columnValues;
     AfterAdd afterAdd = AfterAdd::SavedRecord;
     EnterFromLast enterFromLast = EnterFromLast::ToSave;
 };

@@ -13,8 +13,7 @@ struct TextStyle
 {
     double pointSize = 10;
     bool bold = false;
-    // Qt::Alignment flags; left and vertically centred by default.
-    int alignment = 0x0001 | 0x0080;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 // One positioned item of a laid-out page, in millimetres from the paper's top left corner.

@@ -106,13 +106,15 @@ void TDataTools::firstActivation()
 
 std::optional<ConnectionSettings> TDataTools::pointAtDataFolder(bool open)
 {
-    QFile file(connectionSettings().DataFolder + QLatin1String(kAppPathFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs().error(QStringLiteral("ไม่สามารถอ่านแฟ้ม %1 : %2").arg(file.fileName(), file.errorString()));
+    QString error;
+    const std::optional<QString> folder =
+        ReadAppPathText(connectionSettings().DataFolder + QLatin1String(kAppPathFileName), &error);
+    if (!folder) {
+        dialogs().error(error);
         return std::nullopt;
     }
     // Taken as it is, like the program's own app_path.txt; it stays in force for the rest of the run.
-    connectionSettings().DatabaseFile = QString::fromUtf8(file.readAll()) + QLatin1String(kDatabaseFileName);
+    connectionSettings().DatabaseFile = *folder + QLatin1String(kDatabaseFileName);
     const ConnectionSettings settings = connectionSettings();
     connection().configure(settings);
     if (open)

@@ -1,5 +1,6 @@
 #include "trading/party_records.h"
 
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
 
 namespace vt {
@@ -63,36 +64,15 @@ bool PartyCodeTaken(Connection& connection, const QString& table, const QString&
 void SaveParty(Connection& connection, const QString& table, const PartyFields& party,
                const std::optional<QString>& originalCode)
 {
-    Sql statement(connection);
-    if (originalCode) {
-        statement.add(QStringLiteral(" update %1 set ").arg(partyTable(table)))
-            .add(QStringLiteral(" cust_no=:pcust_no,cust_name=:pcust_name,cust_add1=:pcust_add1, "))
-            .add(QStringLiteral(" cust_add2=:pcust_add2,cust_add4=:pcust_add4,cust_zip=:pcust_zip, "))
-            .add(QStringLiteral(" cust_tel=:pcust_tel,cust_fax=:pcust_fax,cust_cre=:pcust_cre, "))
-            .add(QStringLiteral(" cust_disc=:pcust_disc,cust_group=:pcust_group "))
-            .add(QStringLiteral(" where cust_no =:pocust_no "))
-            .bind(QStringLiteral("pocust_no"), *originalCode);
-    } else {
-        statement.add(QStringLiteral(" insert into %1 ").arg(partyTable(table)))
-            .add(QStringLiteral(" (cust_no,cust_name,cust_add1,cust_add2, "))
-            .add(QStringLiteral(" cust_add4,cust_zip,cust_tel,cust_fax,cust_cre,cust_disc,cust_group ) "))
-            .add(QStringLiteral(" values "))
-            .add(QStringLiteral(" (:pcust_no,:pcust_name,:pcust_add1,:pcust_add2,:pcust_add4,:pcust_zip, "))
-            .add(QStringLiteral(" :pcust_tel,:pcust_fax,:pcust_cre,:pcust_disc,:pcust_group ) "));
+    const ColumnValues values = PartyColumnValues(party);
+    if (!originalCode) {
+        InsertStatement(connection, partyTable(table), values).exec();
+        return;
     }
-    statement.bind(QStringLiteral("pcust_no"), party.code)
-        .bind(QStringLiteral("pcust_name"), party.name)
-        .bind(QStringLiteral("pcust_add1"), party.address1)
-        .bind(QStringLiteral("pcust_add2"), party.address2)
-        .bind(QStringLiteral("pcust_add4"), party.province)
-        .bind(QStringLiteral("pcust_zip"), party.postcode)
-        .bind(QStringLiteral("pcust_tel"), party.phone)
-        .bind(QStringLiteral("pcust_fax"), party.fax)
-        .bind(QStringLiteral("pcust_cre"), party.creditTerm)
-        .bind(QStringLiteral("pcust_disc"), 0.0)
-        .bind(QStringLiteral("pcust_group"), party.grade);
-    if (statement.exec() == 0)
-        throw DbError(DbErrorKind::DeletedByOtherUser, QStringLiteral("ไม่พบข้อมูล"));
+    const ColumnValues key{{QStringLiteral("cust_no"), *originalCode}};
+    Sql update = UpdateStatement(connection, partyTable(table), values, key);
+    Sql stillThere = SelectByKey(connection, table, key);
+    ExecOptimistic(update, stillThere);
 }
 
 } // namespace vt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registers/party_columns.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <optional>
@@ -20,21 +22,6 @@ std::optional<QSqlRecord> FindPartyByNamePrefix(Connection& connection, const QS
 // Code and name of every party, by name, for pickers.
 Rows PartyList(Connection& connection, const QString& table);
 bool PartyCodeTaken(Connection& connection, const QString& table, const QString& code);
-
-// The columns the document windows write when they add or edit a party in place.
-struct PartyFields
-{
-    QString code;
-    QString name;
-    QString address1;
-    QString address2;
-    QString province; // cust_add4
-    QString postcode;
-    QString phone;
-    QString fax;
-    QString creditTerm;
-    QString grade;
-};
 
 // Inserts a new party, or updates the one whose code was `originalCode`. The discount column is
 // always written 0. Throws DbError.

@@ -136,40 +136,42 @@ void TRef_Book_Type::save()
 // False leaves the window in its mode with the texts as typed.
 bool TRef_Book_Type::write()
 {
-    for (;;) {
+    const QString name = name_->text().isNull() ? QStringLiteral("") : name_->text();
+    bool written = false;
+    bool duplicate = false;
+    const std::optional<ConflictOutcome> outcome = RetryOnLockConflict(RecordOperation::Post, [&] {
         try {
             if (toolbar_->mode() == RecordToolbar::kAdd) {
                 Sql(connection())
                     .add(QStringLiteral(
                         "insert into Type (Type_no,Type_name ) values (:pType_no,:pType_name )"))
                     .bind(QStringLiteral("pType_no"), code_->text())
-                    .bind(QStringLiteral("pType_name"),
-                          name_->text().isNull() ? QStringLiteral("") : name_->text())
+                    .bind(QStringLiteral("pType_name"), name)
                     .exec();
-                return true;
+                written = true;
+                return;
             }
-            const int touched =
-                Sql(connection())
-                    .add(QStringLiteral("update Type set Type_no=:pType_no, Type_name=:pType_name "))
-                    .add(QStringLiteral("where Type_Auto =:pType_Auto"))
-                    .bind(QStringLiteral("pType_no"), code_->text())
-                    .bind(QStringLiteral("pType_name"),
-                          name_->text().isNull() ? QStringLiteral("") : name_->text())
-                    .bind(QStringLiteral("pType_Auto"), rememberedAuto_)
-                    .exec();
-            if (touched == 0)
+            written = Sql(connection())
+                          .add(QStringLiteral("update Type set Type_no=:pType_no, Type_name=:pType_name "))
+                          .add(QStringLiteral("where Type_Auto =:pType_Auto"))
+                          .bind(QStringLiteral("pType_no"), code_->text())
+                          .bind(QStringLiteral("pType_name"), name)
+                          .bind(QStringLiteral("pType_Auto"), rememberedAuto_)
+                          .exec() > 0;
+            if (!written)
                 dialogs().warning(lock_texts::kDeletedByOther);
-            return touched > 0;
         } catch (const DbError& error) {
-            if (error.isUniqueViolation()) {
-                dialogs().warning(texts::kDuplicate);
-                code_->setFocus();
-                return false;
-            }
-            if (AnswerLockConflict(RecordOperation::Post, error) != ConflictOutcome::Retry)
-                return false;
+            if (!error.isUniqueViolation())
+                throw;
+            duplicate = true;
         }
+    });
+    if (duplicate) {
+        dialogs().warning(texts::kDuplicate);
+        code_->setFocus();
+        return false;
     }
+    return !outcome && written;
 }
 
 void TRef_Book_Type::remove()
@@ -177,22 +179,14 @@ void TRef_Book_Type::remove()
     if (current_ < 0 || !dialogs().question(texts::kDeleteQuestion))
         return;
     const QVariant identity = list_.value(current_, QStringLiteral("type_auto"));
-    for (;;) {
-        try {
-            Sql(connection())
-                .add(QStringLiteral("delete from Type where Type_Auto =:pType_Auto"))
-                .bind(QStringLiteral("pType_Auto"), identity)
-                .exec();
-            break;
-        } catch (const DbError& error) {
-            const ConflictOutcome outcome = AnswerLockConflict(RecordOperation::Delete, error);
-            if (outcome == ConflictOutcome::Retry)
-                continue;
-            if (outcome == ConflictOutcome::RefreshAndAbort || outcome == ConflictOutcome::RefreshAndRetry)
-                break;
-            return;
-        }
-    }
+    const std::optional<ConflictOutcome> outcome = RetryOnLockConflict(RecordOperation::Delete, [&] {
+        Sql(connection())
+            .add(QStringLiteral("delete from Type where Type_Auto =:pType_Auto"))
+            .bind(QStringLiteral("pType_Auto"), identity)
+            .exec();
+    });
+    if (outcome == ConflictOutcome::Abort)
+        return;
     reload();
     showRow(int(list_.size()) - 1);
 }
@@ -209,8 +203,8 @@ void TRef_Book_Type::codeEntered()
     if (toolbar_->mode() == RecordToolbar::kAdd) {
         const Rows codes =
             Sql(connection()).add(QStringLiteral("select Type_no from  Type  order by Type_no")).open();
-        for (const QSqlRecord& row : codes.records()) {
-            if (row.value(QStringLiteral("type_no")).toString() == code_->text()) {
+        for (qsizetype row = 0; row < codes.size(); ++row) {
+            if (codes.text(row, QStringLiteral("type_no")) == code_->text()) {
                 dialogs().warning(texts::kDuplicate);
                 code_->setFocus();
                 return;

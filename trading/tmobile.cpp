@@ -3,10 +3,10 @@
 #include "app/process_state.h"
 #include "billing/sales_printing.h"
 #include "data/clock.h"
+#include "data/company_settings.h"
 #include "data/conversion_error.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
-#include "data/settings_tables.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/party_records.h"
@@ -242,23 +242,19 @@ void Tmobile::firstActivation()
 void Tmobile::readSettings()
 {
     Connection& c = connection();
-    const QSqlRecord company = ReadSettings(c, SettingsTable::Velmosys);
-    const QSqlRecord rental = ReadSettings(c, SettingsTable::RentSys);
-    const TradeKind kind =
-        TradeKindFor(mode_ == kTradeModeSell, OptionValue(company, QStringLiteral("have_vat")));
+    const CompanySettings settings = ReadCompanySettings(c);
+    const TradeKind kind = TradeKindFor(mode_ == kTradeModeSell, OptionCode(settings.taxSystem));
     kind_ = TradeWindowKindFor(kind);
     const TradeTables tables = VehicleTradeTables(kind);
-    spec_ = {kind, tables, rental.value(tables.prefixColumn).toString(),
-             OptionValue(company, QStringLiteral("type_vat"))};
+    spec_ = {kind, tables, settings.prefixIn(tables.prefixTable, tables.prefixColumn),
+             OptionCode(settings.vatType)};
 
     const Rows scale = Sql(c).add(QStringLiteral(" select * from scale order by auto ")).open();
     tiers_.clear();
     for (int tier = 1; tier <= 5 && !scale.isEmpty(); ++tier)
         tiers_.append(scale.number(0, QStringLiteral("scale%1").arg(tier)));
 
-    setWindowTitle(TradeWindowTitle(kind_, company.value(QStringLiteral("of_name")).toString(),
-                                    company.value(QStringLiteral("of_add1")).toString(),
-                                    company.value(QStringLiteral("of_add2")).toString()));
+    setWindowTitle(TradeWindowTitle(kind_, settings.name, settings.address1, settings.address2));
     main_->applyKind(kind_);
     linePanel_->configure(spec_, kind_, tiers_);
     partyPage_->setTable(tables.partyTable);

@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "data/sql.h"
+#include "data/table_statements.h"
 #include "support/test_database.h"
 
 #include <QElapsedTimer>
@@ -175,6 +176,88 @@ private Q_SLOTS:
                      .open()
                      .size(),
                  1);
+    }
+
+    void rowsKeepTheirColumnsOnce_data() { test::addEngineRows(); }
+
+    // Every row is read back by name, by index and as a record from the one shared layout.
+    void rowsKeepTheirColumnsOnce()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        insertCustomer(connection, QStringLiteral("00001"));
+        insertCustomer(connection, QStringLiteral("00002"));
+        Sql(connection)
+            .add(QStringLiteral("update customer set cust_disc = 2.5 where cust_no = '00002'"))
+            .exec();
+        const Rows rows =
+            Sql(connection)
+                .add(QStringLiteral("select cust_no, CUST_DISC, cust_add3 from customer order by cust_no"))
+                .open();
+        QCOMPARE(rows.columns(), (QStringList{QStringLiteral("cust_no"), QStringLiteral("cust_disc"),
+                                              QStringLiteral("cust_add3")}));
+        QCOMPARE(rows.columnIndex(QStringLiteral("cust_disc")), 1);
+        QCOMPARE(rows.columnIndex(QStringLiteral("CUST_DISC")), 1);
+        QCOMPARE(rows.columnIndex(QStringLiteral("cust_name")), -1);
+        QCOMPARE(rows.text(1, QStringLiteral("cust_no")), QStringLiteral("00002"));
+        QCOMPARE(rows.number(1, QStringLiteral("cust_disc")), 2.5);
+        QCOMPARE(rows.value(1, 1).toDouble(), 2.5);
+        QVERIFY(!rows.value(0, QStringLiteral("cust_name")).isValid());
+        QVERIFY(rows.value(0, QStringLiteral("cust_add3")).isNull());
+
+        const QSqlRecord second = rows.at(1);
+        QCOMPARE(second.count(), 3);
+        QCOMPARE(second.value(QStringLiteral("cust_no")).toString(), QStringLiteral("00002"));
+        QCOMPARE(rows.at(0).value(QStringLiteral("cust_no")).toString(), QStringLiteral("00001"));
+        QCOMPARE(rows.records().size(), 2);
+
+        const Rows none =
+            Sql(connection).add(QStringLiteral("select cust_no from customer where 1 = 0")).open();
+        QVERIFY(none.isEmpty());
+        QCOMPARE(none.columns(), QStringList{QStringLiteral("cust_no")});
+    }
+
+    void statementsComeFromCheckedColumnLists_data() { test::addEngineRows(); }
+
+    void statementsComeFromCheckedColumnLists()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        const QString name = QStringLiteral("cust_name");
+        InsertStatement(connection, QStringLiteral("customer"),
+                        {{QStringLiteral("cust_no"), QStringLiteral("00001")}, {name, QStringLiteral("เดิม")}})
+            .exec();
+        const ColumnValues key{{QStringLiteral("cust_no"), QStringLiteral("00001")}};
+        // The key and the value read when editing began: a row changed since is not overwritten.
+        QCOMPARE(UpdateStatement(connection, QStringLiteral("customer"), {{name, QStringLiteral("ใหม่")}},
+                                 key + ColumnValues{{name, QStringLiteral("อื่น")}})
+                     .exec(),
+                 0);
+        QCOMPARE(UpdateStatement(connection, QStringLiteral("customer"), {{name, QStringLiteral("ใหม่")}},
+                                 key + ColumnValues{{name, QStringLiteral("เดิม")}})
+                     .exec(),
+                 1);
+        // A column read as null is matched as null.
+        QCOMPARE(
+            UpdateStatement(
+                connection, QStringLiteral("customer"), {{QStringLiteral("cust_add3"), QStringLiteral("x")}},
+                key + ColumnValues{{QStringLiteral("cust_add3"), QVariant(QMetaType::fromType<QString>())}})
+                .exec(),
+            1);
+        QCOMPARE(SelectByKey(connection, QStringLiteral("customer"), key).open().text(0, name),
+                 QStringLiteral("ใหม่"));
+
+        // Names that are not in the schema never reach the engine.
+        for (const auto& [table, column] :
+             {std::pair{QStringLiteral("customer"), QStringLiteral("cust_no; drop table customer")},
+              std::pair{QStringLiteral("customers"), QStringLiteral("cust_no")}}) {
+            QVERIFY_THROWS_EXCEPTION(DbError, InsertStatement(connection, table, {{column, 1}}));
+            QVERIFY_THROWS_EXCEPTION(DbError, UpdateStatement(connection, table, {{name, 1}}, {{column, 1}}));
+        }
+        QCOMPARE(DeleteStatement(connection, QStringLiteral("customer"), key).exec(), 1);
+        QCOMPARE(count(connection, QStringLiteral("customer")), 0);
     }
 
     void windowsOpenedAfterAChangeUseTheNewFolder()

@@ -66,6 +66,40 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), QStringList{text});
     }
 
+    // The user is asked again after each refused attempt, until an attempt succeeds or the
+    // answer is no longer to retry.
+    void retriesUntilDoneOrGivenUp_data()
+    {
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("succeeds at once") << QList<bool>{} << 0 << 1 << true;
+        QTest::newRow("succeeds on the third try") << QList<bool>{true, true} << 2 << 3 << true;
+        QTest::newRow("given up after one retry") << QList<bool>{true, false} << 5 << 2 << false;
+    }
+
+    void retriesUntilDoneOrGivenUp()
+    {
+        QFETCH(QList<bool>, answers);
+        QFETCH(int, failures);
+        QFETCH(int, attempts);
+        QFETCH(bool, done);
+        ScriptedDialogs dialogs;
+        for (bool yes : answers)
+            dialogs.answerQuestion(yes);
+        int made = 0;
+        const std::optional<ConflictOutcome> outcome = RetryOnLockConflict(RecordOperation::Post, [&] {
+            if (++made <= failures)
+                throw DbError(DbErrorKind::TableLocked, QStringLiteral("locked"));
+        });
+        QCOMPARE(made, attempts);
+        QCOMPARE(!outcome, done);
+        if (!done)
+            QCOMPARE(*outcome, ConflictOutcome::Abort);
+        QCOMPARE(dialogs.texts(), QStringList(answers.size(), texts::kPostTableLocked));
+    }
+
     void changesByOthersAreDetected_data() { test::addEngineRows(); }
 
     void changesByOthersAreDetected()

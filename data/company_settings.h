@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vt {
+
+class Connection;
+
+// The option columns of the settings rows hold the position of the chosen option ("0", "1", …);
+// each enum lists its options in that order. A stored value that names no option reads as the
+// first one, as an empty value does.
+enum class TaxSystem
+{
+    FlatRate,
+    ValueAdded
+};
+enum class VatType
+{
+    PricesExcludeVat,
+    PricesIncludeVat
+};
+enum class PrintStyle
+{
+    OnForm,
+    BlankPaper
+};
+enum class PaperSize
+{
+    Short,
+    Long
+};
+enum class PrintPreview
+{
+    PreviewFirst,
+    PrintAtOnce
+};
+enum class BusinessKind
+{
+    VideoDiscs,
+    Books,
+    Other
+};
+enum class CashDrawerPort
+{
+    Com1,
+    Com2
+};
+
+// The three one-row settings tables (velmosys, rent_sys, sevrsys) as one typed value. Columns that
+// the settings window writes twice (print style, logo, sales paper, trade preview) keep one field
+// per table, because the trading side and the rental side each read their own.
+struct CompanySettings
+{
+    QString rowKey; // OF_NO, shared by the three rows
+
+    // Company particulars (velmosys).
+    QString name;
+    QString address1;
+    QString address2;
+    QString address3;
+    QString province; // OF_ADD4
+    QString postcode;
+    QString address5;
+    QString taxId;
+    QString phone;
+    QString fax;
+    QString email;
+    QString pageHead; // OF_PHEAD
+    QString state;
+
+    // Trading documents (velmosys).
+    PrintStyle tradePrintStyle = PrintStyle::OnForm;
+    bool tradeLogo = false;
+    // LINE5: the sales document layout. The settings window offers 0 short paper, 1 long paper and
+    // 2 the second long-paper layout; printing knows further codes. -1 when it is not a number.
+    int salesLayout = 0;
+    // None when the stored value names no option: trading documents then print nothing.
+    std::optional<PrintPreview> tradePreview = PrintPreview::PreviewFirst;
+    double marginTop = 0; // millimetres
+    double marginLeft = 0;
+    TaxSystem taxSystem = TaxSystem::FlatRate;
+    VatType vatType = VatType::PricesExcludeVat;
+
+    // Rental side and the vehicle trading prefixes (rent_sys).
+    BusinessKind business = BusinessKind::VideoDiscs;
+    QString businessName;
+    QString rentalPrefix;          // PREFIX1
+    QString returnPrefix;          // PREFIX2
+    QString vehiclePurchasePrefix; // PREFIX3
+    QString vehicleSalePrefix;     // PREFIX4
+    QString finePrefix;            // PREFIX5
+    PrintStyle rentalPrintStyle = PrintStyle::OnForm;
+    bool rentalLogo = false;
+    PaperSize rentalPaper = PaperSize::Short; // LINE3, rental and fine documents
+    PaperSize returnPaper = PaperSize::Short; // LINE4
+    QString rentalHeading;
+    QString rentalRemark;
+    QString returnHeading;
+    QString returnRemark;
+    QString fineHeading;
+    QString fineRemark;
+    PrintPreview rentalPreview = PrintPreview::PreviewFirst;
+    PrintPreview rentalCopyOfTradePreview = PrintPreview::PreviewFirst; // VIEW2
+    int rentalCopyOfSalesLayout = 0;                                    // PAPER_SALE
+    int cardLayout = 0;                                                 // LINE8, layouts 1 … 5 as 0 … 4
+    int skin = 0;                                                       // SKIN_RENT, skins 1 … 3 as 0 … 2
+    bool cashDrawerInUse = false;
+    // None when the stored value names no port: the drawer then keeps the port it used last.
+    std::optional<CashDrawerPort> cashDrawerPort;
+
+    // Service side (sevrsys).
+    QString partsPurchasePrefix; // PREFIX3
+    QString repairPrefix;        // PREFIX9
+    double repairSheetMarginTop = 0;
+    double repairSheetMarginLeft = 0;
+
+    // The prefix kept in the named settings table and column, for the document tables that name
+    // their prefix that way. Empty for a column that holds no prefix.
+    QString prefixIn(const QString& table, const QString& column) const;
+};
+
+// The stored text of an option ("0", "1", …), for the arithmetic that takes option values as text.
+template <typename Option> QString OptionCode(Option option)
+{
+    return QString::number(int(option));
+}
+
+// Reads the three rows; a missing row leaves its fields at their defaults. Throws DbError.
+CompanySettings ReadCompanySettings(Connection& connection);
+
+// Writes the columns the settings window edits, in one transaction: one update per table, each
+// keyed by `rowKey` and required to touch exactly that one row, so a row under another key
+// leaves all three as they were. Throws DbError.
+void WriteCompanySettings(Connection& connection, const CompanySettings& settings);
+
+} // namespace vt
