@@ -211,9 +211,8 @@ private Q_SLOTS:
         QVERIFY(worker.waitForFinished(60000));
         QCOMPARE(worker.exitCode(), 0);
 
-        const Rows rows = Sql(connection)
-                              .add(QStringLiteral("select inv_no from invoice order by inv_no"))
-                              .open();
+        const Rows rows =
+            Sql(connection).add(QStringLiteral("select inv_no from invoice order by inv_no")).open();
         QStringList numbers;
         for (qsizetype row = 0; row < rows.size(); ++row)
             numbers.append(rows.text(row, QStringLiteral("inv_no")));

@@ -99,8 +99,10 @@ QString writeLine(Connection& connection, const QString& number, const TradeLine
         if (!StockCheckAllows(true, available, oldQuantity, line.quantity))
             return QStringLiteral("not-enough");
     }
-    WriteTradeLine(connection, spec, number, QStringLiteral("10/08/2569"), line);
-    return QStringLiteral("written");
+    return WriteTradeLine(connection, spec, number, QStringLiteral("10/08/2569"), line) ==
+                   LineWriteOutcome::Written
+               ? QStringLiteral("written")
+               : QStringLiteral("not-enough");
 }
 
 QString saveHeader(Connection& connection, const QString& number, double discount)
@@ -120,7 +122,8 @@ QString saveHeader(Connection& connection, const QString& number, double discoun
     header.reference = QStringLiteral("saved again");
     header.documentDiscount = discount;
     header.stored = stored;
-    return SaveTradeHeader(connection, saleSpec(), header) ? QStringLiteral("saved") : QStringLiteral("refused");
+    return SaveTradeHeader(connection, saleSpec(), header) ? QStringLiteral("saved")
+                                                           : QStringLiteral("refused");
 }
 
 QString deleteDocument(Connection& connection, const QString& number)
@@ -138,7 +141,8 @@ QString newDocument(Connection& connection)
     header.dueDate = header.date;
     header.partyCode = QStringLiteral("00001");
     header.partyName = QStringLiteral("ลูกค้าทดสอบ");
-    return SaveTradeHeader(connection, saleSpec(), header) ? QStringLiteral("new") : QStringLiteral("refused");
+    return SaveTradeHeader(connection, saleSpec(), header) ? QStringLiteral("new")
+                                                           : QStringLiteral("refused");
 }
 
 // Several workstations at the counter at once: the same few documents and vehicles, every kind of
@@ -176,10 +180,12 @@ int stress(Connection& connection, int seconds, quint32 seed)
                     const int autoId = old.value(QStringLiteral("auto")).toInt();
                     if (dice < 75) {
                         // Another quantity or price for a line another workstation may be changing too.
-                        TradeLine line = vehicleOrItem(connection, old.value(QStringLiteral("pro_no")).toString(),
-                                                       1 + random.bounded(2), 900 + dice);
+                        TradeLine line =
+                            vehicleOrItem(connection, old.value(QStringLiteral("pro_no")).toString(),
+                                          1 + random.bounded(2), 900 + dice);
                         line.autoId = autoId;
-                        answer = writeLine(connection, number, line, old.value(QStringLiteral("pro_qty")).toDouble());
+                        answer = writeLine(connection, number, line,
+                                           old.value(QStringLiteral("pro_qty")).toDouble());
                     } else {
                         DeleteTradeLine(connection, spec, number, autoId);
                         answer = QStringLiteral("line-deleted");

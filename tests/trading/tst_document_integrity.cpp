@@ -134,7 +134,8 @@ QString disagreements(Connection& c)
 {
     QStringList found;
     const TradeDocumentSpec spec = saleSpec();
-    const Rows headers = Sql(c).add(QStringLiteral("select inv_no, total, tax, sum_total from invoice")).open();
+    const Rows headers =
+        Sql(c).add(QStringLiteral("select inv_no, total, tax, sum_total from invoice")).open();
     for (qsizetype row = 0; row < headers.size(); ++row) {
         const QString number = headers.text(row, QStringLiteral("inv_no"));
         const DocumentTotals lines = StoredDocumentTotals(c, spec, number);
@@ -193,19 +194,17 @@ private Q_SLOTS:
             *row("document deleted while a line is written")
                 << engine << lastUnit << QStringList{QStringLiteral("delete-document"), kFirst}
                 << QStringLiteral("has-lines") << 1;
-            *row("two lines into one document")
-                << engine << item
-                << QStringList{QStringLiteral("line"), kFirst, QString(), QStringLiteral("2"),
-                               QStringLiteral("250")}
-                << QStringLiteral("written") << 2;
+            *row("two lines into one document") << engine << item
+                                                << QStringList{QStringLiteral("line"), kFirst, QString(),
+                                                               QStringLiteral("2"), QStringLiteral("250")}
+                                                << QStringLiteral("written") << 2;
             *row("header saved while a line is written")
                 << engine << item << QStringList{QStringLiteral("save-header"), kFirst}
                 << QStringLiteral("saved") << 1;
-            *row("last unit sold twice")
-                << engine << lastUnit
-                << QStringList{QStringLiteral("line"), kSecond, QStringLiteral("V1"), QStringLiteral("1"),
-                               QStringLiteral("149000")}
-                << QStringLiteral("not-enough") << 1;
+            *row("last unit sold twice") << engine << lastUnit
+                                         << QStringList{QStringLiteral("line"), kSecond, QStringLiteral("V1"),
+                                                        QStringLiteral("1"), QStringLiteral("149000")}
+                                         << QStringLiteral("not-enough") << 1;
         }
     }
 
@@ -232,7 +231,8 @@ private Q_SLOTS:
         QVERIFY(waitUntilBlocked(engine, c, other));
         holder.release();
         const QString held = holder.answer();
-        QVERIFY2(!held.startsWith(QLatin1String("failed")) && held != QLatin1String("locked"), qPrintable(held));
+        QVERIFY2(!held.startsWith(QLatin1String("failed")) && held != QLatin1String("locked"),
+                 qPrintable(held));
 
         QCOMPARE(other.answer(), answer);
         QCOMPARE(count(c, QStringLiteral("select count(*) as n from invoice1")), lines);
@@ -260,7 +260,8 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<Workstation>> workstations;
         for (int i = 0; i < 4; ++i)
             workstations.push_back(std::make_unique<Workstation>(
-                db.folder(), QStringList{QStringLiteral("stress"), QStringLiteral("3"), QString::number(i + 1)}));
+                db.folder(),
+                QStringList{QStringLiteral("stress"), QStringLiteral("3"), QString::number(i + 1)}));
         for (auto& workstation : workstations) {
             QCOMPARE(workstation->answer(), QStringLiteral("done"));
             qInfo().noquote() << workstation->output().simplified();
