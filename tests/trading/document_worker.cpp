@@ -8,7 +8,7 @@
 //   stress SECONDS SEED               writes, saves and deletes at random until the time is up
 // With "hold" the operation runs inside a transaction left open: the worker says "ready" and
 // commits only when its input closes, so another workstation can be made to meet it half-way.
-// On SQLite the worker says "waiting" whenever it meets another workstation's lock.
+// On SQLite the worker says "waiting" whenever it meets another workstation's lock (not in a stress run).
 #include "data/connection.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
@@ -241,9 +241,9 @@ int main(int argc, char** argv)
     test::ScriptedDialogs dialogs;
     Connection connection(settings);
     try {
-        watchForLocks(connection, settings.LockTimeoutMs);
         if (args.first() == QLatin1String("stress") && args.size() == 3)
             return stress(connection, args.at(1).toInt(), args.at(2).toUInt());
+        watchForLocks(connection, settings.LockTimeoutMs);
         std::optional<Transaction> held;
         if (hold)
             held.emplace(connection);

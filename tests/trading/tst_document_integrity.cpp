@@ -264,7 +264,6 @@ private Q_SLOTS:
                 QStringList{QStringLiteral("stress"), QStringLiteral("3"), QString::number(i + 1)}));
         for (auto& workstation : workstations) {
             QCOMPARE(workstation->answer(), QStringLiteral("done"));
-            qInfo().noquote() << workstation->output().simplified();
             // Each one got real work through, not only refusals.
             QVERIFY2(workstation->said(QStringLiteral("written ")), qPrintable(workstation->output()));
         }
