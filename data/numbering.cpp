@@ -33,21 +33,30 @@ void checkSeries(const NumberSeries& series)
                       QStringLiteral("ไม่รู้จักชุดเลขที่ %1.%2").arg(series.table, series.column));
 }
 
-// The greatest number of the head, read backwards along the number index. Numbers whose
-// running part is not six digits lie outside the range and are never taken as the last one.
+// The greatest number of the series, read backwards along the number index. A number stored in
+// the range that is not the head followed by six digits (a letter among them, a digit short) is
+// passed over, so that it never stops the series.
 QString lastNumber(Connection& connection, const NumberSeries& series)
 {
-    const Rows rows =
-        Sql(connection)
-            .add(QStringLiteral(" select %1 as last_number from %2 ").arg(series.column, series.table))
-            .add(QStringLiteral(" where %1 between :lowest and :highest ").arg(series.column))
-            .add(QStringLiteral(" and substr(%1, 1, 5) = :head_bill ").arg(series.column))
-            .add(QStringLiteral(" order by %1 desc limit 1 ").arg(series.column))
-            .bind(QStringLiteral("lowest"), QString(series.head + QStringLiteral("000000")))
-            .bind(QStringLiteral("highest"), QString(series.head + QStringLiteral("999999")))
-            .bind(QStringLiteral("head_bill"), series.head)
-            .open();
-    return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("last_number"));
+    constexpr int kPage = 16;
+    for (int skipped = 0;; skipped += kPage) {
+        Sql statement(connection);
+        statement.add(
+            QStringLiteral(" select %1 as last_number from %2 where ").arg(series.column, series.table));
+        AddSeriesCondition(statement, series);
+        const Rows rows =
+            statement.add(QStringLiteral(" order by %1 desc limit :page offset :skipped ").arg(series.column))
+                .bind(QStringLiteral("page"), kPage)
+                .bind(QStringLiteral("skipped"), skipped)
+                .open();
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const QString number = rows.text(row, QStringLiteral("last_number"));
+            if (FitsSeries(number, series))
+                return number;
+        }
+        if (rows.size() < kPage)
+            return {};
+    }
 }
 
 std::optional<QString> askFirstNumber(const NumberSeries& series)
@@ -73,6 +82,27 @@ std::optional<QString> askFirstNumber(const NumberSeries& series)
 }
 
 } // namespace
+
+void AddSeriesCondition(Sql& statement, const NumberSeries& series)
+{
+    checkSeries(series);
+    statement.add(QStringLiteral(" %1 between :series_lowest and :series_highest ").arg(series.column))
+        .add(QStringLiteral(" and substr(%1, 1, 5) =:series_head ").arg(series.column))
+        .bind(QStringLiteral("series_lowest"), QString(series.head + QStringLiteral("000000")))
+        .bind(QStringLiteral("series_highest"), QString(series.head + QStringLiteral("999999")))
+        .bind(QStringLiteral("series_head"), series.head);
+    // A partial index serves only statements that repeat its condition.
+    for (const IndexDef& index : schemaTable(series.table)->indexes) {
+        if (index.columns == series.column && !index.where.isEmpty())
+            statement.add(QStringLiteral(" and %1 ").arg(index.where));
+    }
+}
+
+bool FitsSeries(const QString& number, const NumberSeries& series)
+{
+    return number.size() == series.head.size() + kRunningNumberLength && number.startsWith(series.head) &&
+           allDigits(number.mid(series.head.size()));
+}
 
 std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSeries& series)
 {

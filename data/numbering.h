@@ -20,6 +20,15 @@ struct NumberSeries
 inline constexpr int kDocumentNumberLength = 11;
 inline constexpr int kRunningNumberLength = 6;
 
+class Sql;
+
+// Adds the condition (without "where") that picks the numbers of the series: a range from the head
+// followed by 000000 to the head followed by 999999, which the number index answers, and the
+// index's own condition where it covers only filled numbers. Document lists and numbering share it.
+void AddSeriesCondition(Sql& statement, const NumberSeries& series);
+// Whether the number is the head followed by six digits; others in the range are passed over.
+bool FitsSeries(const QString& number, const NumberSeries& series);
+
 // The next number of the series: the greatest number of its head plus one, or the user's first
 // number when the head has none yet. nullopt when no number may be used; the user has been told why.
 std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSeries& series);

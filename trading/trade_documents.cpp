@@ -1,8 +1,10 @@
 #include "trading/trade_documents.h"
 
 #include "data/clock.h"
+#include "data/document_write.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "trading/vehicle_queries.h"
 
 namespace vt {
 
@@ -51,9 +53,10 @@ DocumentTotals totalsOf(Connection& connection, const TradeDocumentSpec& spec, c
                           .bind(QStringLiteral("m_inv_no"), number)
                           .open();
     QList<StoredLine> lines;
-    for (const QSqlRecord& row : rows.records())
-        lines.append({row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
-                      row.value(3).toDouble()});
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        lines.append(
+            {rows.number(row, QStringLiteral("pro_qty")), rows.number(row, QStringLiteral("unit_price")),
+             rows.number(row, QStringLiteral("discount")), rows.number(row, QStringLiteral("tax_rate"))});
     return DocumentTotalsFor(lines, spec.kind, spec.typeVat, discount);
 }
 
@@ -67,20 +70,59 @@ double storedDiscount(Connection& connection, const TradeDocumentSpec& spec, con
     return rows.isEmpty() ? 0.0 : rows.number(0, QStringLiteral("discount"));
 }
 
+// Inside a DocumentWriteGuard of the document, so that the lines summed are all its lines.
 void updateHeaderTotals(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
 {
     const DocumentTotals totals =
         totalsOf(connection, spec, number, storedDiscount(connection, spec, number));
-    Sql(connection)
-        .add(QStringLiteral(" update %1 ").arg(spec.tables.header))
-        .add(QStringLiteral(" set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "))
-        .add(QStringLiteral(" where inv_no =:pinv_no "))
-        .bind(QStringLiteral("ptotal"), totals.total)
-        .bind(QStringLiteral("pdiscount"), totals.discount)
-        .bind(QStringLiteral("ptax"), totals.tax)
-        .bind(QStringLiteral("psum_total"), totals.sumTotal)
-        .bind(QStringLiteral("pinv_no"), number)
-        .exec();
+    const int touched =
+        Sql(connection)
+            .add(QStringLiteral(" update %1 ").arg(spec.tables.header))
+            .add(QStringLiteral(" set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "))
+            .add(QStringLiteral(" where inv_no =:pinv_no "))
+            .bind(QStringLiteral("ptotal"), totals.total)
+            .bind(QStringLiteral("pdiscount"), totals.discount)
+            .bind(QStringLiteral("ptax"), totals.tax)
+            .bind(QStringLiteral("psum_total"), totals.sumTotal)
+            .bind(QStringLiteral("pinv_no"), number)
+            .exec();
+    DocumentWriteGuard::requireRow(touched);
+}
+
+RowKey headerRow(const TradeDocumentSpec& spec, const QString& number)
+{
+    return {spec.tables.header, QStringLiteral("inv_no"), number};
+}
+
+// What the line does to the stock of the vehicles it names, counted from the line as stored now
+// (read under the document's lock) to the line as it will be: a sale takes, a purchase gives.
+QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSpec& spec, const QString& number,
+                              const TradeLine& line)
+{
+    const double direction = isSale(spec.kind) ? -1.0 : 1.0;
+    const auto claim = [&](const QString& code, double quantity) {
+        return StockClaim{{QStringLiteral("project"), QStringLiteral("pro_no"), code},
+                          direction * quantity,
+                          [code](Connection& c) { return AvailableQuantity(c, code); }};
+    };
+    QList<StockClaim> claims;
+    if (!line.productCode.isEmpty() && line.cutStock == QLatin1String("1"))
+        claims.append(claim(line.productCode, line.quantity));
+    if (line.autoId) {
+        const Rows stored = Sql(connection)
+                                .add(QStringLiteral(" select pro_no, pro_qty, cut_stock, stk_post from %1 ")
+                                         .arg(spec.tables.lines))
+                                .add(QStringLiteral(" where auto =:pauto and inv_no =:pinv_no "))
+                                .bind(QStringLiteral("pauto"), *line.autoId)
+                                .bind(QStringLiteral("pinv_no"), number)
+                                .open();
+        DocumentWriteGuard::requireRow(int(stored.size()));
+        if (stored.text(0, QStringLiteral("cut_stock")) == QLatin1String("1") &&
+            stored.number(0, QStringLiteral("stk_post")) != kNoStock)
+            claims.append(claim(stored.text(0, QStringLiteral("pro_no")),
+                                -stored.number(0, QStringLiteral("pro_qty"))));
+    }
+    return claims;
 }
 
 void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader& header,
@@ -141,6 +183,8 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
         });
     }
 
+    // The totals are summed under the document's lock, so a line written meanwhile is in them.
+    DocumentWriteGuard guard(connection, headerRow(spec, header.number));
     const DocumentTotals totals = totalsOf(connection, spec, header.number, discount);
     QStringList assignments;
     for (const QString& column : columns)
@@ -150,18 +194,21 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
         .add(assignments.join(QLatin1Char(',')))
         .add(QStringLiteral(" where inv_no =:pinv_no "));
     bindHeader(statement, spec, header, header.number, totals);
-    if (statement.exec() == 0)
-        throw DbError(DbErrorKind::DeletedByOtherUser, QStringLiteral("ไม่พบข้อมูล"));
+    DocumentWriteGuard::requireRow(statement.exec());
+    guard.commit();
     return header.number;
 }
 
-void WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
-                    const QString& documentDate, const TradeLine& line)
+LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec,
+                                const QString& documentNumber, const QString& documentDate,
+                                const TradeLine& line)
 {
     const LineAmounts amounts =
         LineAmountsFor(line.quantity, line.unitPrice, line.discountPercent, spec.kind, spec.typeVat);
     const bool vehicle = !line.productCode.isEmpty();
-    Transaction transaction(connection);
+    DocumentWriteGuard guard(connection, headerRow(spec, documentNumber));
+    if (!guard.claim(stockClaims(connection, spec, documentNumber, line)))
+        return LineWriteOutcome::NotEnoughStock;
     Sql statement(connection);
     if (line.autoId) {
         statement.add(QStringLiteral(" update %1 set ").arg(spec.tables.lines))
@@ -209,22 +256,25 @@ void WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const
         .bind(QStringLiteral("ptotal"), amounts.total)
         .bind(QStringLiteral("pcut_stock"), vehicle ? line.cutStock : QString())
         .bind(QStringLiteral("pstk_post"), vehicle ? spec.stockPost() : kNoStock);
-    if (statement.exec() == 0)
-        throw DbError(DbErrorKind::DeletedByOtherUser, QStringLiteral("ไม่พบข้อมูล"));
+    DocumentWriteGuard::requireRow(statement.exec());
     updateHeaderTotals(connection, spec, documentNumber);
-    transaction.commit();
+    guard.commit();
+    return LineWriteOutcome::Written;
 }
 
 void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
                      int autoId)
 {
-    Transaction transaction(connection);
-    Sql(connection)
-        .add(QStringLiteral(" delete from %1 where auto =:q_inv_id ").arg(spec.tables.lines))
-        .bind(QStringLiteral("q_inv_id"), autoId)
-        .exec();
+    DocumentWriteGuard guard(connection, headerRow(spec, documentNumber));
+    DocumentWriteGuard::requireRow(
+        Sql(connection)
+            .add(QStringLiteral(" delete from %1 where auto =:q_inv_id and inv_no =:q_inv_no ")
+                     .arg(spec.tables.lines))
+            .bind(QStringLiteral("q_inv_id"), autoId)
+            .bind(QStringLiteral("q_inv_no"), documentNumber)
+            .exec());
     updateHeaderTotals(connection, spec, documentNumber);
-    transaction.commit();
+    guard.commit();
 }
 
 DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec,
@@ -235,14 +285,13 @@ DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentS
 
 QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec& spec)
 {
-    const Rows rows = Sql(connection)
-                          .add(QStringLiteral(" select inv_no from %1 ").arg(spec.tables.header))
-                          .add(QStringLiteral(" where substr(inv_no, 1, 5) =:mprefix order by inv_no "))
-                          .bind(QStringLiteral("mprefix"), spec.head())
-                          .open();
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(spec.tables.header));
+    AddSeriesCondition(statement, spec.series());
+    const Rows rows = statement.add(QStringLiteral(" order by inv_no ")).open();
     QStringList numbers;
-    for (const QSqlRecord& row : rows.records())
-        numbers.append(row.value(0).toString());
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        numbers.append(rows.text(row, QStringLiteral("inv_no")));
     return numbers;
 }
 
@@ -271,8 +320,16 @@ QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSpec
 DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpec& spec,
                                   const QString& documentNumber)
 {
-    // The check and the delete stand or fall together.
-    Transaction transaction(connection);
+    // The check and the delete stand or fall together; a line being written meanwhile holds the
+    // document's lock, so it is counted.
+    std::optional<DocumentWriteGuard> guard;
+    try {
+        guard.emplace(connection, headerRow(spec, documentNumber));
+    } catch (const DbError& error) {
+        if (error.kind() != DbErrorKind::DeletedByOtherUser)
+            throw;
+        return DeleteOutcome::Deleted; // another workstation did it already
+    }
     const Rows lines =
         Sql(connection)
             .add(QStringLiteral(" select count(*) as line_count from %1 ").arg(spec.tables.lines))
@@ -285,7 +342,7 @@ DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpe
         .add(QStringLiteral(" delete from %1 where inv_no =:d_inv_no ").arg(spec.tables.header))
         .bind(QStringLiteral("d_inv_no"), documentNumber)
         .exec();
-    transaction.commit();
+    guard->commit();
     return DeleteOutcome::Deleted;
 }
 

@@ -58,9 +58,10 @@ struct TradeHeader
     QSqlRecord stored;
 };
 
-// Saves the header with totals recomputed from its stored lines. A new document draws its number
-// (again, when another workstation took it meanwhile). Returns the number, or nullopt when the
-// numbering was refused (the user has been told). Throws DbError when the engine refuses.
+// Saves the header with totals recomputed from its stored lines, under the document's lock. A new
+// document draws its number (again, when another workstation took it meanwhile). Returns the
+// number, or nullopt when the numbering was refused (the user has been told). Throws DbError when
+// the engine refuses (DeletedByOtherUser when the document is gone).
 std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
                                        const TradeHeader& header);
 
@@ -79,11 +80,19 @@ struct TradeLine
     QString vatStatus; // the vehicle's F_VAT; empty for free text
 };
 
-// Writes one line and the header's new totals in one transaction; on failure nothing changes and
-// DbError is thrown.
-void WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
-                    const QString& documentDate, const TradeLine& line);
-// Deletes one line and updates the header's totals in one transaction.
+enum class LineWriteOutcome
+{
+    Written,
+    NotEnoughStock // the vehicle's stock, counted again under its lock, cannot bear the line
+};
+// Writes one line and the header's new totals in one transaction, after checking the stock of a
+// vehicle line again under the vehicle's lock; when refused nothing changes. Throws DbError on
+// failure (DeletedByOtherUser when the document or the edited line is gone), nothing changed.
+LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec,
+                                const QString& documentNumber, const QString& documentDate,
+                                const TradeLine& line);
+// Deletes one line and updates the header's totals in one transaction; DeletedByOtherUser when the
+// document or the line is gone.
 void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
                      int autoId);
 // The document's totals from its stored lines and its own discount.
@@ -104,7 +113,8 @@ enum class DeleteOutcome
     Deleted,
     HasLines
 };
-// Deletes a header that has no lines left; stock needs no reversal, being computed from lines.
+// Deletes a header that has no lines left; stock needs no reversal, being computed from lines. A
+// document another workstation deleted first counts as deleted.
 DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpec& spec,
                                   const QString& documentNumber);
 

@@ -383,7 +383,13 @@ bool TradeLinePanel::writeLine()
                     return;
                 }
             }
-            WriteTradeLine(owner_.connection(), spec_, documentNumber_, documentDate_, line);
+            // The write counts the stock once more under the vehicle's lock; the check above only
+            // spares the user a wait.
+            if (WriteTradeLine(owner_.connection(), spec_, documentNumber_, documentDate_, line) ==
+                LineWriteOutcome::NotEnoughStock) {
+                dialogs().information(texts::kNotEnough);
+                return;
+            }
             written = true;
         } catch (const DbError& error) {
             if (!error.isLock())

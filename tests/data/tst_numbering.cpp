@@ -179,6 +179,47 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    void numbersThatDoNotFitTheirSeries_data()
+    {
+        test::addEngineColumn();
+        QTest::addColumn<QString>("misfit");
+        for (auto [tag, engine] :
+             {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgresql", Engine::PostgreSQL}}) {
+            QTest::newRow(QByteArray(QByteArray(tag) + " letter among the digits").constData())
+                << engine << QStringLiteral("IV00200A001");
+            QTest::newRow(QByteArray(QByteArray(tag) + " five digits").constData())
+                << engine << QStringLiteral("IV00299999");
+        }
+    }
+
+    // One workstation stored a number that is no number of the series (by hand, from another
+    // program); another workstation goes on numbering the series past it.
+    void numbersThatDoNotFitTheirSeries()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, misfit);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        for (const char* number : {"IV002000001", "IV002000002", "IV002000003"})
+            insertDocument(connection, QString::fromLatin1(number));
+        insertDocument(connection, misfit);
+
+        QProcess worker;
+        worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        worker.start(QCoreApplication::applicationDirPath() + QStringLiteral("/numbering_worker"),
+                     {db.folder(), QStringLiteral("2"), kSales.head});
+        QVERIFY(worker.waitForFinished(60000));
+        QCOMPARE(worker.exitCode(), 0);
+
+        const Rows rows =
+            Sql(connection).add(QStringLiteral("select inv_no from invoice order by inv_no")).open();
+        QStringList numbers;
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            numbers.append(rows.text(row, QStringLiteral("inv_no")));
+        QVERIFY2(numbers.contains(QStringLiteral("IV002000004")), qPrintable(numbers.join(QLatin1Char(' '))));
+        QVERIFY2(numbers.contains(QStringLiteral("IV002000005")), qPrintable(numbers.join(QLatin1Char(' '))));
+    }
+
     void twoWorkstationsSavingAtOnce_data() { test::addEngineRows(); }
 
     void twoWorkstationsSavingAtOnce()

@@ -396,6 +396,30 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
     }
 
+    // The line panel's own check counts the line's old quantity for whatever vehicle is picked now;
+    // the write counts again per vehicle under its lock, and its refusal reads the same.
+    void lineMovedToAVehicleThatIsGone_data() { test::addEngineRows(); }
+
+    void lineMovedToAVehicleThatIsGone()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        existingSale(true);
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        part<QTableWidget>(w, "lines")->selectRow(0);
+        click(w, "editLine");
+        type(w, "code", kSoldCar);
+        enter(w, "code");
+        click(w, "lineOk");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
+        QCOMPARE(row(QStringLiteral("select pro_no from invoice1")).value(0).toString(), kCar);
+        QCOMPARE(count(QStringLiteral("invoice1")), 1.0);
+    }
+
     // A header save or line write that meets another workstation's lock says so and changes nothing.
     void headerSaveMeetsALock_data() { test::addEngineRows(); }
 

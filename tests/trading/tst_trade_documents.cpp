@@ -39,6 +39,24 @@ QSqlRecord headerRow(Connection& c, const QString& table, const QString& number)
         .at(0);
 }
 
+// Vehicles A and B in the registry, with stock enough for the documents of these tests.
+void addVehicles(Connection& c, double opening = 5)
+{
+    for (const char* code : {"A", "B"})
+        Sql::insert(c, QStringLiteral("project"),
+                    {{QStringLiteral("pro_no"), QString::fromLatin1(code)},
+                     {QStringLiteral("pro_total"), opening},
+                     {QStringLiteral("cut_stock"), QStringLiteral("1")}});
+}
+
+int lineCount(Connection& c)
+{
+    return int(Sql(c)
+                   .add(QStringLiteral("select count(*) as n from invoice1"))
+                   .open()
+                   .number(0, QStringLiteral("n")));
+}
+
 TradeLine vehicleLine(const QString& code, double quantity, double price, double discount = 0)
 {
     TradeLine line;
@@ -71,6 +89,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         dialogs.answerInput(QStringLiteral("000001"));
         Connection c;
+        addVehicles(c);
         const TradeDocumentSpec spec = saleSpec();
 
         const auto number = SaveTradeHeader(c, spec, header(QStringLiteral("30 ว.")));
@@ -131,6 +150,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, Engine::SQLite);
         ScriptedDialogs dialogs;
         Connection c;
+        addVehicles(c);
         const TradeDocumentSpec spec = saleSpec(TradeKind::SaleVat, typeVat);
         const auto number = SaveTradeHeader(c, spec, header(kCashTerm));
         QCOMPARE(number->mid(4, 1), QStringLiteral("2"));
@@ -194,6 +214,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         Connection c;
+        addVehicles(c);
         Connection other;
         const TradeDocumentSpec spec = saleSpec();
         const QString number = *SaveTradeHeader(c, spec, header(kCashTerm));
@@ -222,6 +243,74 @@ private Q_SLOTS:
                  1000.0);
     }
 
+    // Writes the core refuses whatever the window checked before: stock counted again, documents and
+    // lines deleted meanwhile. Nothing of a refused write is stored.
+    void refusedWrites_data() { test::addEngineRows(); }
+
+    void refusedWrites()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection c;
+        addVehicles(c, 1);
+        const TradeDocumentSpec spec = saleSpec();
+        const QString number = *SaveTradeHeader(c, spec, header(kCashTerm));
+        const auto write = [&](const TradeLine& line) {
+            return WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"), line);
+        };
+
+        QCOMPARE(write(vehicleLine(QStringLiteral("A"), 2, 1000)), LineWriteOutcome::NotEnoughStock);
+        QCOMPARE(lineCount(c), 0);
+        QCOMPARE(write(vehicleLine(QStringLiteral("A"), 1, 1000)), LineWriteOutcome::Written);
+        // The line's own unit counts as there when the line is edited, on its vehicle only.
+        TradeLine edited = vehicleLine(QStringLiteral("A"), 1, 1200);
+        edited.autoId = ReadTradeLines(c, spec, number).at(0).value(QStringLiteral("auto")).toInt();
+        QCOMPARE(write(edited), LineWriteOutcome::Written);
+        edited.quantity = 2;
+        QCOMPARE(write(edited), LineWriteOutcome::NotEnoughStock);
+        edited = vehicleLine(QStringLiteral("B"), 1, 900, 0);
+        edited.autoId = ReadTradeLines(c, spec, number).at(0).value(QStringLiteral("auto")).toInt();
+        QCOMPARE(write(edited), LineWriteOutcome::Written); // the unit of A goes back to stock
+        QCOMPARE(write(vehicleLine(QStringLiteral("A"), 1, 1000)), LineWriteOutcome::Written);
+        QCOMPARE(StoredDocumentTotals(c, spec, number).total, 1900.0);
+
+        // A purchase may not be cut below what has been sold since.
+        const TradeDocumentSpec purchase{TradeKind::PurchaseFlat, VehicleTradeTables(TradeKind::PurchaseFlat),
+                                         QStringLiteral("BUYV"), QStringLiteral("0")};
+        const QString bought = *SaveTradeHeader(c, purchase, header(kCashTerm));
+        QCOMPARE(WriteTradeLine(c, purchase, bought, QStringLiteral("10/08/2569"),
+                                vehicleLine(QStringLiteral("A"), 1, 500)),
+                 LineWriteOutcome::Written);
+        QCOMPARE(write(vehicleLine(QStringLiteral("A"), 1, 1000)), LineWriteOutcome::Written);
+        TradeLine fewer = vehicleLine(QStringLiteral("A"), 0, 500);
+        fewer.autoId = ReadTradeLines(c, purchase, bought).at(0).value(QStringLiteral("auto")).toInt();
+        QCOMPARE(WriteTradeLine(c, purchase, bought, QStringLiteral("10/08/2569"), fewer),
+                 LineWriteOutcome::NotEnoughStock);
+
+        // The document goes; whatever still refers to it is refused and stores nothing.
+        const QList<QSqlRecord> lines = ReadTradeLines(c, spec, number);
+        Sql(c).add(QStringLiteral("delete from invoice1")).exec();
+        QCOMPARE(DeleteTradeDocument(c, spec, number), DeleteOutcome::Deleted);
+        const auto refusedAsDeleted = [&](const std::function<void()>& command) {
+            try {
+                command();
+            } catch (const DbError& error) {
+                return error.kind() == DbErrorKind::DeletedByOtherUser;
+            }
+            return false;
+        };
+        QVERIFY(refusedAsDeleted([&] { write(vehicleLine(QStringLiteral("B"), 1, 1000)); }));
+        QVERIFY(refusedAsDeleted([&] { write(vehicleLine(QString(), 1, 10)); }));
+        QVERIFY(refusedAsDeleted(
+            [&] { DeleteTradeLine(c, spec, number, lines.at(0).value(QStringLiteral("auto")).toInt()); }));
+        TradeHeader stale = header(kCashTerm);
+        stale.number = number;
+        QVERIFY(refusedAsDeleted([&] { SaveTradeHeader(c, spec, stale); }));
+        QCOMPARE(lineCount(c), 0);
+        QCOMPARE(DeleteTradeDocument(c, spec, number), DeleteOutcome::Deleted);
+    }
+
     // The document list follows its head only, and a document goes only once its lines are gone.
     void listingAndDeleting_data() { test::addEngineRows(); }
 
@@ -231,6 +320,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         Connection c;
+        addVehicles(c);
         const TradeDocumentSpec flat = saleSpec();
         const TradeDocumentSpec vat = saleSpec(TradeKind::SaleVat);
         const QString first = *SaveTradeHeader(c, flat, header(kCashTerm));
