@@ -15,6 +15,9 @@ struct TextStyle
     bool bold = false;
     // Qt::Alignment flags; left and vertically centred by default.
     int alignment = 0x0001 | 0x0080;
+    // A text longer than its field wraps at word boundaries onto further lines within the field,
+    // and is set smaller until it fits; otherwise it is cut at the field's edge.
+    bool wrap = false;
 };
 
 // One positioned item of a laid-out page, in millimetres from the paper's top left corner.
