@@ -39,8 +39,11 @@ QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* devi
     const QRectF room = field.adjusted(0, 0, 0.5, 0.5);
     for (double size = item.style.pointSize; size > smallest; size -= 0.25) {
         font.setPointSizeF(size);
-        const QRectF needed = QFontMetricsF(font, device).boundingRect(field, TextItemFlags(item), item.text);
-        if (needed.width() <= room.width() && needed.height() <= room.height())
+        const QFontMetricsF metrics(font, device);
+        const QRectF needed = metrics.boundingRect(field, TextItemFlags(item), item.text);
+        // One line may stand a little taller than a low field, as an unwrapped text does.
+        const bool oneLine = needed.height() < 1.5 * metrics.lineSpacing();
+        if (needed.width() <= room.width() && (oneLine || needed.height() <= room.height()))
             return font;
     }
     font.setPointSizeF(smallest);
