@@ -132,7 +132,11 @@ std::optional<QString> WritePdf(const LaidOutDocument& document, const QString& 
         writer.setCreator(QStringLiteral("Vanta Tiltra 3.0"));
         RenderDocument(writer, document);
     }
-    if (file.error() != QFileDevice::NoError || !file.commit())
+    // Flushed first so that a full disk is reported as such (commit() forgets why it failed); the
+    // temporary file goes with `file` unless committed.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
+    if (!file.commit())
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     return std::nullopt;
 }
