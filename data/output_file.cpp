@@ -28,6 +28,16 @@ bool sameFile(const QString& a, const QString& b)
            !error;
 }
 
+bool isDataFolderFile(const QString& pathInside)
+{
+    const QString first = pathInside.section(QLatin1Char('/'), 0, 0);
+    // The database with its journal, lock and dated copies; the server's address; the files the
+    // program starts from; the photographs.
+    return first.startsWith(QLatin1String("dat_rent")) || first == QLatin1String(kPostgresFileName) ||
+           first == QLatin1String(kAppPathFileName) || first == QLatin1String("logo.bmp") ||
+           first == QLatin1String("picture") || first.startsWith(QLatin1String(".vt-new"));
+}
+
 } // namespace
 
 std::optional<QString> RefuseDataFolderFile(const QString& path, const QString& dataFolder)
@@ -38,22 +48,17 @@ std::optional<QString> RefuseDataFolderFile(const QString& path, const QString& 
     const QString refusal =
         QStringLiteral("จะไม่เขียนทับแฟ้ม %1 : เป็นแฟ้มของโฟลเดอร์ข้อมูล %2").arg(path, dataFolder);
     const QDir folder(dataFolder);
-    const QStringList reserved{QLatin1String(kDatabaseFileName), QLatin1String(kPostgresFileName),
-                               QLatin1String(kAppPathFileName), QLatin1String(kUseLockFileName),
-                               QStringLiteral("logo.bmp")};
-    // A second name for the database (a hard link) is the database all the same.
-    for (const QString& name : reserved)
-        if (out.exists() && sameFile(path, folder.filePath(name)))
-            return refusal;
+    // Another name for one of them (a hard link) is the same file all the same.
+    if (out.exists())
+        for (const char* name : {kDatabaseFileName, kPostgresFileName, kAppPathFileName, kUseLockFileName})
+            if (sameFile(path, folder.filePath(QLatin1String(name))))
+                return refusal;
 
     const QString root = folder.canonicalPath();
-    if (root.isEmpty())
-        return std::nullopt;
     const QString target = resolved(out);
-    if (!target.startsWith(root + QLatin1Char('/')))
+    if (root.isEmpty() || !target.startsWith(root + QLatin1Char('/')))
         return std::nullopt;
-    const QString inside = target.mid(root.size() + 1);
-    if (out.exists() || reserved.contains(inside) || inside.startsWith(QLatin1String(kDatabaseFileName)))
+    if (isDataFolderFile(target.mid(root.size() + 1)))
         return refusal;
     return std::nullopt;
 }

@@ -6,8 +6,10 @@
 namespace vt {
 
 // Whether a file the program is asked to write (a PDF, an export) may go to `path`: never onto the
-// database or any file already in the data folder, and never under a name the data folder reserves
-// for itself. Returns the refusal text, or nullopt when the path may be written.
+// data folder's own files (the database and everything named after it, postgres.ini, app_path.txt,
+// logo.bmp, the picture folder), whether they exist yet or not, nor onto another name for the
+// database. The user's own documents in the data folder may be written. Returns the refusal text,
+// or nullopt when the path may be written.
 std::optional<QString> RefuseDataFolderFile(const QString& path, const QString& dataFolder);
 
 } // namespace vt

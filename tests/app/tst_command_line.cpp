@@ -418,6 +418,8 @@ private Q_SLOTS:
                                   db.folder() + QStringLiteral("app_path.txt"),
                                   db.folder() + QStringLiteral("logo.bmp"),
                                   db.folder() + QStringLiteral("picture/temp.jpg"),
+                                  db.folder() + QStringLiteral("picture/new.pdf"),
+                                  db.folder() + QStringLiteral("dat_rent.abs-journal"),
                                   db.folder() + QStringLiteral("picture/../dat_rent.abs"),
                                   hardLink,
                                   symbolicLink,
@@ -436,10 +438,12 @@ private Q_SLOTS:
         Connection connection;
         QVERIFY(!Sql(connection).add(QStringLiteral("select inv_no from invoice")).open().isEmpty());
 
-        // An old PDF elsewhere is replaced, and a new one may go into the data folder.
+        // An old PDF elsewhere is replaced; the user's own documents may go into the data folder,
+        // and be written again.
         const QString old = elsewhere.filePath(QStringLiteral("old.pdf"));
         QVERIFY(writeBytes(old, "an older document"));
-        for (const QString& target : QStringList{old, db.folder() + QStringLiteral("sale.pdf")}) {
+        for (const QString& target : QStringList{old, db.folder() + QStringLiteral("sale.pdf"),
+                                                 db.folder() + QStringLiteral("sale.pdf")}) {
             const Run result = run(
                 {QStringLiteral("--print-pdf"), kSale, target, QStringLiteral("--data-folder"), db.folder()});
             QVERIFY2(result.exitCode == 0, qPrintable(result.errors));
