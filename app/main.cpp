@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/console_dialogs.h"
 #include "data/new_database.h"
+#include "data/output_file.h"
 #include "report/render.h"
 #include "report/window_output.h"
 
@@ -26,9 +27,10 @@ int initDatabase(int argc, char** argv)
     const QCommandLineOption folder(QStringLiteral("init-database"), QStringLiteral("โฟลเดอร์ข้อมูลที่จะสร้าง"),
                                     QStringLiteral("FOLDER"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("ใส่ข้อมูลตัวอย่าง"));
-    const QCommandLineOption password(QStringLiteral("admin-password"),
-                                      QStringLiteral("รหัสผ่านของผู้ดูแลระบบ admin (ค่าโดยปริยาย 1234)"),
-                                      QStringLiteral("PASSWORD"), QStringLiteral("1234"));
+    const QCommandLineOption password(
+        QStringLiteral("admin-password"),
+        QStringLiteral("รหัสผ่านของผู้ดูแลระบบ admin (ค่าโดยปริยาย VT_ADMIN_PASSWORD หรือ 1234)"),
+        QStringLiteral("PASSWORD"));
     const QCommandLineOption pgHost(QStringLiteral("postgres-host"), QStringLiteral("PostgreSQL host"),
                                     QStringLiteral("HOST"));
     const QCommandLineOption pgPort(QStringLiteral("postgres-port"), QStringLiteral("PostgreSQL port"),
@@ -39,21 +41,47 @@ int initDatabase(int argc, char** argv)
                                     QStringLiteral("USER"));
     parser.addOptions({folder, demo, password, pgHost, pgPort, pgDatabase, pgUser});
     parser.process(app);
+    QTextStream err(stderr);
+    // A command that cannot mean what it says is refused before anything is written.
+    const auto refuse = [&err](const QString& message) {
+        err << message << Qt::endl;
+        return 2;
+    };
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("ไม่รู้จัก %1").arg(parser.positionalArguments().join(u' ')));
+    if (parser.value(folder).trimmed().isEmpty())
+        return refuse(vt::new_database_texts::kNoFolder);
 
     vt::NewDatabaseOptions options;
     options.demo = parser.isSet(demo);
-    options.adminPassword = qEnvironmentVariable("VT_ADMIN_PASSWORD", parser.value(password));
+    // The flag on the command line wins over the environment, which wins over the default.
+    if (parser.isSet(password))
+        options.adminPassword = parser.value(password);
+    else if (qEnvironmentVariableIsSet("VT_ADMIN_PASSWORD"))
+        options.adminPassword = qEnvironmentVariable("VT_ADMIN_PASSWORD");
+    if (options.adminPassword.isEmpty())
+        return refuse(vt::new_database_texts::kEmptyPassword);
+
     if (parser.isSet(pgDatabase)) {
         vt::PostgresTarget target;
         target.host = parser.isSet(pgHost) ? parser.value(pgHost) : QStringLiteral("localhost");
-        target.port = parser.value(pgPort).toInt();
+        bool portIsNumber = false;
+        target.port = parser.value(pgPort).toInt(&portIsNumber);
         target.database = parser.value(pgDatabase);
         target.user = parser.value(pgUser);
+        if (target.database.trimmed().isEmpty())
+            return refuse(QStringLiteral("ไม่ได้ระบุชื่อฐานข้อมูลบนเครื่องแม่ข่าย (--postgres-database)"));
+        if (target.host.trimmed().isEmpty())
+            return refuse(QStringLiteral("ไม่ได้ระบุชื่อเครื่องแม่ข่าย (--postgres-host)"));
+        if (!portIsNumber || target.port <= 0 || target.port > 65535)
+            return refuse(QStringLiteral("หมายเลขพอร์ต %1 ไม่ถูกต้อง").arg(parser.value(pgPort)));
         options.postgres = target;
+    } else if (parser.isSet(pgHost) || parser.isSet(pgPort) || parser.isSet(pgUser)) {
+        return refuse(QStringLiteral("ระบุเครื่องแม่ข่าย PostgreSQL แต่ไม่ได้ระบุชื่อฐานข้อมูล (--postgres-database) "
+                                     "จะไม่สร้างฐานข้อมูล SQLite แทน"));
     }
     vt::ConsoleDialogs consoleDialogs;
     vt::setDialogs(&consoleDialogs);
-    QTextStream err(stderr);
     if (const auto error = vt::CreateNewDatabase(parser.value(folder), options)) {
         err << *error << Qt::endl;
         return 1;
@@ -102,6 +130,11 @@ int printPdf(int argc, char** argv)
         err << *error << Qt::endl;
         return 1;
     }
+    const QString pdf = parser.positionalArguments().first();
+    if (const auto refusal = vt::RefuseDataFolderFile(pdf, vt::connectionSettings().DataFolder)) {
+        err << *refusal << Qt::endl;
+        return 2;
+    }
     std::optional<vt::SalesLayout> chosen;
     if (parser.isSet(layout)) {
         for (auto candidate : {vt::SalesLayout::DO8, vt::SalesLayout::DO9, vt::SalesLayout::DO9s,
@@ -121,7 +154,7 @@ int printPdf(int argc, char** argv)
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
             return 1;
         }
-        if (const auto error = vt::WritePdf(*document, parser.positionalArguments().first())) {
+        if (const auto error = vt::WritePdf(*document, pdf)) {
             err << *error << Qt::endl;
             return 1;
         }

@@ -141,6 +141,7 @@ QString phoneParts(const QSqlRecord& customer, bool withFax)
 }
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
@@ -199,10 +200,11 @@ private:
         if (blankPaper_)
             band.box(x, y, w, h);
     }
+    // A value is set smaller rather than cut when it is longer than its field.
     void value(Band& band, double x, double y, double w, const QString& text, Qt::Alignment alignment = kLeft,
                double size = 9.5)
     {
-        band.text(x, y, w, 5, text, {size, false, alignment});
+        band.text(x, y, w, 5, text, {size, false, alignment, true});
     }
 
     QString shownNumber() const
@@ -226,10 +228,10 @@ private:
         }
         const auto [thaiTitle, englishTitle] = titles(t_, r_.DocumentKind, r_.CopyKind);
         const double titleWidth = 75;
-        band.text(x, 0, width_ - x - titleWidth, 7, d_.company.name, {13, true});
-        band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5});
+        band.text(x, 0, width_ - x - titleWidth, 7, d_.company.name, {13, true, kLeft, true});
+        band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5, false, kLeft, true});
         band.text(x, 11.5, width_ - x - titleWidth, 5,
-                  companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5});
+                  companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5, false, kLeft, true});
         const QString taxId = d_.company.taxId.trimmed();
         if (!taxId.isEmpty())
             band.text(x, 16, width_ - x - titleWidth, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษี  ") + taxId,
@@ -243,28 +245,6 @@ private:
         const QSqlRecord& h = d_.header;
         const QSqlRecord& c = d_.customer;
         const double rowHeight = t_.english ? 7.5 : 5.5;
-
-        // Customer side.
-        double row = y + 1;
-        caption(band, 2, row, 24, QStringLiteral("ชื่อลูกค้า"), "CUSTOMER  NAME");
-        value(band, 27, row, split - 30, field(h, "cust_name"));
-        row += rowHeight;
-        if (!t_.shortHeader) {
-            caption(band, 2, row, 24, QStringLiteral("รหัสลูกค้า"), "CUSTOMER NO.");
-            value(band, 27, row, split - 30, field(h, "cust_no"));
-            row += rowHeight;
-        }
-        caption(band, 2, row, 24, QStringLiteral("ที่อยู่"), "ADDRESS");
-        if (layout_ == SalesLayout::DO8 || layout_ == SalesLayout::DO9) {
-            value(band, 27, row, split - 30, customerParts(c, {"cust_add1", "cust_add2"}));
-            value(band, 27, row + rowHeight, split - 30,
-                  customerParts(c, {"cust_add4", "cust_zip"}) + phoneParts(c, true));
-        } else {
-            const bool phone = !t_.shortHeader;
-            value(band, 27, row, split - 30,
-                  customerParts(c, {"cust_add1", "cust_add2", "cust_add4", "cust_zip"}) +
-                      (phone ? phoneParts(c, false) : QString()));
-        }
 
         // Document side.
         struct Entry
@@ -291,6 +271,34 @@ private:
             entries.append({"วันครบกำหนด", "", field(h, "due_date")});
             entries.append({"พนักงานขาย", "", field(h, "sale_no")});
         }
+        const double boxHeight = qMax(double(entries.size()), t_.shortHeader ? 3.0 : 4.0) * rowHeight + 2;
+
+        // Customer side.
+        double row = y + 1;
+        caption(band, 2, row, 24, QStringLiteral("ชื่อลูกค้า"), "CUSTOMER  NAME");
+        value(band, 27, row, split - 30, field(h, "cust_name"));
+        row += rowHeight;
+        if (!t_.shortHeader) {
+            caption(band, 2, row, 24, QStringLiteral("รหัสลูกค้า"), "CUSTOMER NO.");
+            value(band, 27, row, split - 30, field(h, "cust_no"));
+            row += rowHeight;
+        }
+        caption(band, 2, row, 24, QStringLiteral("ที่อยู่"), "ADDRESS");
+        // The whole address however long: it has the rest of the box and wraps within it.
+        QString address;
+        if (layout_ == SalesLayout::DO8 || layout_ == SalesLayout::DO9) {
+            address = customerParts(c, {"cust_add1", "cust_add2"});
+            const QString second = customerParts(c, {"cust_add4", "cust_zip"}) + phoneParts(c, true);
+            if (!address.isEmpty() && !second.isEmpty())
+                address += QLatin1Char('\n');
+            address += second;
+        } else {
+            const bool phone = !t_.shortHeader;
+            address = customerParts(c, {"cust_add1", "cust_add2", "cust_add4", "cust_zip"}) +
+                      (phone ? phoneParts(c, false) : QString());
+        }
+        band.text(27, row, split - 30, y + boxHeight - row - 1, address, {9.5, false, kTopLeft, true});
+
         const double captionWidth = t_.english ? 32 : 26;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const double ey = y + 1 + i * rowHeight;
@@ -298,7 +306,6 @@ private:
                     entries[i].english);
             value(band, split + 2 + captionWidth, ey, width_ - split - captionWidth - 3, entries[i].text);
         }
-        const double boxHeight = qMax(double(entries.size()), t_.shortHeader ? 3.0 : 4.0) * rowHeight + 2;
         box(band, 0, y, split - 2, boxHeight);
         box(band, split, y, width_ - split, boxHeight);
         band.setHeight(y + boxHeight + 2);
@@ -386,7 +393,7 @@ private:
         band.text(e[1].first, 0, e[1].second - 1, 5, AmountText(number(line, "pro_qty")), {9, false, kRight});
         band.text(e[2].first, 0, e[2].second, 5, field(line, "pro_unit"), {9, false, kCentre});
         for (qsizetype i = 0; i < description.size(); ++i)
-            band.text(e[3].first + 1, 5 * i, e[3].second - 2, 5, description[i], {9});
+            band.text(e[3].first + 1, 5 * i, e[3].second - 2, 5, description[i], {9, false, kLeft, true});
         band.text(e[4].first, 0, e[4].second - 1, 5, AmountText(number(line, "unit_price")),
                   {9, false, kRight});
         band.text(e[5].first, 0, e[5].second - 1, 5, AmountText(number(line, "discount")),

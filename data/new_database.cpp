@@ -8,8 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace vt {
 
@@ -49,20 +51,58 @@ QImage placeholderLogo()
     return image;
 }
 
-std::optional<QString> writeFolderFiles(const QString& folder)
+// The folder's own files, written into `stage`; app_path.txt names the folder they will live in.
+std::optional<QString> writeFolderFiles(const QString& stage, const QString& folder, bool demo)
 {
-    QDir dir(folder);
+    QDir dir(stage);
     if (!dir.mkpath(QStringLiteral("picture")))
         return QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1").arg(dir.filePath(QStringLiteral("picture")));
     const QString picture = dir.filePath(QStringLiteral("picture/temp.jpg"));
-    if (!QFile::exists(picture) && !placeholderPicture().save(picture, "JPG"))
+    if (!placeholderPicture().save(picture, "JPG"))
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(picture);
     const QString logo = dir.filePath(QStringLiteral("logo.bmp"));
-    if (!QFile::exists(logo) && !placeholderLogo().save(logo, "BMP"))
+    if (!placeholderLogo().save(logo, "BMP"))
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(logo);
     QFile appPath(dir.filePath(QLatin1String(kAppPathFileName)));
-    if (!appPath.open(QIODevice::WriteOnly | QIODevice::Truncate) || appPath.write(folder.toUtf8()) < 0)
-        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(appPath.fileName());
+    if (!appPath.open(QIODevice::WriteOnly | QIODevice::Truncate) || appPath.write(folder.toUtf8()) < 0 ||
+        !appPath.flush())
+        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(appPath.fileName(), appPath.errorString());
+    appPath.close();
+    if (demo)
+        return WriteDemoPictures(dir.filePath(QStringLiteral("picture")));
+    return std::nullopt;
+}
+
+// Moves what was built in `from` into `to`, leaving out the database `last` and its companions. A file the
+// folder already has is kept (the owner's own logo and photographs), except app_path.txt, which must name
+// this folder.
+std::optional<QString> moveIntoPlace(const QString& from, const QString& to, const QString& last)
+{
+    const QDir source(from);
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        // The database, and the journal it has while its transaction is open.
+        if (!last.isEmpty() && name.startsWith(last))
+            continue;
+        const QString target = QDir(to).filePath(name);
+        const QFileInfo existing(target);
+        if (entry.isDir() && existing.exists()) {
+            if (!existing.isDir())
+                return QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1").arg(target);
+            if (const auto error = moveIntoPlace(entry.filePath(), target, QString()))
+                return error;
+            continue;
+        }
+        if (existing.exists() || existing.isSymLink()) {
+            if (name != QLatin1String(kAppPathFileName))
+                continue;
+            if (!QFile::remove(target))
+                return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(target);
+        }
+        if (!QDir().rename(entry.filePath(), target))
+            return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(target);
+    }
     return std::nullopt;
 }
 
@@ -154,48 +194,72 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
 
 std::optional<QString> CreateNewDatabase(const QString& folderText, const NewDatabaseOptions& options)
 {
+    if (folderText.trimmed().isEmpty())
+        return new_database_texts::kNoFolder;
+    if (options.adminPassword.isEmpty())
+        return new_database_texts::kEmptyPassword;
     const QString folder = normalisedDataFolder(folderText);
-    const QString databaseFile = folder + QLatin1String(kDatabaseFileName);
-    if (QFile::exists(databaseFile) || QFile::exists(folder + QLatin1String(kPostgresFileName)))
+    const QString databaseName = QLatin1String(options.postgres ? kPostgresFileName : kDatabaseFileName);
+    if (QFile::exists(folder + QLatin1String(kDatabaseFileName)) ||
+        QFile::exists(folder + QLatin1String(kPostgresFileName)))
         return QStringLiteral("มีฐานข้อมูลอยู่แล้วที่ %1 จะไม่เขียนทับ").arg(folder);
+    const bool folderIsNew = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return QStringLiteral("ไม่สามารถสร้างโฟลเดอร์ %1").arg(folder);
 
-    if (options.postgres) {
-        writePostgresTarget(folder, *options.postgres);
-    } else {
-        QFile file(databaseFile);
-        if (!file.open(QIODevice::NewOnly))
-            return QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 : %2").arg(databaseFile, file.errorString());
-    }
-    // Nothing half-made is left behind: on failure the new file goes again.
-    auto discard = [&] {
-        QFile::remove(options.postgres ? folder + QLatin1String(kPostgresFileName) : databaseFile);
+    // Everything is built under a hidden folder inside the data folder (one file system, so moving
+    // is renaming) and the database goes into place last: whatever stops the work on the way (a
+    // full disk, a file that cannot be written, the process being killed) leaves no database, and
+    // running the command again starts afresh.
+    QTemporaryDir staging(folder + QStringLiteral(".vt-new-XXXXXX"));
+    const auto failed = [&](const QString& error) -> std::optional<QString> {
+        staging.remove();
+        if (folderIsNew)
+            QDir().rmdir(folder); // only when it is still empty
+        return error;
     };
+    if (!staging.isValid())
+        return failed(QStringLiteral("ไม่สามารถเขียนในโฟลเดอร์ %1 : %2").arg(folder, staging.errorString()));
+    const QString stage = QDir::toNativeSeparators(staging.path() + QLatin1Char('/'));
+    if (const auto error = writeFolderFiles(stage, folder, options.demo))
+        return failed(*error);
 
-    try {
-        Connection connection(ConnectionSettings::forDataFolder(folder));
-        if (options.postgres && postgresHasTables(connection)) {
-            connection.close();
-            discard();
+    if (options.postgres) {
+        writePostgresTarget(stage, *options.postgres);
+    } else {
+        QFile file(stage + databaseName);
+        if (!file.open(QIODevice::NewOnly))
+            return failed(QStringLiteral("ไม่สามารถสร้างแฟ้ม %1 : %2").arg(file.fileName(), file.errorString()));
+    }
+    // The connection is gone before anything is removed or renamed.
+    const auto build = [&]() -> std::optional<QString> {
+        Connection connection(ConnectionSettings::forDataFolder(stage));
+        if (options.postgres && postgresHasTables(connection))
             return QStringLiteral("ฐานข้อมูล %1 บนเครื่องแม่ข่ายมีตารางอยู่แล้ว จะไม่เขียนทับ")
                 .arg(options.postgres->database);
-        }
+        // On PostgreSQL the tables are made in this one transaction too: a failure leaves the server
+        // database as empty as it was.
         Transaction transaction(connection);
         for (const QString& statement : schemaStatements(connection.engine()))
             Sql::run(connection, statement);
         InsertInitialRows(connection, options.adminPassword);
         if (options.demo)
             InsertDemoData(connection);
+        // The folder's other files go first, while the database can still be given up.
+        if (const auto error = moveIntoPlace(stage, folder, databaseName))
+            return error;
         transaction.commit();
+        return std::nullopt;
+    };
+    try {
+        if (const auto error = build())
+            return failed(*error);
     } catch (const DbError& error) {
-        discard();
-        return QStringLiteral("สร้างฐานข้อมูลไม่สำเร็จ : %1").arg(error.engineText());
+        return failed(QStringLiteral("สร้างฐานข้อมูลไม่สำเร็จ : %1").arg(error.engineText()));
     }
-    if (const auto error = writeFolderFiles(folder))
-        return error;
-    if (options.demo)
-        return WriteDemoPictures(QDir(folder).filePath(QStringLiteral("picture")));
+    // Renaming never replaces: a database made meanwhile by someone else stays theirs.
+    if (!QFile::rename(stage + databaseName, folder + databaseName))
+        return failed(QStringLiteral("ไม่สามารถเขียนแฟ้ม %1").arg(folder + databaseName));
     return std::nullopt;
 }
 

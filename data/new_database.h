@@ -21,9 +21,16 @@ struct NewDatabaseOptions
 
 inline const QString kDefaultAdminLogin = QStringLiteral("admin");
 
+namespace new_database_texts {
+inline const QString kNoFolder = QStringLiteral("ไม่ได้ระบุโฟลเดอร์ข้อมูลที่จะสร้าง");
+inline const QString kEmptyPassword = QStringLiteral("รหัสผ่านของผู้ดูแลระบบต้องไม่เป็นค่าว่าง");
+} // namespace new_database_texts
+
 // Makes a data folder with a new database: every table, the settings rows, the price-tier row,
 // the default administrator, the picture folder with its placeholder and the logo placeholder.
-// Refuses to touch an existing database. Returns the error text, or nullopt on success.
+// Refuses to touch an existing database, an unnamed folder and an empty password. The files are
+// built under a temporary name and the database is moved into place only when all succeeded, so a
+// failure leaves no database behind. Returns the error text, or nullopt on success.
 std::optional<QString> CreateNewDatabase(const QString& folder, const NewDatabaseOptions& options);
 
 // The rows every new database starts with; throws DbError.

@@ -14,6 +14,9 @@ struct TextStyle
     double pointSize = 10;
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A text longer than its field wraps at word boundaries onto further lines within the field,
+    // and is set smaller until it fits; otherwise it is cut at the field's edge.
+    bool wrap = false;
 };
 
 // One positioned item of a laid-out page, in millimetres from the paper's top left corner.

@@ -1,11 +1,15 @@
 #include "report/render.h"
 
-#include <QFile>
+#include "data/connection_settings.h"
+#include "data/output_file.h"
+
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace vt {
 
@@ -15,6 +19,35 @@ QStringList DocumentFontFamilies()
     // its characters; the TLWG fonts stand in where it is missing.
     return {QStringLiteral("Noto Sans Thai"), QStringLiteral("Tahoma"), QStringLiteral("Loma"),
             QStringLiteral("Garuda")};
+}
+
+int TextItemFlags(const PageItem& item)
+{
+    return int(item.style.alignment) | (item.style.wrap ? int(Qt::TextWordWrap) : 0);
+}
+
+QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* device)
+{
+    QFont font;
+    font.setFamilies(DocumentFontFamilies());
+    font.setPointSizeF(item.style.pointSize);
+    font.setBold(item.style.bold);
+    if (!item.style.wrap)
+        return font;
+    const double smallest = item.style.pointSize / 2;
+    // A hair of tolerance: metrics are rounded to whole device units.
+    const QRectF room = field.adjusted(0, 0, 0.5, 0.5);
+    for (double size = item.style.pointSize; size > smallest; size -= 0.25) {
+        font.setPointSizeF(size);
+        const QFontMetricsF metrics(font, device);
+        const QRectF needed = metrics.boundingRect(field, TextItemFlags(item), item.text);
+        // One line may stand a little taller than a low field, as an unwrapped text does.
+        const bool oneLine = needed.height() < 1.5 * metrics.lineSpacing();
+        if (needed.width() <= room.width() && (oneLine || needed.height() <= room.height()))
+            return font;
+    }
+    font.setPointSizeF(smallest);
+    return font;
 }
 
 void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
@@ -30,16 +63,12 @@ void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
         const QRectF rect = toDevice(item.rect);
         switch (item.kind) {
         case PageItem::Kind::Text: {
-            QFont font;
-            font.setFamilies(DocumentFontFamilies());
-            font.setPointSizeF(item.style.pointSize);
-            font.setBold(item.style.bold);
-            painter.setFont(font);
+            painter.setFont(TextItemFont(item, rect, painter.device()));
             painter.setPen(Qt::black);
             // A value wider than its field is cut at the field's edge rather than running into the next.
             painter.save();
             painter.setClipRect(rect);
-            painter.drawText(rect, item.style.alignment, item.text);
+            painter.drawText(rect, TextItemFlags(item), item.text);
             painter.restore();
             break;
         }
@@ -89,8 +118,12 @@ QImage RenderPageImage(const LaidOutDocument& document, int pageIndex, double do
 
 std::optional<QString> WritePdf(const LaidOutDocument& document, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (const auto refusal = RefuseDataFolderFile(path, connectionSettings().DataFolder))
+        return refusal;
+    // Written beside the target under a temporary name and renamed over it once complete: a full
+    // disk or a crash leaves the old file as it was, never a truncated one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     {
         QPdfWriter writer(&file);
@@ -99,8 +132,11 @@ std::optional<QString> WritePdf(const LaidOutDocument& document, const QString& 
         writer.setCreator(QStringLiteral("Vanta Tiltra 3.0"));
         RenderDocument(writer, document);
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
+    // Flushed first so that a full disk is reported as such (commit() forgets why it failed); the
+    // temporary file goes with `file` unless committed.
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
+    if (!file.commit())
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     return std::nullopt;
 }

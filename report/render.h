@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -12,6 +14,13 @@ namespace vt {
 // The font families documents are set in, Thai-capable first.
 QStringList DocumentFontFamilies();
 
+// The font a text item is drawn with on `device`, its field being `field` in device units: the
+// item's own, or for a wrapping item the largest size, down to half its own, at which the wrapped
+// text fits the field (a single line only in width: it may stand taller than a low field).
+QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* device);
+// The QPainter::drawText flags of a text item.
+int TextItemFlags(const PageItem& item);
+
 // Paints one page on a device whose resolution is `dotsPerMm` dots per millimetre.
 void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm);
 // Paints every page, one per sheet, on a printer or PDF writer already set to the page size.
@@ -19,7 +28,8 @@ void RenderDocument(QPagedPaintDevice& device, const LaidOutDocument& document);
 // The page as a picture, for the preview.
 QImage RenderPageImage(const LaidOutDocument& document, int pageIndex, double dotsPerMm);
 
-// Writes the document as a PDF file; returns the error text on failure.
+// Writes the document as a PDF file, never onto a file of the data folder, and through a temporary
+// file renamed into place; returns the error text on failure.
 std::optional<QString> WritePdf(const LaidOutDocument& document, const QString& path);
 
 } // namespace vt

@@ -157,8 +157,11 @@ VehicleForm::VehicleForm(QWidget* parent) : QWidget(parent)
         layout->addLayout(grid, 1);
     }
 
-    // Rentable days have no field of their own; the value is kept through an edit.
-    buildField(QStringLiteral("rent_d"))->hide();
+    // Rentable days have no field of their own; the value is kept through an edit. The hidden field
+    // belongs to the form like every other, or it outlives it.
+    QWidget* rentDays = buildField(QStringLiteral("rent_d"));
+    rentDays->setParent(this);
+    rentDays->hide();
 
     auto* side = new QVBoxLayout;
     pictureBox_ = new QLabel;

@@ -3,12 +3,14 @@
 #include "data/decimal_text.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "report/render.h"
 #include "report/report_layout.h"
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/trade_documents.h"
 
+#include <QFontMetricsF>
 #include <QProcess>
 
 using namespace vt;
@@ -277,6 +279,79 @@ private Q_SLOTS:
         QFETCH(QString, layout);
         const auto chosen = SalesLayoutForSetting(line5);
         QCOMPARE(chosen ? SalesLayoutName(*chosen) : QString(), layout);
+    }
+
+    // A tax invoice shows the buyer's whole address however long, on every layout: one field that
+    // wraps, fits inside the customer box at a readable size and overlaps nothing else.
+    void wholeAddressOnEveryLayout_data()
+    {
+        QTest::addColumn<SalesLayout>("layout");
+        for (SalesLayout layout : kAllLayouts)
+            QTest::newRow(qPrintable(SalesLayoutName(layout))) << layout;
+    }
+
+    void wholeAddressOnEveryLayout()
+    {
+        QFETCH(SalesLayout, layout);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const QString number = makeSale(c, 2, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
+        const QList<std::pair<QString, QString>> parts{
+            {QStringLiteral("cust_add1"),
+             QStringLiteral("หมู่บ้านพฤกษาวิลล์ 88/123 หมู่ 7 ซอยลาดพร้าว 101 แยก 44 ถนนลาดพร้าว")},
+            {QStringLiteral("cust_add2"),
+             QStringLiteral("แขวงคลองจั่น เขตบางกะปิ ตรงข้ามศูนย์การค้าเดอะมอลล์ บางกะปิ ชั้น 3 ห้อง 301")},
+            {QStringLiteral("cust_add4"), QStringLiteral("จังหวัดสมุทรปราการ")},
+            {QStringLiteral("cust_zip"), QStringLiteral("10270")},
+            {QStringLiteral("cust_tel"), QStringLiteral("02-258-9999 ต่อ 1234")},
+            {QStringLiteral("cust_fax"), QStringLiteral("02-259-8888 ต่อ 55")}};
+        for (const auto& [column, text] : parts)
+            Sql(c)
+                .add(QStringLiteral("update customer set %1 = :v").arg(column))
+                .bind(QStringLiteral("v"), text)
+                .exec();
+        const LaidOutDocument document =
+            LayOutSalesDocument(layout, LoadSalesDocument(c, number), {2, 1, number});
+        const LaidOutPage& p = document.pages.value(0);
+
+        const PageItem* address = nullptr;
+        for (const PageItem& item : p.items)
+            if (item.kind == PageItem::Kind::Text && item.text.contains(parts[0].second))
+                address = &item;
+        QVERIFY(address);
+        QVERIFY(address->style.wrap);
+        const bool twoLines = layout == SalesLayout::DO8 || layout == SalesLayout::DO9;
+        const bool telephone = layout != SalesLayout::DO9s;
+        for (const auto& [column, text] : parts) {
+            const bool printed = column == QLatin1String("cust_fax")   ? twoLines
+                                 : column == QLatin1String("cust_tel") ? telephone
+                                                                       : true;
+            QVERIFY2(address->text.contains(text) == printed, qPrintable(column + u' ' + address->text));
+        }
+
+        // Inside a box, clear of every other text.
+        bool boxed = false;
+        for (const PageItem& item : p.items) {
+            if (item.kind == PageItem::Kind::Box)
+                boxed = boxed || item.rect.contains(address->rect);
+            if (item.kind == PageItem::Kind::Text && &item != address)
+                QVERIFY2(!item.rect.intersects(address->rect), qPrintable(item.text));
+        }
+        QVERIFY(boxed);
+
+        // Drawn whole: at a readable size the wrapped text fits its field.
+        const double dotsPerMm = 300 / 25.4;
+        QImage image = RenderPageImage(document, 0, dotsPerMm);
+        const QRectF field(address->rect.topLeft() * dotsPerMm, address->rect.size() * dotsPerMm);
+        const QFont font = TextItemFont(*address, field, &image);
+        QVERIFY2(font.pointSizeF() >= 7, qPrintable(QString::number(font.pointSizeF())));
+        const QRectF needed =
+            QFontMetricsF(font, &image).boundingRect(field, TextItemFlags(*address), address->text);
+        QVERIFY(field.adjusted(0, 0, 0.5, 0.5).contains(needed));
+        if (qEnvironmentVariableIsSet("VT_KEEP_PAGES"))
+            image.save(QDir(qEnvironmentVariable("VT_KEEP_PAGES"))
+                           .filePath(SalesLayoutName(layout) + QStringLiteral(".png")));
     }
 
     // The command-line PDF says what the page says.

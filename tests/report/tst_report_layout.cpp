@@ -1,6 +1,7 @@
 #include "report/render.h"
 #include "report/report_layout.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +109,69 @@ private Q_SLOTS:
         info.waitForFinished(30000);
         const QString details = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(details.contains(QStringLiteral("612 x 396 pts")), qPrintable(details)); // half letter
+    }
+
+    // A wrapping text keeps its size while it fits, goes onto further lines in a tall field, is set
+    // smaller in a low one, and in every case ends inside its field.
+    void wrappingTextFitsItsField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSizeF>("field"); // mm
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<int>("lines");
+        const QString address =
+            QStringLiteral("หมู่บ้านพฤกษาวิลล์ 88/123 หมู่ 7 ซอยลาดพร้าว 101 แยก 44 ถนนลาดพร้าว แขวงคลองจั่น เขตบางกะปิ "
+                           "กรุงเทพมหานคร 10240 Tel. 02-258-9999 ต่อ 1234 Fax. 02-259-8888 ต่อ 55");
+        QTest::newRow("fits") << QStringLiteral("คุณสมชาย ใจดี") << QSizeF(60, 5) << true << false << 1;
+        QTest::newRow("long, low field") << QStringLiteral("บริษัท วันต้า ติลตร้า คาร์เซ็นเตอร์ จำกัด (สำนักงานใหญ่)")
+                                         << QSizeF(60, 5) << true << true << 1;
+        QTest::newRow("long, tall field") << address << QSizeF(100, 20) << true << false << 3;
+        QTest::newRow("longer than the tall field") << address << QSizeF(60, 16) << true << true << 4;
+        QTest::newRow("cut when not wrapping") << address << QSizeF(60, 16) << false << false << 1;
+    }
+
+    void wrappingTextFitsItsField()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSizeF, field);
+        QFETCH(bool, wrap);
+        QFETCH(bool, smaller);
+        QFETCH(int, lines);
+        const double dotsPerMm = 300 / 25.4;
+        PageItem item;
+        item.rect = QRectF(QPointF(10, 10), field);
+        item.text = text;
+        item.style = {9.5, false, Qt::AlignLeft | Qt::AlignTop, wrap};
+        QImage image(1000, 1000, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+        image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+        const QRectF rect(item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm);
+
+        const QFont font = TextItemFont(item, rect, &image);
+        QCOMPARE(font.pointSizeF() < 9.5, smaller);
+        const QFontMetricsF metrics(font, &image);
+        const QRectF needed = metrics.boundingRect(rect, TextItemFlags(item), text);
+        QCOMPARE(qRound(needed.height() / metrics.lineSpacing()), lines);
+        if (wrap) {
+            QVERIFY2(needed.width() <= rect.width() + 0.5, qPrintable(QString::number(needed.width())));
+            if (lines > 1)
+                QVERIFY(needed.height() <= rect.height() + 0.5);
+        }
+
+        // What is laid out is what is painted: ink below the first line only when the text wrapped.
+        image.fill(Qt::white);
+        LaidOutPage page;
+        page.items.append(item);
+        {
+            QPainter painter(&image);
+            RenderPage(painter, page, dotsPerMm);
+        }
+        bool inkBelowFirstLine = false;
+        for (int y = qCeil(rect.top() + metrics.lineSpacing() * 1.2); y < rect.bottom(); ++y)
+            for (int x = qFloor(rect.left()); x < rect.right(); ++x)
+                inkBelowFirstLine = inkBelowFirstLine || image.pixelColor(x, y).lightness() < 128;
+        QCOMPARE(inkBelowFirstLine, lines > 1);
     }
 
     void unwritablePdfIsReported()

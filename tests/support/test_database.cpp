@@ -39,10 +39,13 @@ std::optional<PostgresTarget> testServer()
 
 namespace {
 
-// Runs one administrative statement on the test server's maintenance database.
-QString runOnServer(const QString& statement)
+// Runs one administrative statement on a database of the test server, its maintenance database
+// unless named; `result` gets the first column of the first row.
+QString runOnServer(const QString& statement, const QString& database = QString(), QVariant* result = nullptr)
 {
-    const auto server = testServer();
+    auto server = testServer();
+    if (!database.isEmpty())
+        server->database = database;
     const QString name = QStringLiteral("vt-test-admin");
     QString error;
     {
@@ -57,6 +60,8 @@ QString runOnServer(const QString& statement)
             QSqlQuery query(db);
             if (!query.exec(statement))
                 error = query.lastError().text();
+            else if (result && query.next())
+                *result = query.value(0);
         }
         db.close();
     }
@@ -64,15 +69,20 @@ QString runOnServer(const QString& statement)
     return error;
 }
 
+QString newServerDatabaseName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("vt_test_%1_%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
 } // namespace
 
 TestDatabase::TestDatabase(Engine engine, NewDatabaseOptions options) : engine_(engine)
 {
     if (engine == Engine::PostgreSQL) {
-        static QAtomicInt counter;
-        serverDatabase_ = QStringLiteral("vt_test_%1_%2")
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(counter.fetchAndAddRelaxed(1));
+        serverDatabase_ = newServerDatabaseName();
         error_ = runOnServer(
             QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(serverDatabase_));
         if (!error_.isEmpty())
@@ -96,6 +106,33 @@ TestDatabase::~TestDatabase()
     connectionSettings() = ConnectionSettings::forDataFolder(QString());
     if (!serverDatabase_.isEmpty())
         runOnServer(QStringLiteral("drop database if exists %1 with (force)").arg(serverDatabase_));
+}
+
+EmptyServerDatabase::EmptyServerDatabase()
+{
+    if (!testServer()) {
+        error_ = QStringLiteral("no PostgreSQL test server");
+        return;
+    }
+    target_ = *testServer();
+    target_.database = newServerDatabaseName();
+    error_ = runOnServer(
+        QStringLiteral("create database %1 template template0 encoding 'UTF8'").arg(target_.database));
+}
+
+EmptyServerDatabase::~EmptyServerDatabase()
+{
+    if (testServer())
+        runOnServer(QStringLiteral("drop database if exists %1 with (force)").arg(target_.database));
+}
+
+int EmptyServerDatabase::tableCount() const
+{
+    QVariant count;
+    runOnServer(
+        QStringLiteral("select count(*) from information_schema.tables where table_schema = 'public'"),
+        target_.database, &count);
+    return count.toInt();
 }
 
 } // namespace vt::test

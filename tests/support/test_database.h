@@ -41,6 +41,26 @@ private:
     QString error_;
 };
 
+// An empty database on the test server, for a test that makes the tables itself; dropped again
+// afterwards.
+class EmptyServerDatabase
+{
+public:
+    EmptyServerDatabase();
+    ~EmptyServerDatabase();
+    EmptyServerDatabase(const EmptyServerDatabase&) = delete;
+    EmptyServerDatabase& operator=(const EmptyServerDatabase&) = delete;
+
+    const PostgresTarget& target() const { return target_; }
+    const QString& error() const { return error_; }
+    // The number of tables the database has now.
+    int tableCount() const;
+
+private:
+    PostgresTarget target_;
+    QString error_;
+};
+
 } // namespace vt::test
 
 Q_DECLARE_METATYPE(vt::Engine)

@@ -1,0 +1,488 @@
+// The program's command-line entry points, run as the real program in its own process.
+#include "data/connection.h"
+#include "data/password_hash.h"
+#include "data/sql.h"
+#include "support/test_database.h"
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <unistd.h>
+
+using namespace vt;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1; // -1: crashed or did not finish
+    QString errors;
+};
+
+Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        program.setWorkingDirectory(workingDirectory);
+    program.start(QStringLiteral(VT_PROGRAM), arguments);
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+QStringList serverArguments(const PostgresTarget& target)
+{
+    return {QStringLiteral("--postgres-host"),     target.host,
+            QStringLiteral("--postgres-port"),     QString::number(target.port),
+            QStringLiteral("--postgres-user"),     target.user,
+            QStringLiteral("--postgres-database"), target.database};
+}
+
+// Every file and folder below `folder`, relative to it.
+QStringList contents(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    names.sort();
+    return names;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+QString storedAdminPassword(const QString& folder)
+{
+    Connection connection(ConnectionSettings::forDataFolder(normalisedDataFolder(folder)));
+    return Sql(connection)
+        .add(QStringLiteral("select passwd from kalder where usrname = 'admin'"))
+        .open()
+        .text(0, QStringLiteral("passwd"));
+}
+
+// A small file system of its own that a test can fill. Mounting needs root and the right to mount,
+// which a build machine may not give: the test is then skipped with a message.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString& size)
+    {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=") + size, QStringLiteral("tmpfs"), dir_.path()});
+        mounted_ = mount.waitForFinished(30000) && mount.exitStatus() == QProcess::NormalExit &&
+                   mount.exitCode() == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool isMounted() const { return mounted_; }
+    QString path(const QString& name = QString()) const { return QDir(dir_.path()).filePath(name); }
+    bool resize(const QString& size) const
+    {
+        return QProcess::execute(
+                   QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,size=") + size, dir_.path()}) == 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+#define VT_SMALL_DISK(name, size)                                                                            \
+    SmallDisk name(size);                                                                                    \
+    if (!name.isMounted())                                                                                   \
+    QSKIP("cannot mount a small tmpfs here (needs root and the right to mount): the full-disk case is not "  \
+          "tried")
+
+const QString kSale = QStringLiteral("SLRX1000001");
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A command that cannot mean what it says writes nothing at all, not even in the working folder.
+    void initRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("environmentPassword"); // "-" when not set
+        QTest::addColumn<QString>("message");
+        const QString noFolder = new_database_texts::kNoFolder;
+        const QString emptyPassword = new_database_texts::kEmptyPassword;
+        const QString noServerDatabase = QStringLiteral("--postgres-database");
+        QTest::newRow("empty folder") << QStringList{"--init-database", ""} << "-" << noFolder;
+        QTest::newRow("blank folder") << QStringList{"--init-database", "  "} << "-" << noFolder;
+        QTest::newRow("empty password flag")
+            << QStringList{"--init-database", "data", "--admin-password", ""} << "-" << emptyPassword;
+        QTest::newRow("empty password flag beats the environment")
+            << QStringList{"--init-database", "data", "--admin-password", ""} << "4321" << emptyPassword;
+        QTest::newRow("empty password in the environment")
+            << QStringList{"--init-database", "data"} << "" << emptyPassword;
+        QTest::newRow("server without a database")
+            << QStringList{"--init-database", "data", "--postgres-host", "localhost"} << "-"
+            << noServerDatabase;
+        QTest::newRow("port without a database")
+            << QStringList{"--init-database", "data", "--postgres-port", "5433"} << "-" << noServerDatabase;
+        QTest::newRow("user without a database")
+            << QStringList{"--init-database", "data", "--postgres-user", "tiltra"} << "-" << noServerDatabase;
+        QTest::newRow("empty server database")
+            << QStringList{"--init-database", "data", "--postgres-database", ""} << "-" << noServerDatabase;
+        QTest::newRow("bad port") << QStringList{"--init-database", "data", "--postgres-database", "x",
+                                                 "--postgres-port", "54x"}
+                                  << "-"
+                                  << "54x";
+        QTest::newRow("stray argument") << QStringList{"--init-database", "data", "extra"} << "-"
+                                        << "extra";
+    }
+
+    void initRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, environmentPassword);
+        QFETCH(QString, message);
+        QTemporaryDir working;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("VT_ADMIN_PASSWORD"));
+        if (environmentPassword != QLatin1String("-"))
+            environment.insert(QStringLiteral("VT_ADMIN_PASSWORD"), environmentPassword);
+        const Run result = run(arguments, working.path(), environment);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+        QCOMPARE(contents(working.path()), QStringList());
+    }
+
+    // The flag wins over the environment, the environment over the default.
+    void adminPassword_data()
+    {
+        QTest::addColumn<QStringList>("flag");
+        QTest::addColumn<QString>("environmentPassword"); // "-" when not set
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("default") << QStringList{} << "-"
+                                 << "1234";
+        QTest::newRow("environment") << QStringList{} << "4321"
+                                     << "4321";
+        QTest::newRow("flag") << QStringList{"--admin-password", "5678"} << "-"
+                              << "5678";
+        QTest::newRow("flag over environment") << QStringList{"--admin-password", "5678"} << "4321"
+                                               << "5678";
+        QTest::newRow("flag over empty environment") << QStringList{"--admin-password", "5678"} << ""
+                                                     << "5678";
+    }
+
+    void adminPassword()
+    {
+        QFETCH(QStringList, flag);
+        QFETCH(QString, environmentPassword);
+        QFETCH(QString, expected);
+        QTemporaryDir working;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("VT_ADMIN_PASSWORD"));
+        if (environmentPassword != QLatin1String("-"))
+            environment.insert(QStringLiteral("VT_ADMIN_PASSWORD"), environmentPassword);
+        const QString folder = working.filePath(QStringLiteral("data"));
+        const Run result =
+            run(QStringList{QStringLiteral("--init-database"), folder} + flag, working.path(), environment);
+        QCOMPARE(result.exitCode, 0);
+        const QString stored = storedAdminPassword(folder);
+        QVERIFY(VerifyPassword(stored, expected));
+        QVERIFY(!VerifyPassword(stored, QString()));
+    }
+
+    // A folder that cannot take the pictures fails the command; the database is not left behind,
+    // and once the folder is put right the same command succeeds. On PostgreSQL the tables were
+    // already made when the failure came: they go with the transaction.
+    void initFailsOnAnUnwritablePictureFolder_data() { test::addEngineRows(); }
+
+    void initFailsOnAnUnwritablePictureFolder()
+    {
+        QFETCH(Engine, engine);
+        QStringList extra;
+        std::optional<test::EmptyServerDatabase> server;
+        if (engine == Engine::PostgreSQL) {
+            if (!test::testServer()) {
+                if (qEnvironmentVariableIsSet("VT_REQUIRE_POSTGRES"))
+                    QFAIL("no PostgreSQL test server although VT_REQUIRE_POSTGRES is set");
+                QSKIP("no PostgreSQL test server");
+            }
+            server.emplace();
+            QVERIFY2(server->error().isEmpty(), qPrintable(server->error()));
+            extra = serverArguments(server->target());
+        }
+        QTemporaryDir working;
+        const QString folder = working.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(folder));
+        // A file where the picture folder belongs: as root, a folder without write permission
+        // would not stop us.
+        QVERIFY(writeBytes(folder + QStringLiteral("/picture"), "not a folder"));
+
+        const QStringList arguments = QStringList{QStringLiteral("--init-database"), folder} + extra;
+        const Run failed = run(arguments, working.path());
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.errors.contains(QStringLiteral("picture")), qPrintable(failed.errors));
+        for (const QString& name : contents(folder))
+            QVERIFY2(name == QLatin1String("picture") || name == QLatin1String("logo.bmp") ||
+                         name == QLatin1String("app_path.txt"),
+                     qPrintable(name));
+        if (server)
+            QCOMPARE(server->tableCount(), 0);
+
+        QVERIFY(QFile::remove(folder + QStringLiteral("/picture")));
+        const Run retry = run(arguments, working.path());
+        QVERIFY2(retry.exitCode == 0, qPrintable(retry.errors));
+        QVERIFY(VerifyPassword(storedAdminPassword(folder), QStringLiteral("1234")));
+        if (server)
+            QVERIFY(server->tableCount() > 20);
+        QVERIFY(!contents(folder).join(u' ').contains(QStringLiteral(".vt-new")));
+    }
+
+    // The disk fills while the folder's files are written, while the tables are made, or at the
+    // commit: no database is left, and with room again the same command succeeds.
+    void initFailsOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("full at the logo") << "64k";
+        QTest::newRow("full while the tables are made") << "200k";
+        QTest::newRow("full near the end") << "400k";
+    }
+
+    void initFailsOnAFullDisk()
+    {
+        QFETCH(QString, size);
+        VT_SMALL_DISK(disk, size);
+        const QString folder = disk.path(QStringLiteral("data"));
+        const QStringList arguments{QStringLiteral("--init-database"), folder, QStringLiteral("--demo")};
+        const Run failed = run(arguments);
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(!QFile::exists(folder + QStringLiteral("/dat_rent.abs")),
+                 qPrintable(contents(folder).join(u' ')));
+        QVERIFY(!contents(disk.path()).join(u' ').contains(QStringLiteral(".vt-new")));
+
+        QVERIFY(disk.resize(QStringLiteral("8m")));
+        const Run retry = run(arguments);
+        QVERIFY2(retry.exitCode == 0, qPrintable(retry.errors));
+        Connection connection(ConnectionSettings::forDataFolder(normalisedDataFolder(folder)));
+        QVERIFY(!Sql(connection).add(QStringLiteral("select inv_no from invoice")).open().isEmpty());
+    }
+
+    // Killed while the database is being made: nothing counts as a database, and the command
+    // runs again.
+    void initKilledOnTheWay()
+    {
+        QTemporaryDir working;
+        const QString folder = working.filePath(QStringLiteral("data"));
+        const QStringList arguments{QStringLiteral("--init-database"), folder, QStringLiteral("--demo")};
+        QProcess program;
+        program.start(QStringLiteral(VT_PROGRAM), arguments);
+        QVERIFY(program.waitForStarted());
+        // Once the database file exists under its temporary name, the tables are being made.
+        QDeadlineTimer deadline(60000);
+        bool building = false;
+        while (!building && !deadline.hasExpired() && program.state() == QProcess::Running) {
+            for (const QString& name : contents(folder))
+                building = building || (name.contains(QStringLiteral(".vt-new")) &&
+                                        name.endsWith(QStringLiteral("dat_rent.abs")));
+            if (!building)
+                QThread::msleep(1);
+        }
+        program.kill();
+        program.waitForFinished();
+        if (program.exitStatus() == QProcess::NormalExit)
+            QSKIP("the program finished before it could be stopped");
+        QVERIFY(building);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/dat_rent.abs")));
+
+        const Run retry = run(arguments);
+        QVERIFY2(retry.exitCode == 0, qPrintable(retry.errors));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/dat_rent.abs")));
+    }
+
+    // PostgreSQL: the program is held inside its transaction by a lock the test holds, then killed.
+    void initKilledInsideTheServerTransaction()
+    {
+        if (!test::testServer()) {
+            if (qEnvironmentVariableIsSet("VT_REQUIRE_POSTGRES"))
+                QFAIL("no PostgreSQL test server although VT_REQUIRE_POSTGRES is set");
+            QSKIP("no PostgreSQL test server");
+        }
+        test::EmptyServerDatabase server;
+        QVERIFY2(server.error().isEmpty(), qPrintable(server.error()));
+        const QString connectionName = QStringLiteral("holder");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+            holder.setHostName(server.target().host);
+            holder.setPort(server.target().port);
+            holder.setUserName(server.target().user);
+            holder.setDatabaseName(server.target().database);
+            QVERIFY2(holder.open(), qPrintable(holder.lastError().text()));
+            QSqlQuery query(holder);
+            // The program's first table, made but not committed: its own CREATE waits for us.
+            QVERIFY(query.exec(QStringLiteral("begin")));
+            QVERIFY(query.exec(QStringLiteral("create table velmosys (held integer)")));
+
+            QTemporaryDir working;
+            const QString folder = working.filePath(QStringLiteral("data"));
+            const QStringList arguments =
+                QStringList{QStringLiteral("--init-database"), folder} + serverArguments(server.target());
+            QProcess program;
+            program.start(QStringLiteral(VT_PROGRAM), arguments);
+            QVERIFY(program.waitForStarted());
+            bool waiting = false;
+            QDeadlineTimer deadline(60000);
+            while (!waiting && !deadline.hasExpired() && program.state() == QProcess::Running) {
+                QVERIFY(query.exec(QStringLiteral("select pg_stat_clear_snapshot()")));
+                QVERIFY(query.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = "
+                                                  "current_database() and wait_event_type = 'Lock'")));
+                waiting = query.next() && query.value(0).toInt() > 0;
+                if (!waiting)
+                    QThread::msleep(5);
+            }
+            QVERIFY(waiting);
+            program.kill();
+            program.waitForFinished();
+            QVERIFY(query.exec(QStringLiteral("rollback")));
+            holder.close();
+
+            // The server ends the killed session's transaction: nothing of it stays.
+            deadline.setRemainingTime(30000);
+            while (server.tableCount() != 0 && !deadline.hasExpired())
+                QThread::msleep(20);
+            QCOMPARE(server.tableCount(), 0);
+            QVERIFY(!QFile::exists(folder + QStringLiteral("/postgres.ini")));
+            const Run retry = run(arguments);
+            QVERIFY2(retry.exitCode == 0, qPrintable(retry.errors));
+            QVERIFY(server.tableCount() > 20);
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+
+    // Never onto the database or any file of the data folder, however it is named.
+    void printRefusesTheDataFolder_data() { test::addEngineRows(); }
+
+    void printRefusesTheDataFolder()
+    {
+        QFETCH(Engine, engine);
+        NewDatabaseOptions options;
+        options.demo = true;
+        VT_TEST_DATABASE(db, engine, options);
+        QTemporaryDir elsewhere;
+        const QString database = db.folder() + (engine == Engine::SQLite ? QStringLiteral("dat_rent.abs")
+                                                                         : QStringLiteral("postgres.ini"));
+        const QString otherEngine = db.folder() + (engine == Engine::SQLite ? QStringLiteral("postgres.ini")
+                                                                            : QStringLiteral("dat_rent.abs"));
+        const QString hardLink = elsewhere.filePath(QStringLiteral("hard.pdf"));
+        QVERIFY(::link(QFile::encodeName(database).constData(), QFile::encodeName(hardLink).constData()) ==
+                0);
+        const QString symbolicLink = elsewhere.filePath(QStringLiteral("soft.pdf"));
+        QVERIFY(QFile::link(database, symbolicLink));
+
+        const QStringList targets{database,
+                                  db.folder() + QStringLiteral("app_path.txt"),
+                                  db.folder() + QStringLiteral("logo.bmp"),
+                                  db.folder() + QStringLiteral("picture/temp.jpg"),
+                                  db.folder() + QStringLiteral("picture/new.pdf"),
+                                  db.folder() + QStringLiteral("dat_rent.abs-journal"),
+                                  db.folder() + QStringLiteral("picture/../dat_rent.abs"),
+                                  hardLink,
+                                  symbolicLink,
+                                  otherEngine};
+        for (const QString& target : targets) {
+            const bool existed = QFile::exists(target);
+            const QByteArray before = bytesOf(target);
+            const Run result = run(
+                {QStringLiteral("--print-pdf"), kSale, target, QStringLiteral("--data-folder"), db.folder()});
+            QVERIFY2(result.exitCode == 2, qPrintable(target + result.errors));
+            QVERIFY2(result.errors.contains(QStringLiteral("จะไม่เขียนทับ")), qPrintable(result.errors));
+            QCOMPARE(QFile::exists(target), existed);
+            QCOMPARE(bytesOf(target), before);
+        }
+        // Still a working database.
+        Connection connection;
+        QVERIFY(!Sql(connection).add(QStringLiteral("select inv_no from invoice")).open().isEmpty());
+
+        // An old PDF elsewhere is replaced; the user's own documents may go into the data folder,
+        // and be written again.
+        const QString old = elsewhere.filePath(QStringLiteral("old.pdf"));
+        QVERIFY(writeBytes(old, "an older document"));
+        for (const QString& target : QStringList{old, db.folder() + QStringLiteral("sale.pdf"),
+                                                 db.folder() + QStringLiteral("sale.pdf")}) {
+            const Run result = run(
+                {QStringLiteral("--print-pdf"), kSale, target, QStringLiteral("--data-folder"), db.folder()});
+            QVERIFY2(result.exitCode == 0, qPrintable(result.errors));
+            QVERIFY(pdfText(target).contains(QStringLiteral("SLRX-1-000001")));
+        }
+    }
+
+    // A disk too full for the document keeps the old file whole, and no part of the new one.
+    void printOnAFullDisk()
+    {
+        NewDatabaseOptions options;
+        options.demo = true;
+        VT_TEST_DATABASE(db, Engine::SQLite, options);
+        VT_SMALL_DISK(disk, QStringLiteral("64k"));
+        QByteArray old(20000, 'o');
+        QVERIFY(writeBytes(disk.path(QStringLiteral("old.pdf")), old));
+        // Leaves about 12 KB: less than the document needs.
+        QVERIFY(writeBytes(disk.path(QStringLiteral("filler")), QByteArray(30000, 0)));
+
+        for (const QString& name : {QStringLiteral("old.pdf"), QStringLiteral("new.pdf")}) {
+            const Run result = run({QStringLiteral("--print-pdf"), kSale, disk.path(name),
+                                    QStringLiteral("--data-folder"), db.folder()});
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(result.errors.contains(QStringLiteral("No space left on device")),
+                     qPrintable(result.errors));
+            QCOMPARE(contents(disk.path()),
+                     (QStringList{QStringLiteral("filler"), QStringLiteral("old.pdf")}));
+            QCOMPARE(bytesOf(disk.path(QStringLiteral("old.pdf"))), old);
+        }
+
+        // With room again the old file is replaced whole.
+        QVERIFY(QFile::remove(disk.path(QStringLiteral("filler"))));
+        const Run result = run({QStringLiteral("--print-pdf"), kSale, disk.path(QStringLiteral("old.pdf")),
+                                QStringLiteral("--data-folder"), db.folder()});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.errors));
+        QVERIFY(pdfText(disk.path(QStringLiteral("old.pdf"))).contains(QStringLiteral("SLRX-1-000001")));
+        QCOMPARE(contents(disk.path()), QStringList{QStringLiteral("old.pdf")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
