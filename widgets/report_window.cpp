@@ -85,14 +85,14 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
             form->addRow(parameter.caption, editor);
         }
         top->addLayout(form);
-        QPushButton* runButton = button(QStringLiteral("ประมวลผล"), "run", this);
+        QPushButton* runButton = button(QStringLiteral("ประมวลผล"), "runButton", this);
         connect(runButton, &QPushButton::clicked, this, [this] { runCommand([this] { run(); }); });
         top->addWidget(runButton, 0, Qt::AlignBottom);
     }
     top->addStretch();
-    preview_ = button(QStringLiteral("แสดงก่อนพิมพ์"), "preview", this);
-    print_ = button(QStringLiteral("พิมพ์"), "print", this);
-    QPushButton* closeButton = button(QStringLiteral("เลิก"), "close", this);
+    preview_ = button(QStringLiteral("แสดงก่อนพิมพ์"), "previewButton", this);
+    print_ = button(QStringLiteral("พิมพ์"), "printButton", this);
+    QPushButton* closeButton = button(QStringLiteral("เลิก"), "closeButton", this);
     for (QPushButton* each : {preview_, print_, closeButton})
         top->addWidget(each, 0, Qt::AlignBottom);
     layout->addLayout(top);
