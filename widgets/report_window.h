@@ -23,7 +23,7 @@ class ReportWindow : public ChildWindow
 public:
     explicit ReportWindow(const ReportDefinition& definition, QWidget* parent = nullptr);
 
-    const GridModel& model() const { return *model_; }
+    GridModel& model() const { return *model_; }
 
 protected:
     void firstActivation() override;
