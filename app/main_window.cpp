@@ -5,6 +5,7 @@
 #include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/process_state.h"
+#include "app/report_list.h"
 #include "app/system_setting_window.h"
 #include "data/company_settings.h"
 #include "data/connection.h"
@@ -15,6 +16,7 @@
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
+#include "widgets/report_window.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -209,6 +211,12 @@ void TMainWindow::buildMenus()
     on("N49", [this] { addChildWindow(new TRef_Project); });
     on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
     on("N66", [this] { OpenTradeReport(QStringLiteral("1")); });
+    on("N62", [this] {
+        OpenReport(*FindReport(QStringLiteral("Trep_supply")), [this](QWidget* w) { addChildWindow(w); });
+    });
+    on("N63", [this] {
+        OpenReport(*FindReport(QStringLiteral("Trep_cust")), [this](QWidget* w) { addChildWindow(w); });
+    });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
     on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
     on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });

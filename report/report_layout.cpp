@@ -43,12 +43,34 @@ Band& Band::picture(double x, double y, double width, double height, const QImag
     return *this;
 }
 
+Band& Band::add(const Band& other, double x, double y)
+{
+    for (PageItem item : other.items()) {
+        item.rect.translate(x, y);
+        items_.append(item);
+    }
+    return *this;
+}
+
 ReportLayout::ReportLayout(const QString& title, const QSizeF& pageSize, const QMarginsF& margins)
     : title_(title), pageSize_(pageSize), margins_(margins)
 {
 }
 
+void ReportLayout::addDetail(const Band& band, const QList<double>& amounts)
+{
+    details_.append({band, amounts});
+}
+
 namespace {
+
+void addTo(QList<double>& sums, const QList<double>& amounts)
+{
+    if (sums.size() < amounts.size())
+        sums.resize(amounts.size(), 0.0);
+    for (qsizetype i = 0; i < amounts.size(); ++i)
+        sums[i] += amounts.at(i);
+}
 
 void place(LaidOutPage& page, const Band& band, double left, double top)
 {
@@ -69,8 +91,10 @@ LaidOutDocument ReportLayout::layout() const
     const double bottom = pageSize_.height() - margins_.bottom() - pageFooter.height();
 
     double y = 0;
+    QList<PageTotals> totals;
     auto startPage = [&] {
         document.pages.append(LaidOutPage());
+        totals.append({totals.isEmpty() ? QList<double>() : totals.last().running, {}});
         y = margins_.top();
         place(document.pages.last(), pageHeader, left, y);
         y += pageHeader.height();
@@ -79,23 +103,32 @@ LaidOutDocument ReportLayout::layout() const
     };
     startPage();
     const double firstRow = y;
-    for (const Band& detail : details_) {
+    for (const Detail& detail : details_) {
         // A band taller than a whole page is placed anyway rather than looping for ever.
-        if (y + detail.height() > bottom && y > firstRow)
+        if (y + detail.band.height() > bottom && y > firstRow)
             startPage();
-        place(document.pages.last(), detail, left, y);
-        y += detail.height();
+        place(document.pages.last(), detail.band, left, y);
+        y += detail.band.height();
+        addTo(totals.last().running, detail.amounts);
+        addTo(totals.last().onPage, detail.amounts);
     }
     if (!summary.isEmpty() || summary.height() > 0) {
         if (y + summary.height() > bottom && y > firstRow)
             startPage();
+        // A page holding only the summary carries the same running totals as the one before.
         place(document.pages.last(), summary, left, y);
     }
 
     const int count = int(document.pages.size());
     for (int i = 0; i < count; ++i) {
         LaidOutPage& page = document.pages[i];
-        place(page, pageFooter, left, bottom);
+        if (fillPageFooter) {
+            Band footer = pageFooter;
+            fillPageFooter(footer, totals.at(i));
+            place(page, footer, left, bottom);
+        } else {
+            place(page, pageFooter, left, bottom);
+        }
         for (PageItem& item : page.items)
             if (item.kind == PageItem::Kind::Text)
                 item.text.replace(QLatin1String("{page}"), QString::number(i + 1))

@@ -3,6 +3,7 @@
 #include "report/output.h"
 
 #include <QMarginsF>
+#include <functional>
 
 namespace vt {
 
@@ -21,10 +22,21 @@ public:
     Band& line(double x1, double y1, double x2, double y2, double penWidth = 0.2);
     Band& box(double x, double y, double width, double height, double penWidth = 0.2);
     Band& picture(double x, double y, double width, double height, const QImage& image);
+    // Every item of `other`, moved by (x, y).
+    Band& add(const Band& other, double x = 0, double y = 0);
 
 private:
     double height_;
     QList<PageItem> items_;
+};
+
+// What a page footer may show besides the page number: sums of the amounts its details carry.
+struct PageTotals
+{
+    // From the first page to the end of this one.
+    QList<double> running;
+    // Of this page alone.
+    QList<double> onPage;
 };
 
 // Page-header, column-header and page-footer bands repeat on every page; detail bands flow down
@@ -39,7 +51,11 @@ public:
     Band columnHeader;
     Band pageFooter;
     Band summary;
-    void addDetail(const Band& band) { details_.append(band); }
+    // `amounts` are what the band adds to its page's totals; bands without them add nothing.
+    void addDetail(const Band& band, const QList<double>& amounts = {});
+    // Adds to each page's copy of the page footer what depends on the page's totals; the footer
+    // keeps pageFooter's height.
+    std::function<void(Band& footer, const PageTotals& totals)> fillPageFooter;
 
     // The printable width between the margins.
     double contentWidth() const { return pageSize_.width() - margins_.left() - margins_.right(); }
@@ -50,7 +66,12 @@ private:
     QString title_;
     QSizeF pageSize_;
     QMarginsF margins_;
-    QList<Band> details_;
+    struct Detail
+    {
+        Band band;
+        QList<double> amounts;
+    };
+    QList<Detail> details_;
 };
 
 namespace paper {

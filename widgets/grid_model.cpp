@@ -39,7 +39,7 @@ void GridModel::reset(const QList<Rows>& pages, PageSource source, qsizetype pag
     order_.clear();
     for (qsizetype page = 0; page < pages_.size(); ++page)
         for (qsizetype row = 0; row < pages_[page].size(); ++row)
-            order_.append({page, row});
+            order_.append({page, row, order_.size()});
     shown_ = 0;
     source_ = std::move(source);
     pageSize_ = pageSize;
@@ -59,7 +59,7 @@ bool GridModel::readPage()
     const qsizetype page = pages_.size();
     pages_.append(rows);
     for (qsizetype row = 0; row < rows.size(); ++row)
-        order_.append({page, row});
+        order_.append({page, row, order_.size()});
     return !rows.isEmpty();
 }
 
@@ -69,16 +69,17 @@ void GridModel::readAllPages()
     }
 }
 
-QVariant GridModel::valueAt(const RowRef& ref, const QString& column) const
+QVariant GridModel::cellValue(const RowRef& ref, const GridColumn& column) const
 {
-    return pages_.at(ref.page).value(ref.row, column);
+    return column.value(pages_.at(ref.page), ref.row, ref.arrival);
 }
 
 QVariant GridModel::value(int row, const QString& column) const
 {
     if (row < 0 || row >= shown_)
         return {};
-    return valueAt(order_.at(row), column);
+    const RowRef& ref = order_.at(row);
+    return pages_.at(ref.page).value(ref.row, column);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
@@ -98,11 +99,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const GridColumn& column = columns_.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return column.text(value(index.row(), column.column));
+        return column.text(cellValue(order_.at(index.row()), column));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.alignment);
     case RawValueRole:
-        return value(index.row(), column.column);
+        return cellValue(order_.at(index.row()), column);
     default:
         return {};
     }
@@ -139,10 +140,10 @@ void GridModel::fetchMore(const QModelIndex& parent)
 bool GridModel::lessThan(const RowRef& a, const RowRef& b, int column) const
 {
     if (column < 0 || column >= columns_.size())
-        return std::tie(a.page, a.row) < std::tie(b.page, b.row);
+        return a.arrival < b.arrival;
     const GridColumn& shown = columns_.at(column);
-    const QVariant left = valueAt(a, shown.column);
-    const QVariant right = valueAt(b, shown.column);
+    const QVariant left = cellValue(a, shown);
+    const QVariant right = cellValue(b, shown);
     // Empty cells first, as an empty text sorts before any other.
     if (left.isNull() != right.isNull())
         return left.isNull();
@@ -164,9 +165,7 @@ void GridModel::showAll()
 
 void GridModel::sort(int column, Qt::SortOrder order)
 {
-    const auto arrivalOrder = [](const RowRef& a, const RowRef& b) {
-        return std::tie(a.page, a.row) < std::tie(b.page, b.row);
-    };
+    const auto arrivalOrder = [](const RowRef& a, const RowRef& b) { return a.arrival < b.arrival; };
     // A grid that starts unsorted need not read a page source to its end.
     if (column < 0 && std::is_sorted(order_.cbegin(), order_.cend(), arrivalOrder))
         return;
@@ -183,13 +182,12 @@ void GridModel::sort(int column, Qt::SortOrder order)
         return order == Qt::AscendingOrder || column < 0 ? lessThan(a, b, column) : lessThan(b, a, column);
     });
 
+    QList<qsizetype> positionOf(order_.size());
+    for (qsizetype position = 0; position < order_.size(); ++position)
+        positionOf[order_.at(position).arrival] = position;
     QModelIndexList after;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const RowRef ref = beforeRefs.at(i);
-        const auto at = std::find_if(order_.cbegin(), order_.cend(),
-                                     [&](const RowRef& r) { return r.page == ref.page && r.row == ref.row; });
-        after.append(index(static_cast<int>(at - order_.cbegin()), before.at(i).column()));
-    }
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(static_cast<int>(positionOf.at(beforeRefs.at(i).arrival)), before.at(i).column()));
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

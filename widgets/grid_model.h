@@ -51,13 +51,15 @@ private:
     {
         qsizetype page = 0;
         qsizetype row = 0;
+        // Place in the order the rows came.
+        qsizetype arrival = 0;
     };
 
     void reset(const QList<Rows>& pages, PageSource source, qsizetype pageSize);
     bool readPage();
     void readAllPages();
     void showAll();
-    QVariant valueAt(const RowRef& ref, const QString& column) const;
+    QVariant cellValue(const RowRef& ref, const GridColumn& column) const;
     bool lessThan(const RowRef& a, const RowRef& b, int column) const;
 
     GridColumns columns_;

@@ -1,0 +1,24 @@
+#include "app/report_list.h"
+
+#include "trading/party_lists.h"
+
+namespace vt {
+
+const QList<const ReportDefinition*>& Reports()
+{
+    static const QList<const ReportDefinition*> reports = {
+        &SupplierListReport(),
+        &CustomerListReport(),
+    };
+    return reports;
+}
+
+const ReportDefinition* FindReport(const QString& name)
+{
+    for (const ReportDefinition* report : Reports())
+        if (report->name == name)
+            return report;
+    return nullptr;
+}
+
+} // namespace vt

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "report/output.h"
+#include "report/report_definition.h"
+
+namespace vt {
+
+// A report's rows laid out as its printed table: the title on every page, the column captions,
+// one line per row, a footer after each group, the sums at the end and, when the definition asks,
+// the running sums at the foot of every page.
+LaidOutDocument LayOutReport(const ReportDefinition& definition, const Rows& rows);
+
+} // namespace vt

@@ -1,0 +1,127 @@
+#include "data/connection.h"
+#include "data/decimal_text.h"
+#include "data/sql.h"
+#include "report/table_report.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+using namespace vt;
+
+namespace {
+
+// Rows 1…`count`: three to a document ("D1", "D2", …), amount ten times the row number.
+Rows documentLines(Connection& connection, int count)
+{
+    return Sql(connection)
+        .add(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count)"))
+        .add(QStringLiteral("select cast(i as varchar(10)) as no,"))
+        .add(QStringLiteral("  'D' || cast((i - 1) / 3 + 1 as varchar(10)) as doc,"))
+        .add(QStringLiteral("  cast(i * 10 as double precision) as amount from n order by i"))
+        .bind(QStringLiteral(":count"), count)
+        .open();
+}
+
+ReportDefinition documentReport()
+{
+    ReportDefinition report;
+    report.name = QStringLiteral("lines");
+    report.title = QStringLiteral("รายการเอกสาร");
+    report.columns = {
+        {QStringLiteral("ลำดับ"), QStringLiteral("no"), {}, Qt::AlignLeft | Qt::AlignVCenter, 8},
+        {QStringLiteral("เอกสาร"), QStringLiteral("doc"), {}, Qt::AlignLeft | Qt::AlignVCenter, 12},
+        {QStringLiteral("จำนวนเงิน"), QStringLiteral("amount"), QStringLiteral("##,###,##0.00"),
+         Qt::AlignRight | Qt::AlignVCenter, 16},
+    };
+    report.summed = {QStringLiteral("amount")};
+    report.group = ReportGroup{QStringLiteral("doc"), QStringLiteral("รวมเอกสาร"), {QStringLiteral("doc")}};
+    report.pageTotalCaption = QStringLiteral("ยอดสะสม");
+    return report;
+}
+
+// The texts of the row that holds `caption`, after it, left to right.
+QStringList rowAfter(const LaidOutPage& page, const PageItem* caption)
+{
+    QStringList texts;
+    QList<const PageItem*> row;
+    for (const PageItem& item : page.items)
+        if (item.kind == PageItem::Kind::Text && qAbs(item.rect.top() - caption->rect.top()) < 0.5 &&
+            item.rect.left() > caption->rect.left())
+            row.append(&item);
+    std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+    for (const PageItem* item : row)
+        texts.append(item->text);
+    return texts;
+}
+
+// Sum of the amounts of the detail rows printed on the page, read back from their texts.
+double printedAmounts(const LaidOutPage& page, int rows)
+{
+    double sum = 0;
+    for (int i = 1; i <= rows; ++i)
+        if (page.find(QString::number(i)))
+            sum += i * 10;
+    return sum;
+}
+
+} // namespace
+
+class TestTableReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void groupFootersEndTotalsAndRunningPageTotals_data() { test::addEngineRows(); }
+    void groupFootersEndTotalsAndRunningPageTotals()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(database, engine);
+        Connection connection(database.settings());
+        const Rows rows = documentLines(connection, 61);
+        const LaidOutDocument document = LayOutReport(documentReport(), rows);
+        QCOMPARE(document.pages.size(), 3);
+        const LaidOutPage& first = document.pages.first();
+        const LaidOutPage& last = document.pages.last();
+
+        // A footer follows every change of document, with the document and its sum.
+        const QStringList start = first.texts().mid(4, 12);
+        QCOMPARE(start, (QStringList{"1", "D1", "10.00", "2", "D1", "20.00", "3", "D1", "30.00", "รวมเอกสาร",
+                                     "D1", "60.00"}));
+        // The last document has one line; its footer comes before the report-end total.
+        const QStringList end = last.texts();
+        const qsizetype at = end.indexOf(QStringLiteral("61"));
+        QVERIFY(at > 0);
+        QCOMPARE(end.mid(at, 8),
+                 (QStringList{"61", "D21", "610.00", "รวมเอกสาร", "D21", "610.00", "รวมทั้งสิ้น", "18,910.00"}));
+
+        // Every page footer carries the sum of the lines printed up to the end of its page.
+        double running = 0;
+        for (const LaidOutPage& page : document.pages) {
+            running += printedAmounts(page, 61);
+            QCOMPARE(rowAfter(page, page.find(QStringLiteral("ยอดสะสม"))), QStringList{AmountText(running)});
+        }
+        QCOMPARE(running, 18910.0);
+        QVERIFY(first.find(QStringLiteral("หน้า 1")));
+        // The footer sits at the foot of the page, under every line.
+        const PageItem* footer = first.find(QStringLiteral("ยอดสะสม"));
+        QVERIFY(footer->rect.top() >= first.find(QStringLiteral("27"))->rect.bottom());
+    }
+
+    void noRowsStillPrintsHeadingsAndZeroTotals_data() { test::addEngineRows(); }
+    void noRowsStillPrintsHeadingsAndZeroTotals()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(database, engine);
+        Connection connection(database.settings());
+        ReportDefinition report = documentReport();
+        Rows none = Sql(connection).add(QStringLiteral("select * from customer")).open();
+        const LaidOutDocument document = LayOutReport(report, none);
+        QCOMPARE(document.pages.size(), 1);
+        QCOMPARE(document.pages[0].texts(), (QStringList{"รายการเอกสาร", "ลำดับ", "เอกสาร", "จำนวนเงิน",
+                                                         "รวมทั้งสิ้น", "0.00", "ยอดสะสม", "0.00", "หน้า 1"}));
+    }
+};
+
+QTEST_MAIN(TestTableReport)
+#include "tst_table_report.moc"

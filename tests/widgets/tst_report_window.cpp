@@ -1,0 +1,157 @@
+#include "data/connection.h"
+#include "data/sql.h"
+#include "support/captured_output.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "trading/party_lists.h"
+#include "widgets/grid_model.h"
+#include "widgets/report_window.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace vt;
+using test::CapturedOutput;
+using test::ScriptedDialogs;
+
+namespace {
+
+ReportDefinition lineReport(ReportValues* asked)
+{
+    ReportDefinition report;
+    report.name = QStringLiteral("lines");
+    report.title = QStringLiteral("รายการเอกสาร");
+    report.parameters = {
+        {QStringLiteral("from"),
+         QStringLiteral("ตั้งแต่วันที่"),
+         ReportParameter::Kind::Date,
+         {},
+         [] { return QStringLiteral("01/01/2567"); }},
+        {QStringLiteral("count"), QStringLiteral("จำนวน"), ReportParameter::Kind::Choice, {"3", "40"}, {}},
+    };
+    report.query = [asked](Connection& connection, const ReportValues& values) {
+        *asked = values;
+        return Sql(connection)
+            .add(QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count)"))
+            .add(QStringLiteral(
+                "select cast(i as varchar(10)) as no, cast(i * 10 as double precision) as amount"))
+            .add(QStringLiteral("from n order by i"))
+            .bind(QStringLiteral(":count"), values.value(QStringLiteral("count")).toInt())
+            .open();
+    };
+    report.columns = {
+        {QStringLiteral("ลำดับ"), QStringLiteral("no"), {}, Qt::AlignLeft | Qt::AlignVCenter, 8},
+        {QStringLiteral("จำนวนเงิน"), QStringLiteral("amount"), QStringLiteral("##,###,##0.00"),
+         Qt::AlignRight | Qt::AlignVCenter, 16},
+    };
+    report.summed = {QStringLiteral("amount")};
+    return report;
+}
+
+void click(QWidget& window, const char* name)
+{
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestReportWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void runsWithItsParametersAndPrintsWhatItShows_data() { test::addEngineRows(); }
+    void runsWithItsParametersAndPrintsWhatItShows()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(database, engine);
+        ScriptedDialogs dialogs;
+        CapturedOutput output;
+        ReportValues asked;
+        const ReportDefinition definition = lineReport(&asked);
+        ReportWindow window(definition);
+        QAbstractItemModelTester tester(&window.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QStringLiteral("รายการเอกสาร"));
+        // With parameters to choose, nothing runs and nothing prints before "ประมวลผล".
+        QCOMPARE(window.model().rowCount(), 0);
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("previewButton"))->isEnabled());
+
+        window.findChild<QComboBox*>(QStringLiteral("count"))->setCurrentText(QStringLiteral("40"));
+        click(window, "runButton");
+        QCOMPARE(asked.value(QStringLiteral("from")), QStringLiteral("01/01/2567"));
+        QCOMPARE(asked.value(QStringLiteral("count")), QStringLiteral("40"));
+        auto* grid = window.findChild<QTableView*>(QStringLiteral("grid"));
+        QTRY_VERIFY(window.model().rowCount() > 0);
+        QCOMPARE(grid->model()->data(grid->model()->index(1, 1)).toString(), QStringLiteral("20.00"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("8,200.00"));
+
+        // A date that names no day is refused, and the rows stay as they were.
+        auto* from = window.findChild<QLineEdit*>(QStringLiteral("from"));
+        from->setText(QStringLiteral("31/02/2567"));
+        window.findChild<QComboBox*>(QStringLiteral("count"))->setCurrentText(QStringLiteral("3"));
+        click(window, "runButton");
+        QCOMPARE(dialogs.texts(), QStringList{kReportDateRefused + QStringLiteral("ตั้งแต่วันที่")});
+        QCOMPARE(asked.value(QStringLiteral("count")), QStringLiteral("40"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("8,200.00"));
+
+        // Preview and print lay the rows out in the report's own order, whatever the grid's sort.
+        grid->sortByColumn(1, Qt::DescendingOrder);
+        click(window, "previewButton");
+        click(window, "printButton");
+        QCOMPARE(output.delivered.size(), 2);
+        QCOMPARE(output.delivered[0].second, OutputMode::Preview);
+        QCOMPARE(output.delivered[1].second, OutputMode::Print);
+        const LaidOutPage& page = output.delivered[0].first.pages.first();
+        QCOMPARE(page.texts().mid(0, 5), (QStringList{"รายการเอกสาร", "ลำดับ", "จำนวนเงิน", "1", "10.00"}));
+        QVERIFY(output.delivered[0].first.pages.last().find(QStringLiteral("8,200.00")));
+    }
+
+    void showsAPartyListWithoutAsking_data() { test::addEngineRows(); }
+    void showsAPartyListWithoutAsking()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(database, engine);
+        ScriptedDialogs dialogs;
+        {
+            Connection connection;
+            for (const auto& [code, name, tel] :
+                 {std::tuple{"S1", "ขจร ยนต์", "02-1"}, {"S2", "กมล การค้า", ""}})
+                Sql::insert(connection, QStringLiteral("supply"),
+                            {{QStringLiteral("cust_no"), QString::fromUtf8(code)},
+                             {QStringLiteral("cust_name"), QString::fromUtf8(name)},
+                             {QStringLiteral("cust_add1"), QStringLiteral("ชลบุรี")},
+                             {QStringLiteral("cust_tel"), QString::fromUtf8(tel)}});
+        }
+        ReportWindow window(SupplierListReport());
+        QAbstractItemModelTester tester(&window.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.model().rowCount(), 2);
+        const QAbstractItemModel& model = window.model();
+        auto row = [&](int r) {
+            QStringList texts;
+            for (int c = 0; c < model.columnCount(); ++c)
+                texts.append(model.data(model.index(r, c)).toString());
+            return texts;
+        };
+        QCOMPARE(row(0), (QStringList{"1", "S2", "กมล การค้า", "ชลบุรี"}));
+        QCOMPARE(row(1), (QStringList{"2", "S1", "ขจร ยนต์", "ชลบุรี Tel. 02-1"}));
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReportWindow)
+#include "tst_report_window.moc"
