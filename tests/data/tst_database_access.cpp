@@ -191,6 +191,7 @@ private Q_SLOTS:
         Sql(connection)
             .add(QStringLiteral("update customer set cust_disc = 2.5 where cust_no = '00002'"))
             .exec();
+        Sql(connection).add(QStringLiteral("update customer set cust_add3 = null")).exec();
         const Rows rows =
             Sql(connection)
                 .add(QStringLiteral("select cust_no, CUST_DISC, cust_add3 from customer order by cust_no"))
@@ -240,6 +241,7 @@ private Q_SLOTS:
                      .exec(),
                  1);
         // A column read as null is matched as null.
+        Sql(connection).add(QStringLiteral("update customer set cust_add3 = null")).exec();
         QCOMPARE(
             UpdateStatement(
                 connection, QStringLiteral("customer"), {{QStringLiteral("cust_add3"), QStringLiteral("x")}},
