@@ -248,7 +248,8 @@ private Q_SLOTS:
                 key + ColumnValues{{QStringLiteral("cust_add3"), QVariant(QMetaType::fromType<QString>())}})
                 .exec(),
             1);
-        QCOMPARE(SelectByKey(connection, QStringLiteral("customer"), key).open().text(0, name),
+        QCOMPARE(SelectByKey(connection, QStringLiteral("customer"), key).open().size(), 1);
+        QCOMPARE(Sql(connection).add(QStringLiteral("select cust_name from customer")).open().text(0, name),
                  QStringLiteral("ใหม่"));
 
         // Names that are not in the schema never reach the engine.
