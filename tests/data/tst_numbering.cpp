@@ -127,6 +127,14 @@ private Q_SLOTS:
         QCOMPARE(NextDocumentNumber(connection, {kSales.table, kSales.column, QStringLiteral("NEW02")}),
                  std::optional<QString>(QStringLiteral("NEW02000001")));
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Input).size(), 1);
+
+        // A number column whose index covers only filled numbers: empty ones are no part of a series.
+        for (const char* number : {"RENT1000041", "", ""})
+            Sql::insert(connection, QStringLiteral("v_rent"),
+                        {{QStringLiteral("v_bill"), QString::fromLatin1(number)}});
+        QCOMPARE(NextDocumentNumber(connection, {QStringLiteral("v_rent"), QStringLiteral("v_bill"),
+                                                 QStringLiteral("RENT1")}),
+                 std::optional<QString>(QStringLiteral("RENT1000042")));
     }
 
     void edgesOfASeries()

@@ -6,6 +6,7 @@
 //   save-header NUMBER                saves the header again as the window does
 //   delete-document NUMBER            deletes the document
 //   stress SECONDS SEED               writes, saves and deletes at random until the time is up
+//                                     (and at least 25 times)
 // With "hold" the operation runs inside a transaction left open: the worker says "ready" and
 // commits only when its input closes, so another workstation can be made to meet it half-way.
 // On SQLite the worker says "waiting" whenever it meets another workstation's lock (not in a stress run).
@@ -154,8 +155,10 @@ int stress(Connection& connection, int seconds, quint32 seed)
     const TradeDocumentSpec spec = saleSpec();
     const QStringList vehicles{QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V3")};
     QHash<QString, int> answers;
+    // A busy machine still gets a fair amount of work through each workstation.
+    constexpr int kAtLeast = 25;
     QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
+    for (int done = 0; done < kAtLeast || !deadline.hasExpired(); ++done) {
         QString answer;
         try {
             const QStringList numbers = TradeDocumentNumbers(connection, spec);
