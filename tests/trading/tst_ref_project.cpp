@@ -545,6 +545,19 @@ private Q_SLOTS:
         QCOMPARE(window->form()->text(QStringLiteral("pro_no")), QStringLiteral("A"));
     }
 
+    // Each opening of the registry used to leave a hidden field without a parent behind for good.
+    // Qt still lists such a widget, so LeakSanitizer does not see it; the list of windows does.
+    void leavesNoWidgetBehind()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        for (int i = 0; i < 3; ++i)
+            openRegistry().reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
+    }
+
     // The demo database's vehicles come with their photographs; VT_SCREENSHOT_DIR keeps a picture
     // of the window for a person to look at.
     void demoVehicleScreenshot()
