@@ -89,7 +89,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("รายการเอกสาร"));
-        // With parameters to choose, nothing runs and nothing prints before u"ประมวลผล"_s.
+        // With parameters to choose, nothing runs and nothing prints before "ประมวลผล".
         QCOMPARE(window.model().rowCount(), 0);
         QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("previewButton"))->isEnabled());
 
