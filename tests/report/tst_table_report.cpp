@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -86,14 +87,14 @@ private Q_SLOTS:
 
         // A footer follows every change of document, with the document and its sum.
         const QStringList start = first.texts().mid(4, 12);
-        QCOMPARE(start, (QStringList{"1", "D1", "10.00", "2", "D1", "20.00", "3", "D1", "30.00", "รวมเอกสาร",
-                                     "D1", "60.00"}));
+        QCOMPARE(start, (QStringList{u"1"_s, u"D1"_s, u"10.00"_s, u"2"_s, u"D1"_s, u"20.00"_s, u"3"_s,
+                                     u"D1"_s, u"30.00"_s, u"รวมเอกสาร"_s, u"D1"_s, u"60.00"_s}));
         // The last document has one line; its footer comes before the report-end total.
         const QStringList end = last.texts();
         const qsizetype at = end.indexOf(QStringLiteral("61"));
         QVERIFY(at > 0);
-        QCOMPARE(end.mid(at, 8),
-                 (QStringList{"61", "D21", "610.00", "รวมเอกสาร", "D21", "610.00", "รวมทั้งสิ้น", "18,910.00"}));
+        QCOMPARE(end.mid(at, 8), (QStringList{u"61"_s, u"D21"_s, u"610.00"_s, u"รวมเอกสาร"_s, u"D21"_s,
+                                              u"610.00"_s, u"รวมทั้งสิ้น"_s, u"18,910.00"_s}));
 
         // Every page footer carries the sum of the lines printed up to the end of its page.
         double running = 0;
@@ -118,8 +119,9 @@ private Q_SLOTS:
         Rows none = Sql(connection).add(QStringLiteral("select * from customer")).open();
         const LaidOutDocument document = LayOutReport(report, none);
         QCOMPARE(document.pages.size(), 1);
-        QCOMPARE(document.pages[0].texts(), (QStringList{"รายการเอกสาร", "ลำดับ", "เอกสาร", "จำนวนเงิน",
-                                                         "รวมทั้งสิ้น", "0.00", "ยอดสะสม", "0.00", "หน้า 1"}));
+        QCOMPARE(document.pages[0].texts(),
+                 (QStringList{u"รายการเอกสาร"_s, u"ลำดับ"_s, u"เอกสาร"_s, u"จำนวนเงิน"_s, u"รวมทั้งสิ้น"_s,
+                              u"0.00"_s, u"ยอดสะสม"_s, u"0.00"_s, u"หน้า 1"_s}));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 using test::CapturedOutput;
 using test::ScriptedDialogs;
 
@@ -59,12 +60,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         for (const auto& [tag, engine] :
              {std::pair{"sqlite", Engine::SQLite}, {"postgresql", Engine::PostgreSQL}}) {
-            QTest::addRow("suppliers %s", tag) << engine << "supply"
-                                               << "Trep_supply"
-                                               << "รายงานทะเบียนผู้ขาย";
-            QTest::addRow("customers %s", tag) << engine << "customer"
-                                               << "Trep_cust"
-                                               << "รายงานทะเบียนลูกค้า";
+            QTest::addRow("suppliers %s", tag)
+                << engine << u"supply"_s << u"Trep_supply"_s << u"รายงานทะเบียนผู้ขาย"_s;
+            QTest::addRow("customers %s", tag)
+                << engine << u"customer"_s << u"Trep_cust"_s << u"รายงานทะเบียนลูกค้า"_s;
         }
     }
     void listsPartiesInNameOrderWithTheirAddressLine()
@@ -78,21 +77,25 @@ private Q_SLOTS:
         {
             Connection connection;
             // Entered out of name order; the list sorts by name.
-            addParty(connection, table, {"P0003", "คณิต มอเตอร์", " ", "", "", "", "", "02-999"});
             addParty(connection, table,
-                     {"P0001", "ขจร ยนต์", "1 หมู่ 2 ", "ต.บ้านสวน", "ชลบุรี", "20000", "038-1", "038-2"});
+                     {u"P0003"_s, u"คณิต มอเตอร์"_s, u" "_s, u""_s, u""_s, u""_s, u""_s, u"02-999"_s});
             addParty(connection, table,
-                     {"P0002", "กมล การค้า", "12 ถ.สุขุมวิท", "  ", "ระยอง", "", " 038-111222 ", ""});
+                     {u"P0001"_s, u"ขจร ยนต์"_s, u"1 หมู่ 2 "_s, u"ต.บ้านสวน"_s, u"ชลบุรี"_s, u"20000"_s,
+                      u"038-1"_s, u"038-2"_s});
+            addParty(connection, table,
+                     {u"P0002"_s, u"กมล การค้า"_s, u"12 ถ.สุขุมวิท"_s, u"  "_s, u"ระยอง"_s, u""_s,
+                      u" 038-111222 "_s, u""_s});
         }
 
         const LaidOutDocument document = previewOf(report);
         QCOMPARE(document.pages.size(), 1);
         const LaidOutPage& page = document.pages.first();
-        const QStringList expected = {title, "ที่", "รหัส", "ชื่อลูกค้า",
+        const QStringList expected = {title, u"ที่"_s, u"รหัส"_s, u"ชื่อลูกค้า"_s,
                                       // Empty address parts are left out, with their blanks.
-                                      "1", "P0002", "กมล การค้า", "12 ถ.สุขุมวิท ระยอง Tel. 038-111222", "2",
-                                      "P0001", "ขจร ยนต์", "1 หมู่ 2 ต.บ้านสวน ชลบุรี 20000 Tel. 038-1 Fax. 038-2",
-                                      "3", "P0003", "คณิต มอเตอร์", " Fax. 02-999", "หน้า 1"};
+                                      u"1"_s, u"P0002"_s, u"กมล การค้า"_s,
+                                      u"12 ถ.สุขุมวิท ระยอง Tel. 038-111222"_s, u"2"_s, u"P0001"_s, u"ขจร ยนต์"_s,
+                                      u"1 หมู่ 2 ต.บ้านสวน ชลบุรี 20000 Tel. 038-1 Fax. 038-2"_s, u"3"_s,
+                                      u"P0003"_s, u"คณิต มอเตอร์"_s, u" Fax. 02-999"_s, u"หน้า 1"_s};
         QCOMPARE(page.texts(), expected);
         QVERIFY(dialogs.texts().isEmpty());
     }
@@ -107,14 +110,15 @@ private Q_SLOTS:
             for (int i = 1; i <= 60; ++i)
                 addParty(connection, QStringLiteral("customer"),
                          {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
-                          QStringLiteral("ลูกค้า %1").arg(61 - i, 3, 10, QLatin1Char('0')), "กรุงเทพฯ", "", "",
-                          "", "", ""});
+                          QStringLiteral("ลูกค้า %1").arg(61 - i, 3, 10, QLatin1Char('0')), u"กรุงเทพฯ"_s, u""_s,
+                          u""_s, u""_s, u""_s, u""_s});
         }
 
         const LaidOutDocument document = previewOf(QStringLiteral("Trep_cust"));
         QCOMPARE(document.pages.size(), 2);
         const LaidOutPage& second = document.pages[1];
-        QCOMPARE(second.texts().mid(0, 4), (QStringList{"รายงานทะเบียนลูกค้า", "ที่", "รหัส", "ชื่อลูกค้า"}));
+        QCOMPARE(second.texts().mid(0, 4),
+                 (QStringList{u"รายงานทะเบียนลูกค้า"_s, u"ที่"_s, u"รหัส"_s, u"ชื่อลูกค้า"_s}));
         // Numbering runs on from the first page, in name order.
         const QString firstNumber = second.texts().at(4);
         const int first = firstNumber.toInt();
@@ -133,7 +137,8 @@ private Q_SLOTS:
         VT_TEST_DATABASE(database, engine);
         const LaidOutDocument document = previewOf(QStringLiteral("Trep_supply"));
         QCOMPARE(document.pages.size(), 1);
-        QCOMPARE(document.pages[0].texts(), (QStringList{"รายงานทะเบียนผู้ขาย", "ที่", "รหัส", "ชื่อลูกค้า", "หน้า 1"}));
+        QCOMPARE(document.pages[0].texts(),
+                 (QStringList{u"รายงานทะเบียนผู้ขาย"_s, u"ที่"_s, u"รหัส"_s, u"ชื่อลูกค้า"_s, u"หน้า 1"_s}));
     }
 
     void menuEntriesGoStraightToThePreview()

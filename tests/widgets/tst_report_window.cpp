@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 using test::CapturedOutput;
 using test::ScriptedDialogs;
 
@@ -32,7 +33,11 @@ ReportDefinition lineReport(ReportValues* asked)
          ReportParameter::Kind::Date,
          {},
          [] { return QStringLiteral("01/01/2567"); }},
-        {QStringLiteral("count"), QStringLiteral("จำนวน"), ReportParameter::Kind::Choice, {"3", "40"}, {}},
+        {QStringLiteral("count"),
+         QStringLiteral("จำนวน"),
+         ReportParameter::Kind::Choice,
+         {u"3"_s, u"40"_s},
+         {}},
     };
     report.query = [asked](Connection& connection, const ReportValues& values) {
         *asked = values;
@@ -114,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(output.delivered[0].second, OutputMode::Preview);
         QCOMPARE(output.delivered[1].second, OutputMode::Print);
         const LaidOutPage& page = output.delivered[0].first.pages.first();
-        QCOMPARE(page.texts().mid(0, 5), (QStringList{"รายการเอกสาร", "ลำดับ", "จำนวนเงิน", "1", "10.00"}));
+        QCOMPARE(page.texts().mid(0, 5),
+                 (QStringList{u"รายการเอกสาร"_s, u"ลำดับ"_s, u"จำนวนเงิน"_s, u"1"_s, u"10.00"_s}));
         QVERIFY(output.delivered[0].first.pages.last().find(QStringLiteral("8,200.00")));
     }
 
@@ -147,8 +153,8 @@ private Q_SLOTS:
                 texts.append(model.data(model.index(r, c)).toString());
             return texts;
         };
-        QCOMPARE(row(0), (QStringList{"1", "S2", "กมล การค้า", "ชลบุรี"}));
-        QCOMPARE(row(1), (QStringList{"2", "S1", "ขจร ยนต์", "ชลบุรี Tel. 02-1"}));
+        QCOMPARE(row(0), (QStringList{u"1"_s, u"S2"_s, u"กมล การค้า"_s, u"ชลบุรี"_s}));
+        QCOMPARE(row(1), (QStringList{u"2"_s, u"S1"_s, u"ขจร ยนต์"_s, u"ชลบุรี Tel. 02-1"_s}));
         QVERIFY(dialogs.texts().isEmpty());
     }
 };
