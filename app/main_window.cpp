@@ -4,10 +4,10 @@
 #include "app/cash_drawer_window.h"
 #include "app/database_chooser.h"
 #include "app/login_window.h"
-#include "app/process_state.h"
 #include "app/system_setting_window.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
+#include "data/process_state.h"
 #include "data/settings_tables.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
@@ -15,6 +15,7 @@
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
+#include "widgets/window_placement.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -273,10 +274,7 @@ void TMainWindow::OpenTradeReport(const QString& kind)
 
 void TMainWindow::addChildWindow(QWidget* window)
 {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = workspace_->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    ShowInWorkspace(workspace_, window);
 }
 
 void TMainWindow::openLocalPage(const QString& relativePath)
