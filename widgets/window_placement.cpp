@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 namespace vt {
@@ -47,11 +48,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // Hidden by its own close, not because the frame itself is being hidden, closed or
-        // minimised (a minimised frame hides its window too).
-        if (watched == window_ && event->type() == QEvent::Hide && window_->isHidden()) {
-            QTimer::singleShot(0, frame_, [frame = frame_] {
-                if (frame->isVisible() && !frame->isMinimized() && !frame->isShaded())
+        // Looked at once the close has run: the window may refuse it, and a frame closing by its
+        // own close box has hidden itself by then.
+        if (watched == window_ && event->type() == QEvent::Close) {
+            QTimer::singleShot(0, frame_, [frame = frame_, window = QPointer<QWidget>(window_)] {
+                if (!frame->isHidden() && (!window || window->isHidden()))
                     frame->close();
             });
         }
