@@ -113,10 +113,15 @@ void ShowInWorkspace(QMdiArea* workspace, QWidget* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     // A new window joins a maximised one as a window of its own, not maximised in its place.
     workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window that chose its size keeps it (a scrolling one would otherwise open at its small hint).
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize wanted = window->size();
     QMdiSubWindow* frame = workspace->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     new FrameCloser(frame, window);
     frame->showNormal();
+    if (sized)
+        frame->resize(frame->size() + (wanted - window->size()));
     keepInside(frame);
     workspace->setActiveSubWindow(frame);
 }

@@ -157,6 +157,37 @@ private Q_SLOTS:
         QTRY_VERIFY(!frame);
         QCOMPARE(main.workspace()->subWindowList().size(), 1);
     }
+
+    // Pictures of the largest windows on a 1366×768 screen, for looking at; only when asked for.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("VT_SCREENSHOT_DIR not set");
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QTemporaryDir working;
+        QDir::setCurrent(working.path());
+        QFile appPath(QStringLiteral("app_path.txt"));
+        QVERIFY(appPath.open(QIODevice::WriteOnly));
+        appPath.write(db.folder().toUtf8());
+        appPath.close();
+        ScriptedDialogs dialogs;
+        const std::pair<const char*, Factory> shots[] = {
+            {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},
+            {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},
+            {"vehicle-registry.png", [](TMainWindow&) { return new TRef_Project; }},
+        };
+        for (const auto& [file, make] : shots) {
+            TMainWindow main;
+            main.resize(1366, 768);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            main.addChildWindow(make(main));
+            QTest::qWait(100);
+            QVERIFY(main.grab().save(QDir(folder).filePath(QString::fromLatin1(file))));
+            processState().TradeWindowOpen = false;
+        }
+    }
 };
 
 QTEST_MAIN(TestEveryWindow)
