@@ -1,7 +1,7 @@
 #include "app/cash_drawer_window.h"
 
 #include "app/cash_drawer.h"
-#include "app/window_placement.h"
+#include "widgets/window_placement.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/child_window.h"
+#include "widgets/child_window.h"
 
 namespace vt {
 

@@ -1,7 +1,7 @@
 #include "app/database_chooser.h"
 
 #include "app/data_folder_choice.h"
-#include "app/window_placement.h"
+#include "widgets/window_placement.h"
 #include "data/dialogs.h"
 
 #include <QDir>

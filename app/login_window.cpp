@@ -1,8 +1,8 @@
 #include "app/login_window.h"
 
 #include "app/main_window.h"
-#include "app/process_state.h"
-#include "app/window_placement.h"
+#include "data/process_state.h"
+#include "widgets/window_placement.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/child_window.h"
+#include "widgets/child_window.h"
 #include "app/menu_enabling.h"
 #include "app/users.h"
 

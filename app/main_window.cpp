@@ -4,12 +4,12 @@
 #include "app/cash_drawer_window.h"
 #include "app/database_chooser.h"
 #include "app/login_window.h"
-#include "app/process_state.h"
 #include "app/report_list.h"
 #include "app/system_setting_window.h"
 #include "data/company_settings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
+#include "data/process_state.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
 #include "tools/data_tools_window.h"
@@ -17,6 +17,7 @@
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
 #include "widgets/report_window.h"
+#include "widgets/window_placement.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -281,10 +282,7 @@ void TMainWindow::OpenTradeReport(const QString& kind)
 
 void TMainWindow::addChildWindow(QWidget* window)
 {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = workspace_->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    ShowInWorkspace(workspace_, window);
 }
 
 void TMainWindow::openLocalPage(const QString& relativePath)

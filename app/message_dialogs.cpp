@@ -1,5 +1,6 @@
 #include "app/message_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -16,33 +17,46 @@ QWidget* parentWindow()
 
 const QString kTitle = QStringLiteral("Vanta Tiltra 3.0");
 
+// Every box the program shows, with its buttons in Thai ("ใช่", "ไม่ใช่", "ตกลง", "ยกเลิก").
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, kTitle, text, buttons, parentWindow());
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {{QMessageBox::Yes, "ใช่"},
+                                                                            {QMessageBox::No, "ไม่ใช่"},
+                                                                            {QMessageBox::Ok, "ตกลง"},
+                                                                            {QMessageBox::Cancel, "ยกเลิก"}};
+    for (const auto& [which, caption] : captions)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(QString::fromUtf8(caption));
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 void MessageDialogs::information(const QString& text)
 {
-    QMessageBox::information(parentWindow(), kTitle, text);
+    showBox(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void MessageDialogs::warning(const QString& text)
 {
-    QMessageBox::warning(parentWindow(), kTitle, text);
+    showBox(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void MessageDialogs::error(const QString& text)
 {
-    QMessageBox::critical(parentWindow(), kTitle, text);
+    showBox(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 bool MessageDialogs::question(const QString& text)
 {
-    return QMessageBox::question(parentWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return showBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool MessageDialogs::warningQuestion(const QString& text)
 {
-    return QMessageBox::warning(parentWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return showBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> MessageDialogs::input(const QString& title, const QString& prompt,

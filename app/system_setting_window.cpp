@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -170,7 +172,7 @@ TSystemSetting::TSystemSetting(QWidget* parent) : ChildWindow(parent)
     setWindowTitle(texts::kCaption);
     buildControls();
     // Until the settings are loaded there is nothing to edit or save.
-    for (QPushButton* button : {edit_, refresh_, cancel_, save_})
+    for (QPushButton* button : {toolbar_->edit, toolbar_->refresh, toolbar_->cancel, toolbar_->save})
         button->setEnabled(false);
     for (QLineEdit* field : std::as_const(fields_))
         field->setReadOnly(true);
@@ -178,22 +180,27 @@ TSystemSetting::TSystemSetting(QWidget* parent) : ChildWindow(parent)
 
 void TSystemSetting::buildControls()
 {
-    auto* page = new QVBoxLayout(this);
-
-    auto* toolbar = new QHBoxLayout;
-    auto addButton = [&](const QString& caption, const QString& name) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        toolbar->addWidget(button);
-        return button;
-    };
-    edit_ = addButton(QStringLiteral("แ&ก้ไข"), QStringLiteral("edit"));
-    refresh_ = addButton(QStringLiteral("Refresh"), QStringLiteral("refresh"));
-    cancel_ = addButton(QStringLiteral("&ยกเลิก"), QStringLiteral("cancel"));
-    save_ = addButton(QStringLiteral("บัน&ทึก"), QStringLiteral("save"));
-    QPushButton* close = addButton(QStringLiteral("เ&ลิก"), QStringLiteral("close"));
-    toolbar->addStretch();
-    page->addLayout(toolbar);
+    RecordToolbar::Setup setup;
+    setup.add.caption.clear();
+    setup.remove.caption.clear();
+    setup.navigation.clear();
+    setup.edit.name = QStringLiteral("edit");
+    setup.refresh.name = QStringLiteral("refresh");
+    setup.cancel.name = QStringLiteral("cancel");
+    setup.save.name = QStringLiteral("save");
+    setup.close.name = QStringLiteral("close");
+    toolbar_ = new RecordToolbar(setup, this);
+    // The options reach below a 1366×768 screen: the page scrolls under a fixed toolbar.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(toolbar_);
+    outer->addWidget(scroll, 1);
+    auto* page = new QVBoxLayout(content);
 
     auto addField = [this](QFormLayout* form, const FieldDef& def) {
         auto* field = new QLineEdit(this);
@@ -260,11 +267,16 @@ void TSystemSetting::buildControls()
     options->addWidget(margins, index / 5, index % 5);
     page->addLayout(options);
 
-    connect(edit_, &QPushButton::clicked, this, &TSystemSetting::Edit);
-    connect(refresh_, &QPushButton::clicked, this, &TSystemSetting::Refresh);
-    connect(cancel_, &QPushButton::clicked, this, &TSystemSetting::Cancel);
-    connect(save_, &QPushButton::clicked, this, &TSystemSetting::Save);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // As large as the whole page; the workspace cuts it to the screen and the page scrolls.
+    const QSize whole = content->sizeHint();
+    resize(whole.width() + scroll->verticalScrollBar()->sizeHint().width() + 24,
+           whole.height() + toolbar_->sizeHint().height() + 24);
+
+    connect(toolbar_->edit, &QPushButton::clicked, this, &TSystemSetting::Edit);
+    connect(toolbar_->refresh, &QPushButton::clicked, this, &TSystemSetting::Refresh);
+    connect(toolbar_->cancel, &QPushButton::clicked, this, &TSystemSetting::Cancel);
+    connect(toolbar_->save, &QPushButton::clicked, this, &TSystemSetting::Save);
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TSystemSetting::showEvent(QShowEvent* event)
@@ -342,11 +354,7 @@ void TSystemSetting::setOptionGroups()
 
 void TSystemSetting::setEditMode(bool editing)
 {
-    mode_ = editing ? QStringLiteral("edit") : QStringLiteral("normal");
-    edit_->setEnabled(!editing);
-    refresh_->setEnabled(!editing);
-    cancel_->setEnabled(editing);
-    save_->setEnabled(editing);
+    toolbar_->setMode(editing ? EditMode::Edit : EditMode::Normal);
     forEachField([&](const FieldDef& def) {
         fields_.value(QString::fromUtf8(def.name))->setReadOnly(def.editModeOnly && !editing);
     });
@@ -406,7 +414,7 @@ QString TSystemSetting::checkInput(CompanySettings& edited) const
 
 void TSystemSetting::Save()
 {
-    if (mode_ != QLatin1String("edit"))
+    if (mode() != EditMode::Edit)
         return;
     CompanySettings edited = settings_;
     // Refused input keeps the window in edit mode, so only the one field needs correcting.

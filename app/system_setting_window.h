@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/child_window.h"
 #include "data/company_settings.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
 
 #include <QHash>
 
@@ -25,7 +26,7 @@ public:
     void Cancel();
     void Save();
 
-    const QString& mode() const { return mode_; }
+    EditMode mode() const { return toolbar_->mode(); }
 
 protected:
     void firstActivation() override;
@@ -49,13 +50,9 @@ private:
     QHash<QString, QLineEdit*> fields_;
     QHash<QString, QButtonGroup*> groups_;
     QLabel* logo_ = nullptr;
-    QPushButton* edit_ = nullptr;
-    QPushButton* refresh_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* save_ = nullptr;
+    RecordToolbar* toolbar_ = nullptr;
 
     CompanySettings settings_;
-    QString mode_ = QStringLiteral("normal");
     QString ofNo_;
     bool loaded_ = false;
     bool activationTried_ = false;

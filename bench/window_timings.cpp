@@ -1,6 +1,6 @@
 #include "window_timings.h"
 
-#include "app/process_state.h"
+#include "data/process_state.h"
 #include "data/connection.h"
 #include "data/connection_settings.h"
 #include "raw_engine.h"

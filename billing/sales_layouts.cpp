@@ -182,7 +182,9 @@ public:
         for (const QSqlRecord& line : d_.lines)
             report.addDetail(detail(line, ++sequence));
         summary(report.summary);
-        return report.layout();
+        LaidOutDocument document = report.layout();
+        document.number = r_.DocumentNumber;
+        return document;
     }
 
 private:

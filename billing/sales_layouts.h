@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/process_state.h"
 #include "billing/sales_document.h"
+#include "data/process_state.h"
 #include "report/output.h"
 
 namespace vt {

@@ -4,6 +4,7 @@
 #include "data/lock_conflicts.h"
 #include "data/table_statements.h"
 #include "registers/register_texts.h"
+#include "widgets/buttons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -51,22 +53,12 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
 {
     setWindowTitle(config_.caption);
 
-    addButton_ = makeButton(QStringLiteral("เ&พิ่ม"), QStringLiteral("addButton"), this);
-    editButton_ = makeButton(QStringLiteral("แ&ก้ไข"), QStringLiteral("editButton"), this);
-    deleteButton_ = makeButton(QStringLiteral("&ลบ"), QStringLiteral("deleteButton"), this);
-    refreshButton_ = makeButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), this);
-    searchButton_ = makeButton(QStringLiteral("? ค้นหา"), QStringLiteral("searchButton"), this);
-    cancelButton_ = makeButton(QStringLiteral("&ยกเลิก"), QStringLiteral("cancelButton"), this);
-    saveButton_ = makeButton(QStringLiteral("บัน&ทึก"), QStringLiteral("saveButton"), this);
-    closeButton_ = makeButton(QStringLiteral("เลิก"), QStringLiteral("closeButton"), this);
-    navigator_ = new RecordNavigator(this);
-    lamp_ = new ModeLamp(this);
-    auto* toolbar = new QHBoxLayout;
-    for (QWidget* w : {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, cancelButton_,
-                       saveButton_, closeButton_})
-        toolbar->addWidget(w);
-    toolbar->addStretch();
-    toolbar->addWidget(lamp_);
+    RecordToolbar::Setup setup;
+    setup.remove.caption = QStringLiteral("&ลบ");
+    setup.close.caption = QStringLiteral("เลิก");
+    toolbar_ = new RecordToolbar(setup, this);
+    auto* searchButton = makeButton(QStringLiteral("? ค้นหา"), QStringLiteral("searchButton"));
+    toolbar_->addBrowseButton(searchButton);
 
     auto* main = new QWidget(this);
     name_ = new QLineEdit(main);
@@ -80,7 +72,6 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     auto* mainLayout = new QVBoxLayout(main);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->addLayout(nameRow);
-    mainLayout->addWidget(navigator_, 0, Qt::AlignLeft);
     mainLayout->addWidget(grid_, 1);
 
     searchPanel_ = new QWidget(this);
@@ -105,22 +96,22 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     body->addWidget(main, 0, 0);
     body->addWidget(searchPanel_, 0, 0); // over the list while searching
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
+    layout->addWidget(toolbar_);
     layout->addLayout(body, 1);
 
-    connect(addButton_, &QPushButton::clicked, this, &NameListWindow::add);
-    connect(editButton_, &QPushButton::clicked, this, &NameListWindow::edit);
-    connect(deleteButton_, &QPushButton::clicked, this, &NameListWindow::remove);
-    connect(refreshButton_, &QPushButton::clicked, this, &NameListWindow::refresh);
-    connect(searchButton_, &QPushButton::clicked, this, &NameListWindow::openSearch);
-    connect(cancelButton_, &QPushButton::clicked, this, &NameListWindow::cancel);
-    connect(saveButton_, &QPushButton::clicked, this, &NameListWindow::save);
-    connect(closeButton_, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(toolbar_->add, &QPushButton::clicked, this, &NameListWindow::add);
+    connect(toolbar_->edit, &QPushButton::clicked, this, &NameListWindow::edit);
+    connect(toolbar_->remove, &QPushButton::clicked, this, &NameListWindow::remove);
+    connect(toolbar_->refresh, &QPushButton::clicked, this, &NameListWindow::refresh);
+    connect(searchButton, &QPushButton::clicked, this, &NameListWindow::openSearch);
+    connect(toolbar_->cancel, &QPushButton::clicked, this, &NameListWindow::cancel);
+    connect(toolbar_->save, &QPushButton::clicked, this, &NameListWindow::save);
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     connect(backButton_, &QPushButton::clicked, this, &NameListWindow::closeSearch);
-    connect(navigator_, &RecordNavigator::first, this, [this] { moveTo(0); });
-    connect(navigator_, &RecordNavigator::prior, this, [this] { moveTo(list_.current() - 1); });
-    connect(navigator_, &RecordNavigator::next, this, [this] { moveTo(list_.current() + 1); });
-    connect(navigator_, &RecordNavigator::last, this, [this] { moveTo(list_.size() - 1); });
+    connect(toolbar_->first, &QToolButton::clicked, this, [this] { moveTo(0); });
+    connect(toolbar_->prior, &QToolButton::clicked, this, [this] { moveTo(list_.current() - 1); });
+    connect(toolbar_->next, &QToolButton::clicked, this, [this] { moveTo(list_.current() + 1); });
+    connect(toolbar_->last, &QToolButton::clicked, this, [this] { moveTo(list_.size() - 1); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && row != list_.current())
             moveTo(row);
@@ -130,7 +121,7 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
             searchText_->setText(item->text());
     });
 
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     resize(420, 420);
 }
 
@@ -138,29 +129,19 @@ void NameListWindow::firstActivation()
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->move(35, 15);
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     reload();
     list_.last();
     showCurrent();
 }
 
-void NameListWindow::setToolbarEnabled(bool normal)
+void NameListWindow::setMode(EditMode mode)
 {
-    for (QWidget* w : {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, closeButton_})
-        w->setEnabled(normal);
-    cancelButton_->setEnabled(!normal);
-    saveButton_->setEnabled(!normal);
-}
-
-void NameListWindow::setMode(RegisterMode mode)
-{
-    mode_ = mode;
-    const bool normal = mode == RegisterMode::Normal;
-    setToolbarEnabled(normal);
-    navigator_->setEnabled(normal);
+    toolbar_->setMode(mode);
+    const bool normal = mode == EditMode::Normal;
+    toolbar_->setEnabled(true);
     grid_->setEnabled(normal);
     name_->setReadOnly(normal);
-    lamp_->setMode(mode);
 }
 
 void NameListWindow::reload()
@@ -195,7 +176,7 @@ void NameListWindow::moveTo(int row)
 
 void NameListWindow::add()
 {
-    setMode(RegisterMode::Add);
+    setMode(EditMode::Add);
     name_->clear();
     name_->setFocus();
 }
@@ -241,7 +222,7 @@ void NameListWindow::edit()
             if (!stillThere)
                 return;
         }
-        setMode(RegisterMode::Edit);
+        setMode(EditMode::Edit);
         editedRow_ = list_.current();
         editedId_ = list_.value(kId).toLongLong();
         editedName_ = list_.text(config_.nameColumn);
@@ -285,7 +266,7 @@ bool NameListWindow::updateRow()
         grid_->selectRow(editedRow_);
     } else {
         list_.setCurrent(editedRow_);
-        setMode(RegisterMode::Normal);
+        setMode(EditMode::Normal);
         showCurrent();
     }
     return false;
@@ -299,7 +280,7 @@ void NameListWindow::save()
         return;
     }
     runCommand([this] {
-        const bool adding = mode_ == RegisterMode::Add;
+        const bool adding = mode() == EditMode::Add;
         if (!(adding ? insertRow() : updateRow()))
             return;
         reload();
@@ -307,14 +288,14 @@ void NameListWindow::save()
             list_.last();
         else
             list_.setCurrent(editedRow_);
-        setMode(RegisterMode::Normal);
+        setMode(EditMode::Normal);
         showCurrent();
     });
 }
 
 void NameListWindow::cancel()
 {
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     showCurrent();
 }
 
@@ -366,16 +347,13 @@ void NameListWindow::checkNameNotTaken()
         if (taken)
             dialogs().information(texts::kDuplicateCode);
         else
-            saveButton_->setFocus();
+            toolbar_->save->setFocus();
     });
 }
 
 void NameListWindow::openSearch()
 {
-    setToolbarEnabled(false);
-    cancelButton_->setEnabled(false);
-    saveButton_->setEnabled(false);
-    navigator_->setEnabled(false);
+    toolbar_->setEnabled(false);
     searchPanel_->show();
     searchPanel_->raise();
     searchText_->clear();
@@ -392,7 +370,7 @@ void NameListWindow::findInSearch()
 void NameListWindow::closeSearch()
 {
     searchPanel_->hide();
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
 }
 
 bool NameListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -403,7 +381,7 @@ bool NameListWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == name_) {
-            if (mode_ != RegisterMode::Normal)
+            if (mode() != EditMode::Normal)
                 checkNameNotTaken();
             return true;
         }

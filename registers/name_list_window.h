@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/child_window.h"
 #include "registers/record_list.h"
-#include "registers/register_widgets.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
 
 class QLineEdit;
 class QPushButton;
@@ -28,15 +28,14 @@ class NameListWindow : public ChildWindow
 public:
     explicit NameListWindow(NameListConfig config, QWidget* parent = nullptr);
 
-    RegisterMode mode() const { return mode_; }
+    EditMode mode() const { return toolbar_->mode(); }
 
 protected:
     void firstActivation() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setMode(RegisterMode mode);
-    void setToolbarEnabled(bool normal);
+    void setMode(EditMode mode);
     void reload();
     void showCurrent();
     void moveTo(int row);
@@ -61,23 +60,13 @@ private:
 
     NameListConfig config_;
     RecordList list_;
-    RegisterMode mode_ = RegisterMode::Normal;
     qlonglong editedId_ = 0;
     QString editedName_; // the name as read when editing began
     int editedRow_ = 0;
 
     QLineEdit* name_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    RecordNavigator* navigator_ = nullptr;
-    ModeLamp* lamp_ = nullptr;
-    QPushButton* addButton_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
-    QPushButton* refreshButton_ = nullptr;
-    QPushButton* searchButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* closeButton_ = nullptr;
+    RecordToolbar* toolbar_ = nullptr;
 
     QWidget* searchPanel_ = nullptr;
     QLineEdit* searchText_ = nullptr;

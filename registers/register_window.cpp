@@ -5,6 +5,7 @@
 #include "data/lock_conflicts.h"
 #include "data/tovifunc.h"
 #include "registers/register_texts.h"
+#include "widgets/buttons.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -57,21 +59,7 @@ RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
 {
     setWindowTitle(config_.caption);
 
-    auto* toolbar = new QHBoxLayout;
-    addButton_ = makeButton(QStringLiteral("เ&พิ่ม"), QStringLiteral("addButton"), this);
-    editButton_ = makeButton(QStringLiteral("แ&ก้ไข"), QStringLiteral("editButton"), this);
-    deleteButton_ = makeButton(QStringLiteral("ล&บ"), QStringLiteral("deleteButton"), this);
-    refreshButton_ = makeButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), this);
-    navigator_ = new RecordNavigator(this);
-    cancelButton_ = makeButton(QStringLiteral("&ยกเลิก"), QStringLiteral("cancelButton"), this);
-    saveButton_ = makeButton(QStringLiteral("บัน&ทึก"), QStringLiteral("saveButton"), this);
-    closeButton_ = makeButton(QStringLiteral("เ&ลิก"), QStringLiteral("closeButton"), this);
-    lamp_ = new ModeLamp(this);
-    for (QWidget* w : QList<QWidget*>{addButton_, editButton_, deleteButton_, refreshButton_, navigator_,
-                                      cancelButton_, saveButton_, closeButton_})
-        toolbar->addWidget(w);
-    toolbar->addStretch();
-    toolbar->addWidget(lamp_);
+    toolbar_ = new RecordToolbar({}, this);
 
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget;
@@ -84,28 +72,28 @@ RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
     pageLayout->addWidget(searchPanel_, 0, 0);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
+    layout->addWidget(toolbar_);
     layout->addWidget(tabs);
 
-    connect(addButton_, &QPushButton::clicked, this, &RegisterWindow::add);
-    connect(editButton_, &QPushButton::clicked, this, &RegisterWindow::edit);
-    connect(deleteButton_, &QPushButton::clicked, this, &RegisterWindow::remove);
-    connect(refreshButton_, &QPushButton::clicked, this, &RegisterWindow::refresh);
-    connect(cancelButton_, &QPushButton::clicked, this, &RegisterWindow::cancel);
-    connect(saveButton_, &QPushButton::clicked, this, &RegisterWindow::save);
-    connect(closeButton_, &QPushButton::clicked, this, [this] { closeChildWindow(this); });
+    connect(toolbar_->add, &QPushButton::clicked, this, &RegisterWindow::add);
+    connect(toolbar_->edit, &QPushButton::clicked, this, &RegisterWindow::edit);
+    connect(toolbar_->remove, &QPushButton::clicked, this, &RegisterWindow::remove);
+    connect(toolbar_->refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
+    connect(toolbar_->cancel, &QPushButton::clicked, this, &RegisterWindow::cancel);
+    connect(toolbar_->save, &QPushButton::clicked, this, &RegisterWindow::save);
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     auto move = [this](void (RecordList::*step)()) {
         return [this, step] {
             (list_.*step)();
             showCurrent();
         };
     };
-    connect(navigator_, &RecordNavigator::first, this, move(&RecordList::first));
-    connect(navigator_, &RecordNavigator::prior, this, move(&RecordList::prior));
-    connect(navigator_, &RecordNavigator::next, this, move(&RecordList::next));
-    connect(navigator_, &RecordNavigator::last, this, move(&RecordList::last));
+    connect(toolbar_->first, &QToolButton::clicked, this, move(&RecordList::first));
+    connect(toolbar_->prior, &QToolButton::clicked, this, move(&RecordList::prior));
+    connect(toolbar_->next, &QToolButton::clicked, this, move(&RecordList::next));
+    connect(toolbar_->last, &QToolButton::clicked, this, move(&RecordList::last));
 
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     resize(680, 440);
 }
 
@@ -238,31 +226,22 @@ void RegisterWindow::setFieldText(const QString& column, const QString& text)
         static_cast<QLineEdit*>(widget)->setText(text);
 }
 
-QList<QWidget*> RegisterWindow::browseControls() const
+void RegisterWindow::setMode(EditMode mode)
 {
-    return {addButton_, editButton_, deleteButton_, refreshButton_, searchButton_, closeButton_, navigator_};
-}
-
-void RegisterWindow::setMode(RegisterMode mode)
-{
-    mode_ = mode;
-    const bool browse = mode == RegisterMode::Normal;
-    for (QWidget* w : browseControls())
-        w->setEnabled(browse);
-    cancelButton_->setEnabled(!browse);
-    saveButton_->setEnabled(!browse);
+    toolbar_->setMode(mode);
+    const bool browse = mode == EditMode::Normal;
+    searchButton_->setEnabled(browse);
     for (QWidget* widget : std::as_const(fields_)) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
             edit->setReadOnly(browse);
         else
             widget->setEnabled(!browse); // a drop-down cannot be read-only
     }
-    lamp_->setMode(mode);
 }
 
 void RegisterWindow::firstActivation()
 {
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     reload();
     showCurrent();
 }
@@ -293,7 +272,7 @@ void RegisterWindow::showCurrent()
 
 void RegisterWindow::add()
 {
-    setMode(RegisterMode::Add);
+    setMode(EditMode::Add);
     for (const RegisterField& field : config_.fields)
         setFieldText(field.column, field.addDefault);
     codeField()->setFocus();
@@ -301,7 +280,7 @@ void RegisterWindow::add()
 
 void RegisterWindow::edit()
 {
-    setMode(RegisterMode::Edit);
+    setMode(EditMode::Edit);
     editedCode_ = list_.text(config_.keyColumn);
     codeField()->setFocus();
 }
@@ -323,10 +302,10 @@ void RegisterWindow::checkCodeNotTaken()
             dialogs().information(texts::kDuplicateCode);
             codeField()->setFocus();
         }
-        saveButton_->setEnabled(!taken);
+        toolbar_->save->setEnabled(!taken);
     });
     if (!checked)
-        saveButton_->setEnabled(false);
+        toolbar_->save->setEnabled(false);
     checkingCode_ = false;
 }
 
@@ -347,7 +326,7 @@ bool RegisterWindow::write()
             }
         }
     }
-    if (mode_ == RegisterMode::Add) {
+    if (mode() == EditMode::Add) {
         InsertStatement(connection(), config_.table, values).exec();
         return true;
     }
@@ -384,7 +363,7 @@ void RegisterWindow::save()
         }
         reload();
     } catch (const DbError& error) {
-        if (mode_ == RegisterMode::Edit && error.isUniqueViolation())
+        if (mode() == EditMode::Edit && error.isUniqueViolation())
             dialogs().error(texts::kCodeTaken.arg(code));
         else
             dialogs().error(texts::kSaveFailed);
@@ -392,18 +371,18 @@ void RegisterWindow::save()
     }
     // After an edit the record is found under the code it was saved with, which is the remembered
     // one unless the code itself was changed.
-    if (mode_ == RegisterMode::Add && config_.afterAdd == RegisterConfig::AfterAdd::LastRecord)
+    if (mode() == EditMode::Add && config_.afterAdd == RegisterConfig::AfterAdd::LastRecord)
         list_.last();
     else
         list_.locateIgnoringCase(config_.keyColumn, code);
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     showCurrent();
 }
 
 void RegisterWindow::cancel()
 {
     dialogs().information(texts::kCancelled);
-    setMode(RegisterMode::Normal);
+    setMode(EditMode::Normal);
     list_.last();
     showCurrent();
 }
@@ -436,8 +415,8 @@ void RegisterWindow::refresh()
 
 void RegisterWindow::openSearch()
 {
-    for (QWidget* w : browseControls())
-        w->setEnabled(false);
+    toolbar_->setEnabled(false);
+    searchButton_->setEnabled(false);
     searchPanel_->show();
     searchPanel_->raise();
     searchByName_->setChecked(true);
@@ -460,7 +439,8 @@ void RegisterWindow::finishSearch()
         list_.locatePrefix(config_.nameColumn, searchText_->text());
     showCurrent();
     searchPanel_->hide();
-    setMode(RegisterMode::Normal);
+    toolbar_->setEnabled(true);
+    setMode(EditMode::Normal);
 }
 
 void RegisterWindow::focusAfter(QWidget* field)
@@ -474,8 +454,8 @@ void RegisterWindow::focusAfter(QWidget* field)
     }
     if (config_.enterFromLast == RegisterConfig::EnterFromLast::ToFirst)
         codeField()->setFocus();
-    else if (mode_ != RegisterMode::Normal)
-        saveButton_->setFocus();
+    else if (mode() != EditMode::Normal)
+        toolbar_->save->setFocus();
 }
 
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
@@ -497,10 +477,12 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
         focusAfter(field);
         return true;
     }
-    if (event->type() == QEvent::FocusOut && field == codeField() && mode_ == RegisterMode::Add) {
+    if (event->type() == QEvent::FocusOut && field == codeField() && mode() == EditMode::Add) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Switching to another window or opening a menu does not leave the field.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        // Switching to another window or opening a menu does not leave the field, and moving to
+        // cancel must let the user give up the record.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !toolbar_->focusMovingToAbandon())
             checkCodeNotTaken();
     }
     return ChildWindow::eventFilter(watched, event);

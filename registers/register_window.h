@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/child_window.h"
 #include "data/table_statements.h"
 #include "registers/record_list.h"
-#include "registers/register_widgets.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
 
 #include <QHash>
 #include <QVariant>
@@ -74,7 +74,7 @@ public:
     explicit RegisterWindow(RegisterConfig config, QWidget* parent = nullptr);
 
     const RegisterConfig& config() const { return config_; }
-    RegisterMode mode() const { return mode_; }
+    EditMode mode() const { return toolbar_->mode(); }
 
 protected:
     void firstActivation() override;
@@ -83,9 +83,7 @@ protected:
 private:
     void buildForm(QWidget* page);
     void buildSearchPanel(QWidget* page);
-    void setMode(RegisterMode mode);
-    // The controls usable only while browsing.
-    QList<QWidget*> browseControls() const;
+    void setMode(EditMode mode);
     void reload();
     void showCurrent();
     void fillSearchGrid();
@@ -110,22 +108,13 @@ private:
 
     RegisterConfig config_;
     RecordList list_;
-    RegisterMode mode_ = RegisterMode::Normal;
     QString editedCode_;
     bool checkingCode_ = false;
 
     QHash<QString, QWidget*> fields_;
     QList<QWidget*> enterOrder_;
-    QPushButton* addButton_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* deleteButton_ = nullptr;
-    QPushButton* refreshButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* closeButton_ = nullptr;
+    RecordToolbar* toolbar_ = nullptr;
     QPushButton* searchButton_ = nullptr;
-    RecordNavigator* navigator_ = nullptr;
-    ModeLamp* lamp_ = nullptr;
 
     QWidget* form_ = nullptr;
     QWidget* searchPanel_ = nullptr;

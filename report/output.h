@@ -51,6 +51,7 @@ struct LaidOutPage
 struct LaidOutDocument
 {
     QString title;
+    QString number;  // the document's number, when it is one document; part of a suggested file name
     QSizeF pageSize; // millimetres
     QList<LaidOutPage> pages;
 };

@@ -18,6 +18,15 @@ namespace {
 constexpr double kScreenDotsPerMm = 96.0 / 25.4;
 } // namespace
 
+QString suggestedPdfName(const LaidOutDocument& document)
+{
+    // Two copies of the same kind of document must not suggest the same file.
+    QString name =
+        document.number.isEmpty() ? document.title : document.title + QLatin1Char(' ') + document.number;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name.trimmed() + QStringLiteral(".pdf");
+}
+
 TReportPreview::TReportPreview(LaidOutDocument document, QWidget* parent)
     : QWidget(parent), document_(std::move(document))
 {
@@ -88,9 +97,8 @@ void TReportPreview::printDocument()
 
 void TReportPreview::saveAsPdf()
 {
-    const auto path =
-        dialogs().saveFileName(QStringLiteral("บันทึกเป็น PDF"), document_.title + QStringLiteral(".pdf"),
-                               QStringLiteral("PDF (*.pdf)"));
+    const auto path = dialogs().saveFileName(QStringLiteral("บันทึกเป็น PDF"), suggestedPdfName(document_),
+                                             QStringLiteral("PDF (*.pdf)"));
     if (!path)
         return;
     if (const auto error = WritePdf(document_, *path))

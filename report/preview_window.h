@@ -10,6 +10,9 @@ class QScrollArea;
 namespace vt {
 
 // Shows a laid-out document page by page, with zoom, printing and saving as PDF.
+// The file name the preview suggests for a PDF: the title, and the document number if any.
+QString suggestedPdfName(const LaidOutDocument& document);
+
 class TReportPreview : public QWidget
 {
     Q_OBJECT

@@ -3,12 +3,13 @@
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
 #include "trading/record_grid.h"
-#include "trading/record_toolbar.h"
+#include "widgets/record_toolbar.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -16,7 +17,7 @@ namespace vt {
 namespace texts = ref_book_type_texts;
 
 TRef_Book_Type::TRef_Book_Type(QWidget* parent)
-    : ChildWindow(parent), toolbar_(new RecordToolbar({})), code_(new QLineEdit), name_(new QLineEdit),
+    : ChildWindow(parent), toolbar_(new RecordToolbar), code_(new QLineEdit), name_(new QLineEdit),
       grid_(new RecordGrid({QStringLiteral("type_no"), QStringLiteral("type_name")},
                            {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")}))
 {
@@ -46,10 +47,10 @@ TRef_Book_Type::TRef_Book_Type(QWidget* parent)
     connect(toolbar_->cancel, &QPushButton::clicked, this, command(&TRef_Book_Type::cancel));
     connect(toolbar_->save, &QPushButton::clicked, this, command(&TRef_Book_Type::save));
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
-    connect(toolbar_->first, &QPushButton::clicked, this, [this] { showRow(0); });
-    connect(toolbar_->prior, &QPushButton::clicked, this, [this] { showRow(qMax(current_ - 1, 0)); });
-    connect(toolbar_->next, &QPushButton::clicked, this, [this] { showRow(current_ + 1); });
-    connect(toolbar_->last, &QPushButton::clicked, this, [this] { showRow(int(list_.size()) - 1); });
+    connect(toolbar_->first, &QToolButton::clicked, this, [this] { showRow(0); });
+    connect(toolbar_->prior, &QToolButton::clicked, this, [this] { showRow(qMax(current_ - 1, 0)); });
+    connect(toolbar_->next, &QToolButton::clicked, this, [this] { showRow(current_ + 1); });
+    connect(toolbar_->last, &QToolButton::clicked, this, [this] { showRow(int(list_.size()) - 1); });
     connect(grid_, &RecordGrid::currentCellChanged, this, [this](int row) {
         if (toolbar_->browsing() && row >= 0 && row != current_)
             showRow(row);
@@ -58,7 +59,7 @@ TRef_Book_Type::TRef_Book_Type(QWidget* parent)
 
 void TRef_Book_Type::firstActivation()
 {
-    setMode(RecordToolbar::kNormal);
+    setMode(EditMode::Normal);
     reload();
     showRow(int(list_.size()) - 1);
 }
@@ -84,7 +85,7 @@ void TRef_Book_Type::showRow(int row)
     grid_->selectRow(current_);
 }
 
-void TRef_Book_Type::setMode(const QString& mode)
+void TRef_Book_Type::setMode(EditMode mode)
 {
     toolbar_->setMode(mode);
     const bool editing = !toolbar_->browsing();
@@ -95,7 +96,7 @@ void TRef_Book_Type::setMode(const QString& mode)
 
 void TRef_Book_Type::add()
 {
-    setMode(RecordToolbar::kAdd);
+    setMode(EditMode::Add);
     code_->clear();
     name_->clear();
     code_->setFocus();
@@ -107,13 +108,13 @@ void TRef_Book_Type::edit()
         return;
     rememberedRow_ = current_;
     rememberedAuto_ = list_.value(current_, QStringLiteral("type_auto"));
-    setMode(RecordToolbar::kEdit);
+    setMode(EditMode::Edit);
     code_->setFocus();
 }
 
 void TRef_Book_Type::cancel()
 {
-    setMode(RecordToolbar::kNormal);
+    setMode(EditMode::Normal);
     dialogs().information(texts::kCancelled);
     showRow(int(list_.size()) - 1);
 }
@@ -127,8 +128,8 @@ void TRef_Book_Type::save()
     }
     if (!write())
         return;
-    const bool added = toolbar_->mode() == RecordToolbar::kAdd;
-    setMode(RecordToolbar::kNormal);
+    const bool added = toolbar_->mode() == EditMode::Add;
+    setMode(EditMode::Normal);
     reload();
     showRow(added ? int(list_.size()) - 1 : rememberedRow_);
 }
@@ -141,7 +142,7 @@ bool TRef_Book_Type::write()
     bool duplicate = false;
     const std::optional<ConflictOutcome> outcome = RetryOnLockConflict(RecordOperation::Post, [&] {
         try {
-            if (toolbar_->mode() == RecordToolbar::kAdd) {
+            if (toolbar_->mode() == EditMode::Add) {
                 Sql(connection())
                     .add(QStringLiteral(
                         "insert into Type (Type_no,Type_name ) values (:pType_no,:pType_name )"))
@@ -200,7 +201,7 @@ void TRef_Book_Type::refresh()
 
 void TRef_Book_Type::codeEntered()
 {
-    if (toolbar_->mode() == RecordToolbar::kAdd) {
+    if (toolbar_->mode() == EditMode::Add) {
         const Rows codes =
             Sql(connection()).add(QStringLiteral("select Type_no from  Type  order by Type_no")).open();
         for (qsizetype row = 0; row < codes.size(); ++row) {

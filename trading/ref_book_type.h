@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/child_window.h"
 #include "data/sql.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
 
 class QLineEdit;
 
 namespace vt {
 
 class RecordGrid;
-class RecordToolbar;
 
 // The vehicle types the registry takes its type names from. Rows are addressed by their
 // engine-given identity, so a type's code can be corrected in place.
@@ -32,7 +32,7 @@ protected:
 private:
     void reload();
     void showRow(int row);
-    void setMode(const QString& mode);
+    void setMode(EditMode mode);
     void add();
     void edit();
     void cancel();

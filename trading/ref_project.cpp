@@ -4,18 +4,19 @@
 #include "data/dialogs.h"
 #include "data/tovifunc.h"
 #include "trading/record_grid.h"
-#include "trading/record_toolbar.h"
 #include "trading/status_lamps.h"
 #include "trading/vehicle_form.h"
 #include "trading/vehicle_pages.h"
 #include "trading/vehicle_picture.h"
 #include "trading/vehicle_queries.h"
 #include "trading/vehicle_record.h"
+#include "widgets/record_toolbar.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -26,8 +27,6 @@ namespace {
 
 const QString kCode = QStringLiteral("pro_no");
 const QString kCaretaker = QStringLiteral("pro_cust");
-const QStringList kDateColumns = {QStringLiteral("license_beg"), QStringLiteral("license_end"),
-                                  QStringLiteral("warn_end")};
 
 QString numberCaption(const QString& column)
 {
@@ -49,12 +48,22 @@ QPushButton* extraButton(const QString& caption, const char* name)
     return button;
 }
 
+RecordToolbar::Setup toolbarSetup()
+{
+    RecordToolbar::Setup setup;
+    setup.add.caption = QStringLiteral("เพิ่ม");
+    setup.edit.caption = QStringLiteral("แก้ไข");
+    setup.remove.caption = QStringLiteral("ลบ");
+    setup.cancel.caption = QStringLiteral("ยกเลิก");
+    setup.save.caption = QStringLiteral("บันทึก");
+    setup.close.caption = QStringLiteral("เลิก");
+    return setup;
+}
+
 } // namespace
 
 TRef_Project::TRef_Project(QWidget* parent)
-    : ChildWindow(parent), form_(new VehicleForm),
-      toolbar_(new RecordToolbar({QStringLiteral("เพิ่ม"), QStringLiteral("แก้ไข"), QStringLiteral("ลบ"),
-                                  QStringLiteral("ยกเลิก"), QStringLiteral("บันทึก"), QStringLiteral("เลิก")})),
+    : ChildWindow(parent), form_(new VehicleForm), toolbar_(new RecordToolbar(toolbarSetup())),
       pictureButton_(extraButton(QStringLiteral("รูป"), "pictureButton")),
       catalogButton_(extraButton(QStringLiteral("Catalog"), "catalogButton")), pages_(new QStackedWidget),
       search_(new VehicleSearchPage), types_(new TypePickerPage), caretakers_(new CaretakerPickerPage),
@@ -86,12 +95,12 @@ void TRef_Project::connectToolbar()
     connect(toolbar_->cancel, &QPushButton::clicked, this, command(&TRef_Project::cancel));
     connect(toolbar_->save, &QPushButton::clicked, this, command(&TRef_Project::save));
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
-    connect(toolbar_->first, &QPushButton::clicked, this, [this] { runCommand([&] { showVehicle(0); }); });
-    connect(toolbar_->prior, &QPushButton::clicked, this,
+    connect(toolbar_->first, &QToolButton::clicked, this, [this] { runCommand([&] { showVehicle(0); }); });
+    connect(toolbar_->prior, &QToolButton::clicked, this,
             [this] { runCommand([&] { showVehicle(qMax(current_ - 1, 0)); }); });
-    connect(toolbar_->next, &QPushButton::clicked, this,
+    connect(toolbar_->next, &QToolButton::clicked, this,
             [this] { runCommand([&] { showVehicle(current_ + 1); }); });
-    connect(toolbar_->last, &QPushButton::clicked, this,
+    connect(toolbar_->last, &QToolButton::clicked, this,
             [this] { runCommand([&] { showVehicle(int(list_.size()) - 1); }); });
 
     connect(form_, &VehicleForm::enterPressed, this,
@@ -161,7 +170,7 @@ QWidget* TRef_Project::currentPage() const
     return pages_->currentWidget();
 }
 
-QString TRef_Project::mode() const
+EditMode TRef_Project::mode() const
 {
     return toolbar_->mode();
 }
@@ -170,7 +179,7 @@ void TRef_Project::firstActivation()
 {
     form_->clear();
     catalogButton_->hide();
-    setMode(RecordToolbar::kNormal);
+    setMode(EditMode::Normal);
     showPage(form_);
     reload();
     showVehicle(0);
@@ -226,12 +235,12 @@ void TRef_Project::showPicture(const QString& pictureCode)
         form_->showPicture(image, true);
 }
 
-void TRef_Project::setMode(const QString& mode)
+void TRef_Project::setMode(EditMode mode)
 {
     toolbar_->setMode(mode);
     const bool editing = !toolbar_->browsing();
     // The code is the key of the update: while editing it stays as it was.
-    form_->setEditable(editing, mode == RecordToolbar::kAdd);
+    form_->setEditable(editing, mode == EditMode::Add);
     pictureButton_->setEnabled(editing);
     form_->typeButton()->setEnabled(editing);
     form_->caretakerButton()->setEnabled(editing);
@@ -245,7 +254,7 @@ void TRef_Project::showPage(QWidget* page)
 
 void TRef_Project::add()
 {
-    setMode(RecordToolbar::kAdd);
+    setMode(EditMode::Add);
     form_->clear();
     form_->setText(QStringLiteral("pro_pict"), kPlaceholderPicture);
     showPicture(kPlaceholderPicture);
@@ -258,13 +267,13 @@ void TRef_Project::edit()
         return;
     rememberedPosition_ = current_;
     editedCode_ = form_->text(kCode);
-    setMode(RecordToolbar::kEdit);
+    setMode(EditMode::Edit);
     form_->field(QStringLiteral("pro_name"))->setFocus();
 }
 
 void TRef_Project::cancel()
 {
-    setMode(RecordToolbar::kNormal);
+    setMode(EditMode::Normal);
     showPage(form_);
     showVehicle(current_);
 }
@@ -273,8 +282,8 @@ void TRef_Project::save()
 {
     if (!writeVehicle())
         return;
-    const bool added = mode() == RecordToolbar::kAdd;
-    setMode(RecordToolbar::kNormal);
+    const bool added = mode() == EditMode::Add;
+    setMode(EditMode::Normal);
     showPage(form_);
     reload();
     showVehicle(added ? int(list_.size()) - 1 : rememberedPosition_);
@@ -288,13 +297,8 @@ bool TRef_Project::writeVehicle()
         form_->field(kCode)->setFocus();
         return false;
     }
-    for (const QString& column : kDateColumns) {
-        const QString date = form_->text(column);
-        if (!date.trimmed().isEmpty() && date != kBlankDateText && ParseThaiDate(date) == kZeroDate) {
-            form_->field(column)->setFocus();
-            return false;
-        }
-    }
+    if (!form_->checkDates())
+        return false;
     const auto row = VehicleRowFromTexts(form_->typedTexts());
     if (const auto* bad = std::get_if<BadNumber>(&row)) {
         dialogs().warning(texts::kNotANumber.arg(numberCaption(bad->column)));
@@ -303,7 +307,7 @@ bool TRef_Project::writeVehicle()
     }
     const VehicleRow& values = std::get<VehicleRow>(row);
     try {
-        if (mode() == RecordToolbar::kAdd) {
+        if (mode() == EditMode::Add) {
             InsertVehicle(connection(), values);
         } else if (UpdateVehicle(connection(), editedCode_, values) == 0) {
             dialogs().warning(texts::kDeletedMeanwhile);
@@ -341,7 +345,7 @@ void TRef_Project::refresh()
 
 void TRef_Project::enterPressed(const QString& column)
 {
-    if (column == kCode && mode() == RecordToolbar::kAdd && codeIsTaken())
+    if (column == kCode && mode() == EditMode::Add && codeIsTaken())
         return;
     if (column == kCaretaker)
         form_->setCaretakerName(CaretakerName(connection(), form_->text(kCaretaker)));
@@ -354,7 +358,7 @@ void TRef_Project::enterPressed(const QString& column)
 void TRef_Project::codeLeft()
 {
     // Cancel must stay reachable with a taken code still typed.
-    if (mode() != RecordToolbar::kAdd || checkingCode_ || QApplication::focusWidget() == toolbar_->cancel)
+    if (mode() != EditMode::Add || checkingCode_ || toolbar_->focusMovingToAbandon())
         return;
     codeIsTaken();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/child_window.h"
 #include "data/sql.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
 
 class QPushButton;
 class QStackedWidget;
@@ -10,7 +11,6 @@ namespace vt {
 
 class CaretakerPickerPage;
 class PicturePage;
-class RecordToolbar;
 class TypePickerPage;
 class VehicleForm;
 class VehicleSearchPage;
@@ -33,7 +33,7 @@ public:
     PicturePage* picturePage() const { return pictures_; }
     QWidget* currentPage() const;
     // "normal", "add" or "edit".
-    QString mode() const;
+    EditMode mode() const;
 
 protected:
     void firstActivation() override;
@@ -44,7 +44,7 @@ private:
     void reload();
     void showVehicle(int index);
     void showPicture(const QString& pictureCode);
-    void setMode(const QString& mode);
+    void setMode(EditMode mode);
     void showPage(QWidget* page);
 
     void add();

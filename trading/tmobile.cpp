@@ -1,12 +1,12 @@
 #include "trading/tmobile.h"
 
-#include "app/process_state.h"
 #include "billing/sales_printing.h"
 #include "data/clock.h"
 #include "data/company_settings.h"
 #include "data/conversion_error.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
+#include "data/process_state.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/party_records.h"
@@ -15,6 +15,8 @@
 #include "trading/trade_party_page.h"
 #include "trading/trade_search_page.h"
 #include "trading/trade_texts.h"
+#include "widgets/buttons.h"
+#include "widgets/date_field.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,14 +35,6 @@ namespace vt {
 namespace texts = trade_texts;
 
 namespace {
-
-QPushButton* toolButton(QWidget* parent, const QString& caption, const char* name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QWidget* helpPage(QWidget* parent, QPushButton*& back)
 {
@@ -84,8 +78,9 @@ Tmobile::Tmobile(int mode, QWidget* parent)
         pages_->addWidget(page);
     connect(helpBack, &QPushButton::clicked, this, [this] { pages_->setCurrentWidget(main_); });
 
+    toolbar_ = buildToolbar();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(buildToolbar());
+    layout->addWidget(toolbar_);
     layout->addWidget(pages_, 1);
     connectCommands();
     main_->setHeaderEditable(false);
@@ -111,42 +106,27 @@ void Tmobile::releaseTradeFlag()
     ownsTradeFlag_ = false;
 }
 
-QWidget* Tmobile::buildToolbar()
+RecordToolbar* Tmobile::buildToolbar()
 {
-    auto* bar = new QWidget(this);
-    add_ = toolButton(bar, QStringLiteral("เพิ่ม"), "add");
-    edit_ = toolButton(bar, QStringLiteral("แก้ไข"), "edit");
-    delete_ = toolButton(bar, QStringLiteral("ลบ"), "delete");
-    search_ = toolButton(bar, QStringLiteral("ค้นหา"), "search");
-    cancel_ = toolButton(bar, QStringLiteral("ไม่บันทึก"), "cancel");
-    save_ = toolButton(bar, QStringLiteral("บันทึก"), "save");
-    for (const char* name : {"print1", "print2", "print3"})
-        prints_.append(toolButton(bar, QString(), name));
-    close_ = toolButton(bar, QStringLiteral("เลิก"), "close");
-    headerLamp_ = new StateLamp(bar);
-    headerLamp_->setObjectName(QStringLiteral("headerLamp"));
-
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {add_, edit_, delete_, search_, cancel_, save_})
-        layout->addWidget(b);
-    layout->addSpacing(12);
-    for (QPushButton* b : prints_)
-        layout->addWidget(b);
-    layout->addSpacing(12);
-    const std::pair<const char*, const char*> moves[] = {
-        {"|<", "navFirst"}, {"<", "navPrior"}, {">", "navNext"}, {">|", "navLast"}, {"↻", "navRefresh"}};
-    for (const auto& [caption, name] : moves) {
-        auto* b = new QToolButton(bar);
-        b->setText(QString::fromUtf8(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        navigator_.append(b);
-        layout->addWidget(b);
+    RecordToolbar::Setup setup;
+    setup.add = {QStringLiteral("เพิ่ม"), QStringLiteral("add")};
+    setup.edit = {QStringLiteral("แก้ไข"), QStringLiteral("edit")};
+    setup.remove = {QStringLiteral("ลบ"), QStringLiteral("delete")};
+    setup.refresh = {QStringLiteral("↻"), QStringLiteral("navRefresh")};
+    setup.cancel = {QStringLiteral("ไม่บันทึก"), QStringLiteral("cancel")};
+    setup.save = {QStringLiteral("บันทึก"), QStringLiteral("save")};
+    setup.close = {QStringLiteral("เลิก"), QStringLiteral("close")};
+    setup.navigation = {QStringLiteral("navFirst"), QStringLiteral("navPrior"), QStringLiteral("navNext"),
+                        QStringLiteral("navLast")};
+    setup.lamp = QStringLiteral("headerLamp");
+    setup.buttonsTakeFocus = false;
+    auto* bar = new RecordToolbar(setup, this);
+    search_ = makeButton(QStringLiteral("ค้นหา"), QStringLiteral("search"));
+    bar->addBrowseButton(search_);
+    for (const char* name : {"print1", "print2", "print3"}) {
+        prints_.append(makeButton(QString(), QString::fromLatin1(name)));
+        bar->insertButton(prints_.last());
     }
-    layout->addStretch();
-    layout->addWidget(headerLamp_);
-    layout->addWidget(close_);
     return bar;
 }
 
@@ -156,14 +136,14 @@ void Tmobile::connectCommands()
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { runCommand([&] { (this->*handler)(); }); });
     };
-    command(add_, &Tmobile::newDocument);
-    command(edit_, &Tmobile::editDocument);
-    command(delete_, &Tmobile::deleteDocument);
-    command(cancel_, &Tmobile::abandonEdit);
-    command(save_, &Tmobile::saveDocument);
+    command(toolbar_->add, &Tmobile::newDocument);
+    command(toolbar_->edit, &Tmobile::editDocument);
+    command(toolbar_->remove, &Tmobile::deleteDocument);
+    command(toolbar_->cancel, &Tmobile::abandonEdit);
+    command(toolbar_->save, &Tmobile::saveDocument);
     command(main_->partyPage, &Tmobile::openPartyPage);
     command(main_->deleteLine, &Tmobile::deleteLine);
-    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     connect(search_, &QPushButton::clicked, this, [this] {
         searchPage_->setNumbers(numbers_, shownNumber());
         pages_->setCurrentWidget(searchPage_);
@@ -203,8 +183,10 @@ void Tmobile::connectCommands()
                 showCurrent();
         });
     };
-    for (int which = 0; which < navigator_.size(); ++which)
-        connect(navigator_.at(which), &QToolButton::clicked, this, [move, which] { move(which); });
+    const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last,
+                                        toolbar_->refresh};
+    for (int which = 0; which < moves.size(); ++which)
+        connect(moves.at(which), &QAbstractButton::clicked, this, [move, which] { move(which); });
 
     connect(main_->partyCode, &QLineEdit::returnPressed, this,
             [this] { runCommand([&] { partyCodeEntered(); }); });
@@ -224,9 +206,9 @@ void Tmobile::connectCommands()
     connect(main_->date, &QLineEdit::editingFinished, this, [this] { recomputeDueDate(); });
 
     connect(main_->addLine, &QPushButton::clicked, this,
-            [this] { runCommand([&] { startLine(EditState::Add); }); });
+            [this] { runCommand([&] { startLine(EditMode::Add); }); });
     connect(main_->editLine, &QPushButton::clicked, this,
-            [this] { runCommand([&] { startLine(EditState::Edit); }); });
+            [this] { runCommand([&] { startLine(EditMode::Edit); }); });
     connect(linePanel_, &TradeLinePanel::finished, this, [this](bool written) { lineFinished(written); });
 }
 
@@ -351,47 +333,52 @@ void Tmobile::selectStaff(const QString& code, const QString& name)
     main_->staff->setCurrentIndex(index);
 }
 
-void Tmobile::setHeaderState(EditState state)
+void Tmobile::setHeaderState(EditMode state)
 {
     state_ = state;
-    headerLamp_->showState(state);
-    main_->setHeaderEditable(state != EditState::Normal);
+    toolbar_->setMode(state);
+    main_->setHeaderEditable(state != EditMode::Normal);
     // A new document has no lines to show; an edited one keeps them in view.
-    main_->setLinesVisible(state != EditState::Add, state == EditState::Normal);
+    main_->setLinesVisible(state != EditMode::Add, state == EditMode::Normal);
     updateControls();
 }
 
 void Tmobile::updateControls()
 {
-    const bool normal = state_ == EditState::Normal;
-    const bool lineOpen = linePanel_->state() != EditState::Normal;
+    const bool normal = state_ == EditMode::Normal;
+    const bool lineOpen = linePanel_->state() != EditMode::Normal;
     const bool toolbar = normal && !lineOpen;
     const bool listed = !numbers_.isEmpty();
     const bool shown = !shownHeader_.isEmpty();
-    // Levels above 3 may not change saved documents.
-    const bool mayChange = processState().Login.UserLevel <= 3;
+    const bool mayChange = mayChangeSaved();
 
-    add_->setEnabled(toolbar);
-    edit_->setVisible(mayChange);
-    delete_->setVisible(mayChange);
-    edit_->setEnabled(toolbar && listed && shown);
-    delete_->setEnabled(toolbar && listed && shown);
+    toolbar_->setMode(state_);
+    toolbar_->add->setEnabled(toolbar);
+    toolbar_->edit->setVisible(mayChange);
+    toolbar_->remove->setVisible(mayChange);
+    toolbar_->edit->setEnabled(toolbar && listed && shown);
+    toolbar_->remove->setEnabled(toolbar && listed && shown);
     search_->setEnabled(toolbar && listed);
-    close_->setEnabled(toolbar);
-    cancel_->setEnabled(!normal);
-    save_->setEnabled(!normal);
-    for (QToolButton* b : navigator_)
-        b->setEnabled(toolbar && listed);
+    toolbar_->close->setEnabled(toolbar);
+    toolbar_->refresh->setEnabled(toolbar && listed);
+    toolbar_->navigator->setEnabled(toolbar && listed);
     for (qsizetype i = 0; i < prints_.size(); ++i)
         prints_.at(i)->setEnabled(toolbar && shown && i < 2);
     main_->addLine->setEnabled(toolbar && shown);
-    main_->deleteLine->setEnabled(toolbar && shown && !shownLines_.isEmpty());
-    main_->editLine->setEnabled(toolbar && shown && !shownLines_.isEmpty());
+    main_->deleteLine->setEnabled(toolbar && shown && mayChange && !shownLines_.isEmpty());
+    main_->editLine->setEnabled(toolbar && shown && mayChange && !shownLines_.isEmpty());
+}
+
+bool Tmobile::mayChangeSaved()
+{
+    // Levels above 3 may not change saved documents, their lines included. Asked again by every
+    // command: the level may have dropped (a logout) since the buttons were set.
+    return processState().Login.UserLevel <= 3;
 }
 
 void Tmobile::newDocument()
 {
-    setHeaderState(EditState::Add);
+    setHeaderState(EditMode::Add);
     shownHeader_ = QSqlRecord();
     shownLines_.clear();
     party_.reset();
@@ -409,16 +396,16 @@ void Tmobile::newDocument()
 
 void Tmobile::editDocument()
 {
-    if (shownHeader_.isEmpty())
+    if (shownHeader_.isEmpty() || !mayChangeSaved())
         return;
-    setHeaderState(EditState::Edit);
+    setHeaderState(EditMode::Edit);
     main_->staff->setFocus();
 }
 
 void Tmobile::abandonEdit()
 {
     pages_->setCurrentWidget(main_);
-    setHeaderState(EditState::Normal);
+    setHeaderState(EditMode::Normal);
     reloadDocuments(QString());
 }
 
@@ -430,7 +417,7 @@ bool Tmobile::checkBeforeSave()
     } catch (const ConversionError&) {
     }
     if (!validDate) {
-        dialogs().information(texts::kBadDate);
+        dialogs().information(BadDateMessage(main_->date->caption()));
         main_->date->setFocus();
         return false;
     }
@@ -469,7 +456,7 @@ void Tmobile::saveDocument()
     if (!checkBeforeSave())
         return;
     TradeHeader header;
-    header.number = state_ == EditState::Edit ? shownNumber() : QString();
+    header.number = state_ == EditMode::Edit ? shownNumber() : QString();
     header.date = main_->date->text();
     header.creditTerm = main_->term->currentText();
     header.dueDate = DueDateForTerm(header.date, header.creditTerm);
@@ -481,7 +468,7 @@ void Tmobile::saveDocument()
     header.staffName = main_->staff->currentText();
     header.reference = main_->reference->text();
     header.documentDiscount = kind_.documentDiscount ? NumberFromText(main_->discount->text()) : 0.0;
-    if (state_ == EditState::Edit)
+    if (state_ == EditMode::Edit)
         header.stored = shownHeader_;
 
     std::optional<QString> saved;
@@ -495,14 +482,14 @@ void Tmobile::saveDocument()
     }
     if (!saved)
         return; // numbering refused; still a new document
-    setHeaderState(EditState::Normal);
+    setHeaderState(EditMode::Normal);
     reloadDocuments(*saved);
 }
 
 void Tmobile::deleteDocument()
 {
     const QString number = shownNumber();
-    if (number.isEmpty() || !dialogs().question(texts::kDeleteQuestion))
+    if (number.isEmpty() || !mayChangeSaved() || !dialogs().question(texts::kDeleteQuestion))
         return;
     if (!ReadTradeLines(connection(), spec_, number).isEmpty()) {
         dialogs().information(texts::kHasLines);
@@ -525,7 +512,7 @@ void Tmobile::openPartyPage()
 
 void Tmobile::partyCodeEntered()
 {
-    if (state_ == EditState::Normal)
+    if (state_ == EditMode::Normal)
         return;
     const QString code = main_->partyCode->text();
     if (code.isEmpty()) {
@@ -559,13 +546,13 @@ void Tmobile::takeParty(const QSqlRecord& party)
     main_->discount->setText(QString::number(discount, 'g', 15));
     // An edited document keeps its own reference when its party is chosen again.
     main_->reference->setText(
-        state_ == EditState::Edit ? shownHeader_.value(QStringLiteral("ref_order")).toString() : QString());
+        state_ == EditMode::Edit ? shownHeader_.value(QStringLiteral("ref_order")).toString() : QString());
     recomputeDueDate();
 }
 
 void Tmobile::recomputeDueDate()
 {
-    if (state_ == EditState::Normal)
+    if (state_ == EditMode::Normal)
         return;
     QString due;
     try {
@@ -575,25 +562,25 @@ void Tmobile::recomputeDueDate()
     main_->dueDate->setText(due);
 }
 
-void Tmobile::startLine(EditState state)
+void Tmobile::startLine(EditMode state)
 {
     const QString date = shownHeader_.value(QStringLiteral("inv_date")).toString();
-    if (state == EditState::Add) {
+    if (state == EditMode::Add) {
         linePanel_->startAdd(shownNumber(), date);
     } else {
         const int row = main_->currentLineRow();
-        if (row < 0 || row >= shownLines_.size())
+        if (row < 0 || row >= shownLines_.size() || !mayChangeSaved())
             return;
         linePanel_->startEdit(shownNumber(), date, shownLines_.at(row));
     }
-    main_->lineLamp->showState(state);
+    main_->lineLamp->setMode(state);
     main_->showLinePanel(true);
     updateControls();
 }
 
 void Tmobile::lineFinished(bool)
 {
-    main_->lineLamp->showState(EditState::Normal);
+    main_->lineLamp->setMode(EditMode::Normal);
     main_->showLinePanel(false);
     // The totals and lines are read back as stored, written or not.
     runCommand([&] { showDocument(shownNumber()); });
@@ -602,7 +589,8 @@ void Tmobile::lineFinished(bool)
 void Tmobile::deleteLine()
 {
     const int row = main_->currentLineRow();
-    if (row < 0 || row >= shownLines_.size() || !dialogs().question(texts::kDeleteLineQuestion))
+    if (row < 0 || row >= shownLines_.size() || !mayChangeSaved() ||
+        !dialogs().question(texts::kDeleteLineQuestion))
         return;
     try {
         DeleteTradeLine(connection(), spec_, shownNumber(),

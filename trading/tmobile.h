@@ -1,16 +1,15 @@
 #pragma once
 
-#include "app/child_window.h"
-#include "app/state_lamp.h"
 #include "trading/trade_documents.h"
 #include "trading/trade_window_kind.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
 
 #include <QSqlRecord>
 #include <optional>
 
 class QPushButton;
 class QStackedWidget;
-class QToolButton;
 
 namespace vt {
 
@@ -31,7 +30,7 @@ public:
     ~Tmobile() override;
 
     TradeKind kind() const { return spec_.kind; }
-    EditState headerState() const { return state_; }
+    EditMode headerState() const { return state_; }
     QString shownNumber() const;
 
 protected:
@@ -39,16 +38,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* buildToolbar();
+    RecordToolbar* buildToolbar();
     void connectCommands();
     void readSettings();
     void loadLists();
     void reloadDocuments(const QString& moveTo);
     void showCurrent();
     void showDocument(const QString& number);
-    void setHeaderState(EditState state);
+    void setHeaderState(EditMode state);
     void updateControls();
 
+    static bool mayChangeSaved();
     void newDocument();
     void editDocument();
     void abandonEdit();
@@ -61,7 +61,7 @@ private:
     void recomputeDueDate();
     void selectStaff(const QString& code, const QString& name);
 
-    void startLine(EditState state);
+    void startLine(EditMode state);
     void lineFinished(bool written);
     void deleteLine();
     void print(int copyKind);
@@ -75,7 +75,7 @@ private:
 
     QStringList numbers_;
     qsizetype current_ = -1;
-    EditState state_ = EditState::Normal;
+    EditMode state_ = EditMode::Normal;
     QSqlRecord shownHeader_;
     QList<QSqlRecord> shownLines_;
     std::optional<QSqlRecord> party_; // the party the header is saved with
@@ -87,16 +87,9 @@ private:
     TradeSearchPage* searchPage_;
     QWidget* helpPage_;
 
-    StateLamp* headerLamp_;
-    QPushButton* add_;
-    QPushButton* edit_;
-    QPushButton* delete_;
+    RecordToolbar* toolbar_;
     QPushButton* search_;
-    QPushButton* cancel_;
-    QPushButton* save_;
     QList<QPushButton*> prints_;
-    QPushButton* close_;
-    QList<QToolButton*> navigator_;
 };
 
 } // namespace vt

@@ -1,11 +1,11 @@
 #include "trading/trade_line_panel.h"
 
-#include "app/child_window.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/vehicle_queries.h"
+#include "widgets/child_window.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -89,7 +89,7 @@ void TradeLinePanel::buildFields()
     available_->setFocusPolicy(Qt::NoFocus);
     vatRate_ = new QLabel(this);
     vatRate_->setObjectName(QStringLiteral("vatRate"));
-    vatLamp_ = new StateLamp(this);
+    vatLamp_ = new Lamp(this);
     contractLabel_ = new QLabel(QStringLiteral("อ้างถึงเลขที่สัญญา"), this);
     contract_ = lineField(this, "contract", 40);
     secondLabel_ = new QLabel(QStringLiteral("รายละเอียด 2"), this);
@@ -102,7 +102,7 @@ void TradeLinePanel::buildFields()
     discount_ = lineField(this, "lineDiscount", 8);
     for (QLineEdit* number : {available_, quantity_, unitPrice_, discount_})
         number->setAlignment(Qt::AlignRight);
-    stockLamp_ = new StateLamp(this);
+    stockLamp_ = new Lamp(this);
     stockText_ = new QLabel(this);
     stockText_->setObjectName(QStringLiteral("stockText"));
     ok_ = new QPushButton(QStringLiteral("ตกลง"), this);
@@ -207,7 +207,7 @@ void TradeLinePanel::clearFields()
 void TradeLinePanel::startAdd(const QString& documentNumber, const QString& documentDate)
 {
     clearFields();
-    state_ = EditState::Add;
+    state_ = EditMode::Add;
     documentNumber_ = documentNumber;
     documentDate_ = documentDate;
     code_->setFocus();
@@ -217,7 +217,7 @@ void TradeLinePanel::startEdit(const QString& documentNumber, const QString& doc
                                const QSqlRecord& line)
 {
     clearFields();
-    state_ = EditState::Edit;
+    state_ = EditMode::Edit;
     // The line keeps the document it was written under, and its date.
     documentNumber_ = line.value(QStringLiteral("inv_no")).toString();
     documentDate_ = documentDate;
@@ -335,14 +335,14 @@ void TradeLinePanel::quantityConfirmed()
 
 void TradeLinePanel::showStockLamp(bool movesStock)
 {
-    stockLamp_->setColor(movesStock ? StateLamp::colorFor(EditState::Add) : QColor(Qt::red));
+    stockLamp_->setColor(movesStock ? ModeLamp::colorFor(EditMode::Add) : QColor(Qt::red));
     stockText_->setText(movesStock ? texts::kMovesStock : texts::kNoStock);
 }
 
 void TradeLinePanel::accept()
 {
     // A code typed without Enter is looked up now rather than written as free text.
-    if (!vehicle_ && !code_->text().isEmpty() && state_ == EditState::Add) {
+    if (!vehicle_ && !code_->text().isEmpty() && state_ == EditMode::Add) {
         lookUpCode();
         if (!vehicle_)
             return;
@@ -402,7 +402,7 @@ bool TradeLinePanel::writeLine()
 
 void TradeLinePanel::close(bool written)
 {
-    state_ = EditState::Normal;
+    state_ = EditMode::Normal;
     Q_EMIT finished(written);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/state_lamp.h"
 #include "trading/trade_documents.h"
 #include "trading/trade_texts.h"
 #include "trading/trade_window_kind.h"
+#include "widgets/mode_lamp.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -35,7 +35,7 @@ public:
     void startAdd(const QString& documentNumber, const QString& documentDate);
     void startEdit(const QString& documentNumber, const QString& documentDate, const QSqlRecord& line);
 
-    EditState state() const { return state_; }
+    EditMode state() const { return state_; }
 
 Q_SIGNALS:
     // The panel has closed; `written` when a line was stored.
@@ -58,7 +58,7 @@ private:
     TradeDocumentSpec spec_;
     TradeWindowKind kind_;
     QList<double> tiers_;
-    EditState state_ = EditState::Normal;
+    EditMode state_ = EditMode::Normal;
     QString documentNumber_;
     QString documentDate_;
     std::optional<int> autoId_;
@@ -74,7 +74,7 @@ private:
     QLineEdit* name_;
     QLineEdit* available_;
     QLabel* vatRate_;
-    StateLamp* vatLamp_;
+    Lamp* vatLamp_;
     QLabel* contractLabel_;
     QLineEdit* contract_;
     QLabel* secondLabel_;
@@ -85,7 +85,7 @@ private:
     QLabel* priceLabel_;
     QLineEdit* unitPrice_;
     QLineEdit* discount_;
-    StateLamp* stockLamp_;
+    Lamp* stockLamp_;
     QLabel* stockText_;
     QPushButton* ok_;
     QPushButton* cancel_;

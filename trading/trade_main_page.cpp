@@ -5,6 +5,7 @@
 #include "trading/trade_arithmetic.h"
 #include "trading/trade_line_panel.h"
 #include "trading/trade_window_kind.h"
+#include "widgets/date_field.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,8 +61,9 @@ TradeMainPage::TradeMainPage(TradeLinePanel* panel, QWidget* parent) : QWidget(p
     // header
     auto* headerBox = new QGroupBox(this);
     number = field(headerBox, "number");
-    date = field(headerBox, "date", 10);
-    date->setInputMask(QStringLiteral("99/99/9999"));
+    date = new DateField(QStringLiteral("วันที่"), headerBox);
+    date->setObjectName(QStringLiteral("date"));
+    date->setReadOnly(true);
     term = new QComboBox(headerBox);
     term->setObjectName(QStringLiteral("term"));
     term->setEditable(true);
@@ -151,7 +153,7 @@ TradeMainPage::TradeMainPage(TradeLinePanel* panel, QWidget* parent) : QWidget(p
     lines->setColumnWidth(0, 110);
     lines->setColumnWidth(4, 120);
     lines->setColumnWidth(6, 130);
-    lineLamp = new StateLamp(linesBox);
+    lineLamp = new ModeLamp(linesBox);
     lineLamp->setObjectName(QStringLiteral("lineLamp"));
     lineButtons_ = new QWidget(linesBox);
     addLine = button(lineButtons_, QStringLiteral("เพิ่ม"), "addLine");
@@ -221,7 +223,7 @@ void TradeMainPage::applyKind(const TradeWindowKind& kind)
 
 void TradeMainPage::setHeaderEditable(bool editable)
 {
-    for (QLineEdit* edit : {date, discount, reference, partyCode})
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(date), discount, reference, partyCode})
         edit->setReadOnly(!editable);
     term->setEnabled(editable);
     staff->setEnabled(editable);
@@ -230,7 +232,7 @@ void TradeMainPage::setHeaderEditable(bool editable)
 
 void TradeMainPage::clearHeader()
 {
-    for (QLineEdit* edit : {number, date, dueDate, discount, reference})
+    for (QLineEdit* edit : {number, static_cast<QLineEdit*>(date), dueDate, discount, reference})
         edit->clear();
     term->setCurrentIndex(-1);
     term->setEditText(QString());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/state_lamp.h"
+#include "widgets/mode_lamp.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -13,6 +13,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace vt {
+
+class DateField;
 
 struct DocumentTotals;
 struct TradeWindowKind;
@@ -42,7 +44,7 @@ public:
 
     // header
     QLineEdit* number;
-    QLineEdit* date;
+    DateField* date;
     QComboBox* term;
     QLineEdit* dueDate;
     QComboBox* staff;
@@ -65,7 +67,7 @@ public:
     QLineEdit* fax;
     // lines
     QTableWidget* lines;
-    StateLamp* lineLamp;
+    ModeLamp* lineLamp;
     QPushButton* addLine;
     QPushButton* deleteLine;
     QPushButton* editLine;

@@ -1,11 +1,11 @@
 #include "trading/trade_party_page.h"
 
-#include "app/child_window.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/party_records.h"
 #include "trading/trade_texts.h"
+#include "widgets/child_window.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,18 +55,18 @@ TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(pa
     connect(add_, &QPushButton::clicked, this, [this] {
         showParty(std::nullopt);
         credit_->setCurrentIndex(0);
-        setMode(EditState::Add);
+        setMode(EditMode::Add);
         code_->setFocus();
     });
     connect(edit_, &QPushButton::clicked, this, [this] {
         if (code_->text().isEmpty())
             return;
         editedCode_ = code_->text();
-        setMode(EditState::Edit);
+        setMode(EditMode::Edit);
         name_->setFocus();
     });
     connect(abandon_, &QPushButton::clicked, this, [this] {
-        setMode(EditState::Normal);
+        setMode(EditMode::Normal);
         owner_.runCommand([&] { showParty(FindParty(owner_.connection(), table_, searchText_->text())); });
     });
     connect(save_, &QPushButton::clicked, this, &TradePartyPage::save);
@@ -80,10 +80,10 @@ TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(pa
     }
     connect(fax_, &QLineEdit::returnPressed, credit_, [this] { credit_->setFocus(); });
     connect(grade_, &QLineEdit::returnPressed, save_, [this] {
-        if (mode_ != EditState::Normal)
+        if (mode_ != EditMode::Normal)
             save_->setFocus();
     });
-    setMode(EditState::Normal);
+    setMode(EditMode::Normal);
 }
 
 void TradePartyPage::buildFields()
@@ -180,7 +180,7 @@ void TradePartyPage::loadParties()
 
 void TradePartyPage::start()
 {
-    setMode(EditState::Normal);
+    setMode(EditMode::Normal);
     byName_->setChecked(true);
     searchText_->clear();
     showParty(std::nullopt);
@@ -247,13 +247,13 @@ void TradePartyPage::useParty()
     Q_EMIT partyChosen(*party);
 }
 
-void TradePartyPage::setMode(EditState mode)
+void TradePartyPage::setMode(EditMode mode)
 {
     mode_ = mode;
-    const bool editing = mode != EditState::Normal;
+    const bool editing = mode != EditMode::Normal;
     for (QLineEdit* edit : {name_, address1_, address2_, province_, postcode_, phone_, fax_, grade_})
         edit->setReadOnly(!editing);
-    code_->setReadOnly(mode != EditState::Add);
+    code_->setReadOnly(mode != EditMode::Add);
     credit_->setEnabled(editing);
     add_->setEnabled(!editing);
     edit_->setEnabled(!editing);
@@ -267,7 +267,7 @@ void TradePartyPage::setMode(EditState mode)
 
 void TradePartyPage::checkNewCode()
 {
-    if (mode_ != EditState::Add)
+    if (mode_ != EditMode::Add)
         return;
     owner_.runCommand([&] {
         if (PartyCodeTaken(owner_.connection(), table_, code_->text())) {
@@ -298,19 +298,19 @@ void TradePartyPage::save()
         return;
     }
     try {
-        if (mode_ == EditState::Add && PartyCodeTaken(owner_.connection(), table_, party.code)) {
+        if (mode_ == EditMode::Add && PartyCodeTaken(owner_.connection(), table_, party.code)) {
             dialogs().information(texts::kPartyCodeTaken);
             code_->setFocus();
             return;
         }
         SaveParty(owner_.connection(), table_, party,
-                  mode_ == EditState::Edit ? std::optional<QString>(editedCode_) : std::nullopt);
+                  mode_ == EditMode::Edit ? std::optional<QString>(editedCode_) : std::nullopt);
         loadParties();
     } catch (const DbError&) {
         dialogs().information(texts::kPartyCannotSave);
         return;
     }
-    setMode(EditState::Normal);
+    setMode(EditMode::Normal);
     // The saved party is the one "ใช้ข้อมูลนี้" takes.
     searchText_->setText(party.code);
 }

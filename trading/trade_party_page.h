@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/state_lamp.h"
+#include "widgets/mode_lamp.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -44,14 +44,14 @@ private:
     void search();
     void showParty(const std::optional<QSqlRecord>& party);
     void useParty();
-    void setMode(EditState mode);
+    void setMode(EditMode mode);
     void checkNewCode();
     void save();
     PartyFields fields() const;
 
     ChildWindow& owner_;
     QString table_;
-    EditState mode_ = EditState::Normal;
+    EditMode mode_ = EditMode::Normal;
     QString editedCode_;
 
     QTableWidget* list_;

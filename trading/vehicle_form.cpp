@@ -1,8 +1,9 @@
 #include "trading/vehicle_form.h"
 
-#include "app/child_window.h"
 #include "data/schema.h"
 #include "trading/status_lamps.h"
+#include "widgets/child_window.h"
+#include "widgets/date_field.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -128,8 +129,8 @@ VehicleForm::VehicleForm(QWidget* parent) : QWidget(parent)
         int line = 0;
         for (const FieldDef& def : group) {
             const QString column = QString::fromUtf8(def.column);
-            QWidget* widget = buildField(column);
-            if (column != kDamage)
+            QWidget* widget = buildField(column, QString::fromUtf8(def.caption));
+            if (column != kDamage && !kDateColumns.contains(column))
                 lines_[column]->setMaxLength(
                     project->column(column)->width > 0 ? project->column(column)->width : 32767);
             enterOrder_.append(column);
@@ -194,7 +195,7 @@ VehicleForm::VehicleForm(QWidget* parent) : QWidget(parent)
     clear();
 }
 
-QWidget* VehicleForm::buildField(const QString& column)
+QWidget* VehicleForm::buildField(const QString& column, const QString& caption)
 {
     QWidget* widget = nullptr;
     if (column == kDamage) {
@@ -203,11 +204,16 @@ QWidget* VehicleForm::buildField(const QString& column)
         damage_->setMaximumHeight(64);
         widget = damage_;
     } else {
-        auto* line = new QLineEdit;
+        QLineEdit* line = nullptr;
+        if (kDateColumns.contains(column)) {
+            auto* date = new DateField(caption);
+            dates_.append(date);
+            line = date;
+        } else {
+            line = new QLineEdit;
+        }
         if (kNumberColumns.contains(column))
             line->setAlignment(Qt::AlignRight);
-        if (kDateColumns.contains(column))
-            line->setPlaceholderText(QStringLiteral("วว/ดด/ปปปป"));
         lines_.insert(column, line);
         widget = line;
     }
@@ -246,8 +252,25 @@ QString VehicleForm::text(const QString& column) const
 {
     if (column == kDamage)
         return damage_->toPlainText();
-    const QLineEdit* line = lines_.value(column);
-    return line ? line->text() : QString();
+    return lineText(lines_.value(column));
+}
+
+QString VehicleForm::lineText(const QLineEdit* line)
+{
+    if (!line)
+        return {};
+    // A blank date is stored empty, as before dates were masked.
+    if (const auto* date = qobject_cast<const DateField*>(line))
+        return date->isBlank() ? QString() : date->dateText();
+    return line->text();
+}
+
+bool VehicleForm::checkDates()
+{
+    for (DateField* date : std::as_const(dates_))
+        if (!date->check())
+            return false;
+    return true;
 }
 
 void VehicleForm::setText(const QString& column, const QString& text)
@@ -262,7 +285,7 @@ QHash<QString, QString> VehicleForm::typedTexts() const
 {
     QHash<QString, QString> texts;
     for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
-        texts.insert(it.key(), it.value()->text());
+        texts.insert(it.key(), lineText(it.value()));
     texts.insert(kDamage, damage_->toPlainText());
     return texts;
 }

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace vt {
 
+class DateField;
 class StatusLamps;
 
 // The registry's main page: every field of a vehicle with its caption, the pickers' "?" buttons,
@@ -34,6 +35,8 @@ public:
     void setText(const QString& column, const QString& text);
     // Texts of every field that is written, by column.
     QHash<QString, QString> typedTexts() const;
+    // Every typed date whole and real; otherwise the user is told which one, and false.
+    bool checkDates();
     QWidget* field(const QString& column) const;
     // The field after this one in Enter order; nullptr after the last.
     QWidget* fieldAfter(const QString& column) const;
@@ -64,10 +67,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildField(const QString& column);
+    QWidget* buildField(const QString& column, const QString& caption = {});
+    static QString lineText(const QLineEdit* line);
     void updatePictureBox();
 
     QHash<QString, QLineEdit*> lines_;
+    QList<DateField*> dates_;
     QPlainTextEdit* damage_ = nullptr;
     QStringList enterOrder_;
     QLineEdit* caretakerName_ = nullptr;

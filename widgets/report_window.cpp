@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -98,13 +97,7 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
     layout->addLayout(top);
     connect(preview_, &QPushButton::clicked, this, [this] { deliver(OutputMode::Preview); });
     connect(print_, &QPushButton::clicked, this, [this] { deliver(OutputMode::Print); });
-    connect(closeButton, &QPushButton::clicked, this, [this] {
-        // Closing the frame closes the window with it, so no empty frame stays behind.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     SetUpGrid(*grid_, *model_, GridSorting::ByHeader);
     grid_->setObjectName(QStringLiteral("grid"));

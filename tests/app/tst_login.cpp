@@ -1,7 +1,7 @@
 #include "app/login_window.h"
 #include "app/main_window.h"
-#include "app/process_state.h"
 #include "data/connection.h"
+#include "data/process_state.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"

@@ -1,11 +1,11 @@
-#include "app/child_window.h"
 #include "app/main_window.h"
-#include "app/process_state.h"
+#include "data/process_state.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
+#include "widgets/child_window.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "app/process_state.h"
+#include "data/process_state.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -16,7 +17,9 @@
 #include <QtTest>
 
 using namespace vt;
+using test::click;
 using test::ScriptedDialogs;
+using test::type;
 namespace texts = vt::system_setting_texts;
 
 namespace {
@@ -28,26 +31,9 @@ TSystemSetting* openWindow()
     return window;
 }
 
-void click(QWidget* window, const char* buttonName)
-{
-    QPushButton* button = window->findChild<QPushButton*>(QString::fromUtf8(buttonName));
-    QVERIFY2(button && button->isEnabled(), buttonName);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 QLineEdit* field(QWidget* window, const char* name)
 {
-    return window->findChild<QLineEdit*>(QString::fromUtf8(name));
-}
-
-void type(QWidget* window, const char* name, const QString& text)
-{
-    QLineEdit* edit = field(window, name);
-    edit->selectAll();
-    edit->del();
-    // Character by character as a keyboard sends them; Thai has no key codes of its own.
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    return test::lineEdit(window, QString::fromUtf8(name));
 }
 
 // Clicked on its indicator, where a user clicks.
@@ -113,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("save"))->isEnabled());
 
         click(window, "edit");
-        QCOMPARE(window->mode(), QStringLiteral("edit"));
+        QCOMPARE(window->mode(), EditMode::Edit);
         QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("edit"))->isEnabled());
         QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("refresh"))->isEnabled());
         type(window, "of_name", QStringLiteral("บริษัท วันทา คาร์ จำกัด"));
@@ -126,7 +112,7 @@ private Q_SLOTS:
         choose(option(window, "view1_trade", QStringLiteral("พิมพ์เลย")));
         click(window, "save");
         QCOMPARE(dialogs.texts(), QStringList());
-        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        QCOMPARE(window->mode(), EditMode::Normal);
 
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
                  QStringLiteral("บริษัท วันทา คาร์ จำกัด"));
@@ -186,12 +172,12 @@ private Q_SLOTS:
                  QStringLiteral("ชื่อสถานประกอบการ"));
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("type_vat")), QStringLiteral("0"));
         // Still editing, so only the one field needs correcting.
-        QCOMPARE(window->mode(), QStringLiteral("edit"));
+        QCOMPARE(window->mode(), EditMode::Edit);
         QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Inc VAT"));
 
         // Cancel puts the options back from the tables; typed texts stay on screen, unwritten.
         click(window, "cancel");
-        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        QCOMPARE(window->mode(), EditMode::Normal);
         QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Ext VAT"));
         QCOMPARE(field(window, "of_name")->text(), QStringLiteral("ไม่ควรถูกบันทึก"));
         QVERIFY(field(window, "of_name")->isReadOnly());
@@ -217,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
                  QStringLiteral("ชื่อสถานประกอบการ"));
         QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("prefix4")), QStringLiteral("SLRX"));
-        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        QCOMPARE(window->mode(), EditMode::Normal);
         window->close();
     }
 

@@ -5,7 +5,7 @@
 #include "registers/register_texts.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-#include "window_driving.h"
+#include "support/window_driving.h"
 
 #include <memory>
 
@@ -95,16 +95,16 @@ private Q_SLOTS:
         click(window.get(), QStringLiteral("addButton"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(dialogs.texts(), QStringList{texts::kMissingName});
-        QCOMPARE(window->mode(), RegisterMode::Add);
+        QCOMPARE(window->mode(), EditMode::Add);
         for (const QString& name : {QStringLiteral("ลาว"), QStringLiteral("ไทย"), QStringLiteral("จีน")}) {
-            if (window->mode() == RegisterMode::Normal)
+            if (window->mode() == EditMode::Normal)
                 click(window.get(), QStringLiteral("addButton"));
             type(window.get(), kName, name);
             click(window.get(), QStringLiteral("saveButton"));
         }
         QCOMPARE(stored(table), (QStringList{"จีน", "ลาว", "ไทย"}));
         QCOMPARE(shown(window.get()), QStringLiteral("ไทย")); // the last row by name
-        QCOMPARE(window->mode(), RegisterMode::Normal);
+        QCOMPARE(window->mode(), EditMode::Normal);
 
         click(window.get(), QStringLiteral("firstButton"));
         click(window.get(), QStringLiteral("editButton"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
         click(window.get(), QStringLiteral("editButton"));
         QCOMPARE(dialogs.texts(), QStringList{lock::kEditDeleted});
         QCOMPARE(listed(window.get()), (QStringList{"จีน", "ลาว"}));
-        QCOMPARE(window->mode(), RegisterMode::Normal);
+        QCOMPARE(window->mode(), EditMode::Normal);
 
         // Deleted while the edit is under way: the save writes nothing anywhere.
         dialogs.clear();
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), QStringList{lock::kEditDeleted});
         QCOMPARE(stored(), QStringList{"ลาว"});
         QCOMPARE(listed(window.get()), QStringList{"ลาว"});
-        QCOMPARE(window->mode(), RegisterMode::Normal);
+        QCOMPARE(window->mode(), EditMode::Normal);
     }
 
     void changedByAnotherUser_data() { addEngineRows(); }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(stored(), QStringList{"ลาว (สปป.)"});
         QCOMPARE(listed(window.get()), QStringList{"ลาว (สปป.)"});
         // Still editing, with what was typed: a second save, knowingly, replaces the other change.
-        QCOMPARE(window->mode(), RegisterMode::Edit);
+        QCOMPARE(window->mode(), EditMode::Edit);
         QCOMPARE(shown(window.get()), QStringLiteral("Lao"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(stored(), QStringList{"Lao"});

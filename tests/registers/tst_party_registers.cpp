@@ -4,7 +4,7 @@
 #include "registers/register_texts.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
-#include "window_driving.h"
+#include "support/window_driving.h"
 
 #include <memory>
 
@@ -114,6 +114,12 @@ private Q_SLOTS:
         QCOMPARE(focusName(), kCustNo);
         QVERIFY(!enabled(window.get(), QStringLiteral("saveButton")));
 
+        // Cancel cancels: leaving the taken code for it does not ask about the code again.
+        click(window.get(), QStringLiteral("cancelButton"));
+        QCOMPARE(dialogs.texts(), (QStringList{texts::kDuplicateCode, texts::kCancelled}));
+        QCOMPARE(window->mode(), EditMode::Normal);
+        click(window.get(), QStringLiteral("addButton"));
+
         // A free code, once the field is left, lets the save go on.
         dialogs.clear();
         type(window.get(), kCustNo, QStringLiteral("00002"));
@@ -125,7 +131,7 @@ private Q_SLOTS:
         type(window.get(), QStringLiteral("cust_name"), QStringLiteral("ไม่มีรหัส"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(dialogs.texts(), QStringList{texts::kMissingCode});
-        QCOMPARE(window->mode(), RegisterMode::Add);
+        QCOMPARE(window->mode(), EditMode::Add);
         QCOMPARE(select(QStringLiteral("select cust_no from ") + table).size(), 1);
 
         // Saved without touching the hidden or defaulted fields: cash term, no discount.
@@ -139,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(saved.text(0, QStringLiteral("cust_name")), QStringLiteral("ไม่มีรหัส"));
         QCOMPARE(saved.text(0, QStringLiteral("cust_cre")), QStringLiteral("สด"));
         QCOMPARE(saved.number(0, QStringLiteral("cust_disc")), 0.0);
-        QCOMPARE(window->mode(), RegisterMode::Normal);
+        QCOMPARE(window->mode(), EditMode::Normal);
     }
 
     void editCode_data() { addEngineRows(); }
@@ -161,7 +167,7 @@ private Q_SLOTS:
         type(window.get(), kCustNo, QStringLiteral("00002"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(dialogs.texts(), QStringList{texts::kCodeTaken.arg(QStringLiteral("00002"))});
-        QCOMPARE(window->mode(), RegisterMode::Edit);
+        QCOMPARE(window->mode(), EditMode::Edit);
         QCOMPARE(select(all).records(), before.records());
 
         dialogs.clear();
@@ -194,7 +200,7 @@ private Q_SLOTS:
         type(window.get(), QStringLiteral("cust_name"), QStringLiteral("ใหม่"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(dialogs.texts(), QStringList{texts::kSaveFailed});
-        QCOMPARE(window->mode(), RegisterMode::Edit);
+        QCOMPARE(window->mode(), EditMode::Edit);
         QVERIFY(select(QStringLiteral("select * from customer")).isEmpty());
     }
 
@@ -211,7 +217,7 @@ private Q_SLOTS:
         type(window.get(), kCustNo, QStringLiteral("00009"));
         click(window.get(), QStringLiteral("cancelButton"));
         QCOMPARE(dialogs.texts(), QStringList{texts::kCancelled});
-        QCOMPARE(window->mode(), RegisterMode::Normal);
+        QCOMPARE(window->mode(), EditMode::Normal);
         QCOMPARE(shownCode(window.get()), QStringLiteral("00003"));
         QCOMPARE(lineEdit(window.get(), QStringLiteral("cust_name"))->text(), QStringLiteral("ลูกค้า 00003"));
         QVERIFY(lineEdit(window.get(), QStringLiteral("cust_name"))->isReadOnly());
@@ -309,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(rows.number(0, QStringLiteral("salary")), 18500.0);
         } else {
             QCOMPARE(dialogs.texts(), QStringList{texts::kSaveFailed});
-            QCOMPARE(window->mode(), RegisterMode::Add);
+            QCOMPARE(window->mode(), EditMode::Add);
             QVERIFY(rows.isEmpty());
         }
     }

@@ -2,9 +2,10 @@
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 #include "trading/record_grid.h"
-#include "trading/record_toolbar.h"
 #include "trading/ref_book_type.h"
+#include "widgets/record_toolbar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 #include <memory>
 
 using namespace vt;
+using test::click;
 using test::ScriptedDialogs;
+using test::type;
 namespace texts = vt::ref_book_type_texts;
 
 namespace {
@@ -42,12 +45,6 @@ std::unique_ptr<TRef_Book_Type> openTypes()
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     return window;
-}
-
-void click(QPushButton* button)
-{
-    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void retype(QLineEdit* field, const QString& text)
@@ -86,7 +83,7 @@ private Q_SLOTS:
         QTest::keyClick(window->codeField(), Qt::Key_Return);
         retype(window->nameField(), QStringLiteral("รถตู้"));
         click(window->toolbar()->save);
-        QCOMPARE(window->toolbar()->mode(), QStringLiteral("normal"));
+        QCOMPARE(window->toolbar()->mode(), EditMode::Normal);
         QCOMPARE(window->nameField()->text(), QStringLiteral("รถตู้"));
 
         // The row is addressed by its identity, so its code can be corrected.
@@ -125,7 +122,7 @@ private Q_SLOTS:
         // Saved anyway: the unique key refuses it.
         click(window->toolbar()->save);
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDuplicate, texts::kDuplicate}));
-        QCOMPARE(window->toolbar()->mode(), QStringLiteral("add"));
+        QCOMPARE(window->toolbar()->mode(), EditMode::Add);
         QCOMPARE(types(c), before);
 
         dialogs.clear();
@@ -139,7 +136,7 @@ private Q_SLOTS:
         retype(window->codeField(), QStringLiteral("01"));
         click(window->toolbar()->save);
         QCOMPARE(dialogs.texts(), QStringList{texts::kDuplicate});
-        QCOMPARE(window->toolbar()->mode(), QStringLiteral("edit"));
+        QCOMPARE(window->toolbar()->mode(), EditMode::Edit);
         QCOMPARE(types(c), before);
     }
 

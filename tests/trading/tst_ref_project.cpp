@@ -4,12 +4,13 @@
 #include "data/tovifunc.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 #include "trading/record_grid.h"
-#include "trading/record_toolbar.h"
 #include "trading/ref_project.h"
 #include "trading/status_lamps.h"
 #include "trading/vehicle_form.h"
 #include "trading/vehicle_pages.h"
+#include "widgets/record_toolbar.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +20,9 @@
 #include <memory>
 
 using namespace vt;
+using test::click;
 using test::ScriptedDialogs;
+using test::type;
 namespace texts = vt::ref_project_texts;
 
 namespace {
@@ -66,13 +69,6 @@ std::unique_ptr<TRef_Project> openRegistry()
     window->resize(1360, 640);
     window->show();
     return window;
-}
-
-void click(TRef_Project& window, QPushButton* button)
-{
-    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    QTest::mouseClick(button, Qt::LeftButton);
-    Q_UNUSED(window);
 }
 
 void typeInto(TRef_Project& window, const QString& column, const QString& text)
@@ -159,7 +155,7 @@ private Q_SLOTS:
             QCOMPARE(form->registrationStatus()->litLamp(), registrationLamp);
             QCOMPARE(form->insuranceStatus()->text(), insurance);
             QCOMPARE(form->insuranceStatus()->litLamp(), insuranceLamp);
-            click(*window, window->toolbar()->next);
+            click(window->toolbar()->next);
         }
         // C has no caretaker and nothing bought: its quantity and caretaker do not linger from A.
         QCOMPARE(form->quantityText(), QStringLiteral("0"));
@@ -193,13 +189,13 @@ private Q_SLOTS:
 
         auto window = openRegistry();
         for (const QString& name : {QStringLiteral("ชื่อใหม่"), QStringLiteral("ชื่อใหม่อีก")}) {
-            click(*window, window->toolbar()->edit);
-            QCOMPARE(window->mode(), QStringLiteral("edit"));
+            click(window->toolbar()->edit);
+            QCOMPARE(window->mode(), EditMode::Edit);
             // The code is the key of the update and cannot be changed while editing.
             QVERIFY(qobject_cast<QLineEdit*>(window->form()->field(QStringLiteral("pro_no")))->isReadOnly());
             typeInto(*window, QStringLiteral("pro_name"), name);
-            click(*window, window->toolbar()->save);
-            QCOMPARE(window->mode(), QStringLiteral("normal"));
+            click(window->toolbar()->save);
+            QCOMPARE(window->mode(), EditMode::Normal);
             QCOMPARE(window->form()->text(QStringLiteral("pro_no")), QStringLiteral("กข-1"));
         }
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
@@ -234,9 +230,9 @@ private Q_SLOTS:
         Connection c;
         addVehicle(c, QStringLiteral("Z-9"));
         auto window = openRegistry();
-        click(*window, window->toolbar()->add);
+        click(window->toolbar()->add);
         VehicleForm* form = window->form();
-        QCOMPARE(window->mode(), QStringLiteral("add"));
+        QCOMPARE(window->mode(), EditMode::Add);
         QCOMPARE(form->text(QStringLiteral("pro_pict")), QStringLiteral("temp.jpg"));
         QCOMPARE(form->text(QStringLiteral("pro_sprice")), QStringLiteral("0"));
         QCOMPARE(form->quantityText(), QStringLiteral("0"));
@@ -247,9 +243,9 @@ private Q_SLOTS:
         typeInto(*window, QStringLiteral("pro_no"), QStringLiteral("1กข-77"));
         typeInto(*window, QStringLiteral("pro_name"), QStringLiteral("Toyota Yaris"));
         typeInto(*window, QStringLiteral("pro_sprice"), QStringLiteral("419000"));
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
-        QCOMPARE(window->mode(), QStringLiteral("normal"));
+        QCOMPARE(window->mode(), EditMode::Normal);
         // After an add the registry shows the last vehicle of the list.
         QCOMPARE(form->text(QStringLiteral("pro_no")), QStringLiteral("Z-9"));
 
@@ -315,15 +311,15 @@ private Q_SLOTS:
         const QSqlRecord before = vehicleRow(c, QStringLiteral("A-1"));
 
         auto window = openRegistry();
-        click(*window, mode == QLatin1String("add") ? window->toolbar()->add : window->toolbar()->edit);
+        click(mode == QLatin1String("add") ? window->toolbar()->add : window->toolbar()->edit);
         if (mode == QLatin1String("add") && column != QLatin1String("pro_no"))
             typeInto(*window, QStringLiteral("pro_no"), QStringLiteral("B-2"));
         typeInto(*window, QStringLiteral("pro_name"), QStringLiteral("ไม่ควรถูกบันทึก"));
         typeInto(*window, column, typed);
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
 
         QCOMPARE(dialogs.texts(), QStringList{message});
-        QCOMPARE(window->mode(), mode);
+        QCOMPARE(editModeText(window->mode()), mode);
         QVERIFY(window->toolbar()->save->isEnabled());
         QCOMPARE(window->form()->text(QStringLiteral("pro_name")), QStringLiteral("ไม่ควรถูกบันทึก"));
         QCOMPARE(vehicleCount(c), 1);
@@ -340,7 +336,7 @@ private Q_SLOTS:
         Connection c;
         addVehicle(c, QStringLiteral("กข-1"));
         auto window = openRegistry();
-        click(*window, window->toolbar()->add);
+        click(window->toolbar()->add);
         typeInto(*window, QStringLiteral("pro_no"), QStringLiteral("กข-1"));
         QTest::keyClick(window->form()->field(QStringLiteral("pro_no")), Qt::Key_Return);
         QCOMPARE(dialogs.texts(), QStringList{texts::kCodeExists});
@@ -348,9 +344,9 @@ private Q_SLOTS:
         // Saved anyway: the unique key refuses it and the first vehicle stays as it was.
         dialogs.clear();
         typeInto(*window, QStringLiteral("pro_name"), QStringLiteral("ซ้ำ"));
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
         QCOMPARE(dialogs.texts(), QStringList{texts::kCodeTakenOnSave});
-        QCOMPARE(window->mode(), QStringLiteral("add"));
+        QCOMPARE(window->mode(), EditMode::Add);
         QCOMPARE(vehicleCount(c), 1);
         QCOMPARE(vehicleRow(c, QStringLiteral("กข-1")).value(QStringLiteral("pro_name")).toString(),
                  QStringLiteral("รถ กข-1"));
@@ -360,7 +356,7 @@ private Q_SLOTS:
         typeInto(*window, QStringLiteral("pro_no"), QStringLiteral("กข-2"));
         QTest::keyClick(window->form()->field(QStringLiteral("pro_no")), Qt::Key_Return);
         QVERIFY(dialogs.messages().isEmpty());
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
         QCOMPARE(vehicleCount(c), 2);
     }
 
@@ -371,11 +367,11 @@ private Q_SLOTS:
         Connection c;
         addVehicle(c, QStringLiteral("A"));
         auto window = openRegistry();
-        click(*window, window->toolbar()->edit);
+        click(window->toolbar()->edit);
         Sql(c).add(QStringLiteral("delete from project")).exec();
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
         QCOMPARE(dialogs.texts(), QStringList{texts::kDeletedMeanwhile});
-        QCOMPARE(window->mode(), QStringLiteral("edit"));
+        QCOMPARE(window->mode(), EditMode::Edit);
         QCOMPARE(vehicleCount(c), 0);
     }
 
@@ -404,18 +400,18 @@ private Q_SLOTS:
         QCOMPARE(form->picture(), red);
         QCOMPARE(form->pictureCaption(), QStringLiteral("รหัสรูป"));
         for (int vehicle = 2; vehicle <= 4; ++vehicle) {
-            click(*window, window->toolbar()->next);
+            click(window->toolbar()->next);
             QCOMPARE(form->text(QStringLiteral("pro_no")), QString::number(vehicle));
             QCOMPARE(form->picture(), placeholder);
             QCOMPARE(form->pictureCaption(), QStringLiteral("ไม่พบรูป ..."));
         }
         QFile::remove(absolute);
-        click(*window, window->toolbar()->first);
+        click(window->toolbar()->first);
         QCOMPARE(form->pictureCaption(), QStringLiteral("รหัสรูป"));
 
         // The picture page lists the folder's photographs; the chosen one becomes the code.
-        click(*window, window->toolbar()->edit);
-        click(*window, window->pictureButton());
+        click(window->toolbar()->edit);
+        click(window->pictureButton());
         PicturePage* page = window->picturePage();
         QCOMPARE(window->currentPage(), page);
         const QList<QListWidgetItem*> found =
@@ -423,16 +419,16 @@ private Q_SLOTS:
         QCOMPARE(found.size(), 1);
         QCOMPARE(page->files()->count(), 2);
         page->files()->setCurrentItem(found.first());
-        click(*window, page->cancelButton());
+        click(page->cancelButton());
         QCOMPARE(form->text(QStringLiteral("pro_pict")), QStringLiteral("red.jpg"));
-        click(*window, window->pictureButton());
+        click(window->pictureButton());
         page->files()->setCurrentItem(
             page->files()->findItems(QStringLiteral("temp.jpg"), Qt::MatchExactly).first());
-        click(*window, page->useButton());
+        click(page->useButton());
         QCOMPARE(window->currentPage(), form);
         QCOMPARE(form->text(QStringLiteral("pro_pict")), QStringLiteral("temp.jpg"));
         QCOMPARE(form->picture(), placeholder);
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
         QCOMPARE(vehicleRow(c, QStringLiteral("1")).value(QStringLiteral("pro_pict")).toString(),
                  QStringLiteral("temp.jpg"));
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
@@ -455,18 +451,18 @@ private Q_SLOTS:
         auto window = openRegistry();
         VehicleForm* form = window->form();
         QVERIFY(!form->typeButton()->isEnabled());
-        click(*window, window->toolbar()->edit);
+        click(window->toolbar()->edit);
 
-        click(*window, form->typeButton());
+        click(form->typeButton());
         TypePickerPage* types = window->typePage();
         QCOMPARE(window->currentPage(), types);
         QCOMPARE(types->grid()->currentRow(), 0);
         types->grid()->selectRow(1);
-        click(*window, types->okButton());
+        click(types->okButton());
         QCOMPARE(form->text(QStringLiteral("pro_type")), QStringLiteral("รถกระบะ"));
 
         // The caretaker search matches the whole code or name, whatever the letter case.
-        click(*window, form->caretakerButton());
+        click(form->caretakerButton());
         CaretakerPickerPage* caretakers = window->caretakerPage();
         caretakers->byName()->setChecked(true);
         QTest::keyClicks(caretakers->searchText(), QStringLiteral("malee"));
@@ -475,7 +471,7 @@ private Q_SLOTS:
         caretakers->searchText()->setText(QStringLiteral("malee dee"));
         QTest::keyClick(caretakers->searchText(), Qt::Key_Return);
         QCOMPARE(caretakers->currentRow(), 1);
-        click(*window, caretakers->okButton());
+        click(caretakers->okButton());
         QCOMPARE(form->text(QStringLiteral("pro_cust")), QStringLiteral("b02"));
         QCOMPARE(form->caretakerName(), QStringLiteral("Malee Dee"));
 
@@ -486,7 +482,7 @@ private Q_SLOTS:
             QCOMPARE(form->caretakerName(), QString::fromUtf8(name));
         }
         typeInto(*window, QStringLiteral("pro_cust"), QStringLiteral("A01"));
-        click(*window, window->toolbar()->save);
+        click(window->toolbar()->save);
         const QSqlRecord row = vehicleRow(c, QStringLiteral("A"));
         QCOMPARE(row.value(QStringLiteral("pro_type")).toString(), QStringLiteral("รถกระบะ"));
         QCOMPARE(row.value(QStringLiteral("pro_cust")).toString(), QStringLiteral("A01"));
@@ -511,15 +507,15 @@ private Q_SLOTS:
             {true, QStringLiteral("ad"), QStringLiteral("AB-1")}, // no match: the list stays where it was
         };
         for (const auto& [byCode, text, code] : cases) {
-            click(*window, window->toolbar()->first);
-            click(*window, window->form()->searchButton());
+            click(window->toolbar()->first);
+            click(window->form()->searchButton());
             QCOMPARE(window->currentPage(), page);
             QVERIFY(page->byName()->isChecked());
             if (byCode)
                 page->byCode()->setChecked(true);
             QTest::keyClicks(page->searchText(), text);
             QTest::keyClick(page->searchText(), Qt::Key_Return);
-            click(*window, page->okButton());
+            click(page->okButton());
             QCOMPARE(window->currentPage(), window->form());
             QCOMPARE(window->form()->text(QStringLiteral("pro_no")), code);
         }
@@ -533,12 +529,12 @@ private Q_SLOTS:
         addVehicle(c, QStringLiteral("A"));
         addVehicle(c, QStringLiteral("B"));
         auto window = openRegistry();
-        click(*window, window->toolbar()->next);
+        click(window->toolbar()->next);
         dialogs.answerQuestion(false);
-        click(*window, window->toolbar()->remove);
+        click(window->toolbar()->remove);
         QCOMPARE(vehicleCount(c), 2);
         dialogs.answerQuestion(true);
-        click(*window, window->toolbar()->remove);
+        click(window->toolbar()->remove);
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, texts::kDeleteQuestion}));
         QCOMPARE(vehicleCount(c), 1);
         QVERIFY(vehicleRow(c, QStringLiteral("B")).isEmpty());
@@ -569,7 +565,7 @@ private Q_SLOTS:
         auto window = openRegistry();
         VehicleForm* form = window->form();
         const QImage placeholder(db.folder() + QStringLiteral("picture/temp.jpg"));
-        click(*window, window->toolbar()->next);
+        click(window->toolbar()->next);
         QCOMPARE(form->pictureCaption(), QStringLiteral("รหัสรูป"));
         QVERIFY(!form->picture().isNull());
         QVERIFY(form->picture() != placeholder);

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
-#include "app/process_state.h"
 #include "data/clock.h"
 #include "data/connection.h"
+#include "data/process_state.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "support/captured_output.h"
@@ -205,7 +205,7 @@ private Q_SLOTS:
         type(w, "reference", QStringLiteral("PO-77"));
         click(w, "save");
 
-        QCOMPARE(w.headerState(), EditState::Normal);
+        QCOMPARE(w.headerState(), EditMode::Normal);
         QCOMPARE(w.shownNumber(), QStringLiteral("SLRX1000001"));
         QSqlRecord header = row(QStringLiteral("select * from invoice"));
         QCOMPARE(header.value(QStringLiteral("fg_ok")).toInt(), 0);
@@ -321,7 +321,7 @@ private Q_SLOTS:
             part<QComboBox>(w, "staff")->setCurrentIndex(0);
         click(w, "save");
         QCOMPARE(dialogs.texts(), messages);
-        QCOMPARE(w.headerState(), EditState::Add);
+        QCOMPARE(w.headerState(), EditMode::Add);
         QCOMPARE(count(QStringLiteral("invoice")), 0.0);
 
         // A wrong date is caught first.
@@ -445,7 +445,7 @@ private Q_SLOTS:
             click(w, "save");
         }
         QCOMPARE(dialogs.texts(), QStringList{texts::kLocked});
-        QCOMPARE(w.headerState(), EditState::Edit);
+        QCOMPARE(w.headerState(), EditMode::Edit);
         QCOMPARE(row(QStringLiteral("select ref_order from invoice")).value(0).toString(),
                  QStringLiteral("PO-1"));
 
@@ -495,7 +495,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, Engine::SQLite);
         addFixture();
         ScriptedDialogs dialogs;
-        existingSale(false);
+        existingSale(true);
         dialogs.clear();
         processState().Login.UserLevel = level;
         OpenWindow open;
@@ -504,6 +504,19 @@ private Q_SLOTS:
             QCOMPARE(part<QPushButton>(w, name)->isVisible(), shown);
             QCOMPARE(part<QPushButton>(w, name)->isEnabled(), true);
         }
+        // The lines of a saved document follow the same rule.
+        for (const char* name : {"editLine", "deleteLine"})
+            QCOMPARE(part<QPushButton>(w, name)->isEnabled(), shown);
+        // Each command asks again: a level lowered since the buttons were set changes nothing.
+        processState().Login.UserLevel = 5;
+        part<QPushButton>(w, "editLine")->click();
+        QVERIFY(!part<QWidget>(w, "linePanel")->isVisible());
+        part<QPushButton>(w, "deleteLine")->click();
+        part<QPushButton>(w, "delete")->click();
+        QVERIFY(dialogs.texts().isEmpty());
+        QCOMPARE(count(QStringLiteral("invoice1")), 1.0);
+        QCOMPARE(count(QStringLiteral("invoice")), 1.0);
+        processState().Login.UserLevel = level;
         // A new document and its save leave them as they were.
         click(w, "add");
         click(w, "partyBack");

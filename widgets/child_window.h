@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "widgets/enter_key.h"
 
 #include <QWidget>
 #include <functional>
@@ -28,13 +29,11 @@ protected:
     // Loads lists and settings; runs once, at the first showing.
     virtual void firstActivation() {}
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     Connection connection_;
     bool firstActivationPending_ = true;
 };
-
-// Enter on either key moves the windows' forms on to their next field.
-bool IsEnterKey(const QEvent* event);
 
 } // namespace vt

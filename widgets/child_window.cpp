@@ -1,22 +1,16 @@
-#include "app/child_window.h"
+#include "widgets/child_window.h"
 
 #include "data/dialogs.h"
+#include "widgets/window_placement.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 
 namespace vt {
-
-bool IsEnterKey(const QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    PressButtonsOnEnter();
 }
 
 ChildWindow::~ChildWindow()
@@ -37,6 +31,16 @@ bool ChildWindow::runCommand(const std::function<void()>& command)
         dialogs().error(error.engineText());
         return false;
     }
+}
+
+bool ChildWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A panel that appears needs room the frame may not have: fields squeezed below their height
+    // lose the marks above and below Thai letters.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        GrowChildWindow(this);
+    return handled;
 }
 
 void ChildWindow::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest>
@@ -25,11 +26,23 @@ inline QLineEdit* lineEdit(QWidget* window, const QString& name)
     return widget->findChild<QLineEdit*>(); // the text part of a drop-down
 }
 
+inline void click(QAbstractButton* button)
+{
+    QVERIFY2(button, "no button");
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + QStringLiteral(" is disabled")));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 inline void click(QWidget* window, const QString& name)
 {
     auto* button = qobject_cast<QAbstractButton*>(control(window, name));
-    QVERIFY2(button->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(button, qPrintable(name + QStringLiteral(" is no button")));
+    click(button);
+}
+
+inline void click(QWidget* window, const char* name)
+{
+    click(window, QString::fromUtf8(name));
 }
 
 inline bool enabled(QWidget* window, const QString& name)
@@ -51,6 +64,11 @@ inline void type(QWidget* window, const QString& name, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     keyText(edit, text);
+}
+
+inline void type(QWidget* window, const char* name, const QString& text)
+{
+    type(window, QString::fromUtf8(name), text);
 }
 
 inline void pressEnter(QWidget* window, const QString& name)

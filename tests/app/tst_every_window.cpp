@@ -1,0 +1,199 @@
+#include "app/cash_drawer_window.h"
+#include "app/database_chooser.h"
+#include "app/login_window.h"
+#include "app/main_window.h"
+#include "app/report_list.h"
+#include "app/system_setting_window.h"
+#include "data/process_state.h"
+#include "data/tovifunc.h"
+#include "registers/name_list_window.h"
+#include "registers/party_registers.h"
+#include "report/preview_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "tools/data_tools_window.h"
+#include "trading/ref_book_type.h"
+#include "trading/ref_project.h"
+#include "trading/tmobile.h"
+#include "widgets/date_field.h"
+#include "widgets/report_window.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vt;
+using test::ScriptedDialogs;
+
+namespace {
+
+using Factory = std::function<QWidget*(TMainWindow&)>;
+
+struct Listed
+{
+    const char* name;
+    Factory make;
+    const char* closeButton; // the window's own way out
+};
+
+// Every window the menus open. A new window is covered by being listed here.
+const QList<Listed>& everyWindow()
+{
+    static const QList<Listed> windows = {
+        {"TLogin", [](TMainWindow& main) { return new TLogin(&main); }, "btEnterWork"},
+        {"TChooseDatabase", [](TMainWindow&) { return new TChooseDatabase; }, nullptr},
+        {"TCashDrawer", [](TMainWindow&) { return new TCashDrawer; }, nullptr},
+        {"TDataTools", [](TMainWindow&) { return new TDataTools; }, "close"},
+        {"TSystemSetting", [](TMainWindow&) { return new TSystemSetting; }, "close"},
+        {"TRef_Book_Type", [](TMainWindow&) { return new TRef_Book_Type; }, "closeButton"},
+        {"TRef_Project", [](TMainWindow&) { return new TRef_Project; }, "closeButton"},
+        {"TRef_Customer", [](TMainWindow&) { return new TRef_Customer; }, "closeButton"},
+        {"TRef_Supply", [](TMainWindow&) { return new TRef_Supply; }, "closeButton"},
+        {"TRef_Sale", [](TMainWindow&) { return new TRef_Sale; }, "closeButton"},
+        {"TRef_Driver", [](TMainWindow&) { return new TRef_Driver; }, "closeButton"},
+        {"TRef_Car_Man", [](TMainWindow&) { return new TRef_Car_Man; }, "closeButton"},
+        {"TRef_Nation", [](TMainWindow&) { return new TRef_Nation; }, "closeButton"},
+        {"TRef_Country", [](TMainWindow&) { return new TRef_Country; }, "closeButton"},
+        {"Tmobile sell", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }, "close"},
+        {"Tmobile buy", [](TMainWindow&) { return new Tmobile(kTradeModeBuy); }, "close"},
+        {"ReportWindow",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Trep_cust"))); },
+         "closeButton"},
+        {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
+         "closePreview"},
+    };
+    return windows;
+}
+
+QMdiSubWindow* frameOf(QWidget* window)
+{
+    return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+}
+
+} // namespace
+
+class TestEveryWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { processState() = ProcessState(); }
+
+    void windowKit_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<int>("index");
+        for (const auto& [tag, engine] :
+             {std::pair{"sqlite", Engine::SQLite}, {"postgresql", Engine::PostgreSQL}})
+            for (int i = 0; i < everyWindow().size(); ++i)
+                QTest::addRow("%s/%s", tag, everyWindow().at(i).name) << engine << i;
+    }
+
+    // On a 1366×768 screen, with another window maximised: the new window opens in a frame of its
+    // own, wholly inside the workspace and not squeezed below what it needs (or it scrolls); its
+    // dates are masked; and Enter on its own close button closes it together with its frame.
+    void windowKit()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(int, index);
+        const Listed& listed = everyWindow().at(index);
+        VT_TEST_DATABASE(db, engine);
+        QTemporaryDir working;
+        QDir::setCurrent(working.path());
+        QFile appPath(QStringLiteral("app_path.txt"));
+        QVERIFY(appPath.open(QIODevice::WriteOnly));
+        appPath.write(db.folder().toUtf8());
+        appPath.close();
+        ScriptedDialogs dialogs;
+        processState().Login.UserLevel = 1;
+        TMainWindow main;
+        main.resize(1366, 768);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        auto* maximised = new TRef_Nation;
+        main.addChildWindow(maximised);
+        frameOf(maximised)->showMaximized();
+
+        QWidget* window = listed.make(main);
+        main.addChildWindow(window);
+        QPointer<QMdiSubWindow> frame = frameOf(window);
+        QVERIFY(frame);
+        QTest::qWait(20);
+        const QRect workspace = main.workspace()->viewport()->rect();
+        QVERIFY(!frame->isMaximized());
+        QVERIFY2(workspace.contains(frame->geometry()),
+                 qPrintable(QStringLiteral("frame %1,%2 %3×%4 outside the workspace %5×%6")
+                                .arg(frame->x())
+                                .arg(frame->y())
+                                .arg(frame->width())
+                                .arg(frame->height())
+                                .arg(workspace.width())
+                                .arg(workspace.height())));
+        const QSize needed = window->minimumSizeHint();
+        QVERIFY2(needed.width() <= window->width() && needed.height() <= window->height(),
+                 qPrintable(QStringLiteral("needs %1×%2, has %3×%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(window->width())
+                                .arg(window->height())));
+
+        for (DateField* date : window->findChildren<DateField*>()) {
+            QVERIFY(!date->caption().isEmpty());
+            QVERIFY(date->inputMask().startsWith(QStringLiteral("99/99/9999")));
+        }
+
+        if (!listed.closeButton)
+            return;
+        auto* close = window->findChild<QAbstractButton*>(QString::fromLatin1(listed.closeButton));
+        QVERIFY(close);
+        if (!close->isVisible())
+            return; // shown only in some states (the login's "เข้าที่ทำงาน")
+        QVERIFY(close->isEnabled());
+        if (close->focusPolicy() & Qt::TabFocus) {
+            close->setFocus();
+            QTest::keyClick(close, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        QTRY_VERIFY(!frame);
+        QCOMPARE(main.workspace()->subWindowList().size(), 1);
+    }
+
+    // Pictures of the largest windows on a 1366×768 screen, for looking at; only when asked for.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("VT_SCREENSHOT_DIR not set");
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QTemporaryDir working;
+        QDir::setCurrent(working.path());
+        QFile appPath(QStringLiteral("app_path.txt"));
+        QVERIFY(appPath.open(QIODevice::WriteOnly));
+        appPath.write(db.folder().toUtf8());
+        appPath.close();
+        ScriptedDialogs dialogs;
+        const std::pair<const char*, Factory> shots[] = {
+            {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},
+            {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},
+            {"vehicle-registry.png", [](TMainWindow&) { return new TRef_Project; }},
+        };
+        for (const auto& [file, make] : shots) {
+            TMainWindow main;
+            main.resize(1366, 768);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            main.addChildWindow(make(main));
+            QTest::qWait(100);
+            QVERIFY(main.grab().save(QDir(folder).filePath(QString::fromLatin1(file))));
+            processState().TradeWindowOpen = false;
+        }
+    }
+};
+
+QTEST_MAIN(TestEveryWindow)
+#include "tst_every_window.moc"

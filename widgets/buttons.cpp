@@ -1,0 +1,15 @@
+#include "widgets/buttons.h"
+
+#include <QPushButton>
+
+namespace vt {
+
+QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace vt
