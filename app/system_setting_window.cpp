@@ -3,6 +3,7 @@
 #include "data/company_settings.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
+#include "widgets/window_placement.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -287,7 +288,7 @@ void TSystemSetting::showEvent(QShowEvent* event)
         return;
     placed_ = true;
     // After the workspace has placed it by its own rule.
-    QTimer::singleShot(0, sub, [sub] { sub->move(25, 5); });
+    QTimer::singleShot(0, this, [this] { MoveChildWindow(this, QPoint(25, 5)); });
     connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
         if (active == sub && !loaded_)
             runCommand([this] { load(); });

@@ -74,6 +74,16 @@ void PlaceChildWindow(QWidget* window, QPoint topLeft)
     keepInside(frame);
 }
 
+void MoveChildWindow(QWidget* window, QPoint topLeft)
+{
+    QWidget* frame = frameOf(window);
+    frame->move(topLeft);
+    if (QWidget* area = frame->parentWidget())
+        frame->resize(
+            frame->size().boundedTo(QSize(area->width() - topLeft.x(), area->height() - topLeft.y())));
+    keepInside(frame);
+}
+
 void FitChildWindow(QWidget* window)
 {
     window->adjustSize();
