@@ -5,6 +5,8 @@
 #include "data/table_statements.h"
 #include "registers/register_texts.h"
 #include "widgets/buttons.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,8 +16,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTableWidget>
+#include <QScopedValueRollback>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,17 +35,20 @@ QString nameValue(const QString& name)
     return name.isNull() ? QStringLiteral("") : name;
 }
 
-QTableWidget* makeNameGrid(const QString& title, const QString& objectName, QWidget* parent)
+QTableView* makeNameGrid(GridModel& model, const QString& objectName, QWidget* parent)
 {
-    auto* grid = new QTableWidget(0, 1, parent);
+    auto* grid = new QTableView(parent);
     grid->setObjectName(objectName);
-    grid->setHorizontalHeaderLabels({title});
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
+    SetUpGrid(*grid, model);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
+}
+
+// Rows reach the grid a batch at a time as it scrolls; the list's current row may lie further on.
+void reachRow(GridModel& model, int row)
+{
+    while (row >= model.rowCount() && model.canFetchMore())
+        model.fetchMore();
 }
 
 } // namespace
@@ -65,7 +70,8 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     name_->setObjectName(QStringLiteral("name"));
     name_->setMaxLength(50);
     name_->installEventFilter(this);
-    grid_ = makeNameGrid(config_.nameCaption, QStringLiteral("grid"), main);
+    gridModel_ = new GridModel({{config_.nameCaption, config_.nameColumn}}, this);
+    grid_ = makeNameGrid(*gridModel_, QStringLiteral("grid"), main);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(config_.nameCaption, main));
     nameRow->addWidget(name_, 1);
@@ -81,7 +87,8 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     searchText_->setObjectName(QStringLiteral("searchText"));
     searchText_->installEventFilter(this);
     backButton_ = makeButton(QStringLiteral("กลับ"), QStringLiteral("backButton"), searchPanel_);
-    searchGrid_ = makeNameGrid(QStringLiteral("ชื่อ"), QStringLiteral("searchGrid"), searchPanel_);
+    searchModel_ = new GridModel({{QStringLiteral("ชื่อ"), config_.nameColumn}}, this);
+    searchGrid_ = makeNameGrid(*searchModel_, QStringLiteral("searchGrid"), searchPanel_);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(texts::kSearchByName, searchPanel_));
     searchRow->addWidget(searchText_, 1);
@@ -112,14 +119,14 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     connect(toolbar_->prior, &QToolButton::clicked, this, [this] { moveTo(list_.current() - 1); });
     connect(toolbar_->next, &QToolButton::clicked, this, [this] { moveTo(list_.current() + 1); });
     connect(toolbar_->last, &QToolButton::clicked, this, [this] { moveTo(list_.size() - 1); });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row != list_.current())
-            moveTo(row);
-    });
-    connect(searchGrid_, &QTableWidget::cellClicked, this, [this](int row, int) {
-        if (const QTableWidgetItem* item = searchGrid_->item(row, 0))
-            searchText_->setText(item->text());
-    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const int row = current.row();
+                if (!gridFollowsList_ && row >= 0 && row != list_.current())
+                    moveTo(row);
+            });
+    connect(searchGrid_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { searchText_->setText(index.data().toString()); });
 
     setMode(EditMode::Normal);
     resize(420, 420);
@@ -150,20 +157,18 @@ void NameListWindow::reload()
                    .add(QStringLiteral(" select * from %1 ").arg(config_.table))
                    .add(QStringLiteral(" order by %1 ").arg(config_.nameColumn))
                    .open());
-    for (QTableWidget* grid : {grid_, searchGrid_}) {
-        // Refilling the grid must not move the list (nor overwrite what is being typed).
-        const QSignalBlocker quiet(grid);
-        grid->setRowCount(list_.size());
-        for (int row = 0; row < list_.size(); ++row)
-            grid->setItem(row, 0, new QTableWidgetItem(list_.rows().text(row, config_.nameColumn)));
-    }
+    // Refilling the grid must not move the list (nor overwrite what is being typed).
+    const QScopedValueRollback quiet(gridFollowsList_, true);
+    gridModel_->setRows(list_.rows());
+    searchModel_->setRows(list_.rows());
 }
 
 void NameListWindow::showCurrent()
 {
     name_->setText(list_.text(config_.nameColumn));
     if (list_.hasCurrent()) {
-        const QSignalBlocker quiet(grid_);
+        const QScopedValueRollback quiet(gridFollowsList_, true);
+        reachRow(*gridModel_, list_.current());
         grid_->selectRow(list_.current());
     }
 }
@@ -262,7 +267,8 @@ bool NameListWindow::updateRow()
         // The user sees the other change and may save again over it, keeping what was typed.
         editedRow_ = list_.current();
         editedName_ = list_.text(config_.nameColumn);
-        const QSignalBlocker quiet(grid_);
+        const QScopedValueRollback quiet(gridFollowsList_, true);
+        reachRow(*gridModel_, editedRow_);
         grid_->selectRow(editedRow_);
     } else {
         list_.setCurrent(editedRow_);

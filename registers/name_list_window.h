@@ -6,9 +6,11 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace vt {
+
+class GridModel;
 
 struct NameListConfig
 {
@@ -65,12 +67,16 @@ private:
     int editedRow_ = 0;
 
     QLineEdit* name_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    GridModel* gridModel_ = nullptr;
+    QTableView* grid_ = nullptr;
+    // Set while the window moves the grid to the list, so the grid does not move the list back.
+    bool gridFollowsList_ = false;
     RecordToolbar* toolbar_ = nullptr;
 
     QWidget* searchPanel_ = nullptr;
     QLineEdit* searchText_ = nullptr;
-    QTableWidget* searchGrid_ = nullptr;
+    GridModel* searchModel_ = nullptr;
+    QTableView* searchGrid_ = nullptr;
     QPushButton* backButton_ = nullptr;
 };
 

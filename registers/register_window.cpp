@@ -6,6 +6,8 @@
 #include "data/tovifunc.h"
 #include "registers/register_texts.h"
 #include "widgets/buttons.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,7 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -171,14 +173,12 @@ void RegisterWindow::buildSearchPanel(QWidget* page)
     searchText_->installEventFilter(this);
     auto* closeSearch = makeButton(QStringLiteral("ปิด"), QStringLiteral("searchClose"), searchPanel_);
 
-    searchGrid_ = new QTableWidget(0, 2, searchPanel_);
+    searchModel_ = new GridModel({{captionOf(config_, config_.keyColumn), config_.keyColumn},
+                                  {captionOf(config_, config_.nameColumn), config_.nameColumn}},
+                                 this);
+    searchGrid_ = new QTableView(searchPanel_);
     searchGrid_->setObjectName(QStringLiteral("searchGrid"));
-    searchGrid_->setHorizontalHeaderLabels(
-        {captionOf(config_, config_.keyColumn), captionOf(config_, config_.nameColumn)});
-    searchGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    searchGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    searchGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    searchGrid_->verticalHeader()->hide();
+    SetUpGrid(*searchGrid_, *searchModel_);
     searchGrid_->horizontalHeader()->setStretchLastSection(true);
     searchGrid_->setColumnWidth(0, 110);
 
@@ -197,10 +197,9 @@ void RegisterWindow::buildSearchPanel(QWidget* page)
     connect(searchByCode_, &QRadioButton::clicked, this, &RegisterWindow::chooseSearchKind);
     connect(searchByName_, &QRadioButton::clicked, this, &RegisterWindow::chooseSearchKind);
     connect(closeSearch, &QPushButton::clicked, this, &RegisterWindow::finishSearch);
-    connect(searchGrid_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    connect(searchGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         const int column = searchByCode_->isChecked() ? 0 : 1;
-        if (const QTableWidgetItem* item = searchGrid_->item(row, column))
-            searchText_->setText(item->text());
+        searchText_->setText(searchModel_->index(index.row(), column).data().toString());
     });
 }
 
@@ -257,11 +256,7 @@ void RegisterWindow::reload()
 
 void RegisterWindow::fillSearchGrid()
 {
-    searchGrid_->setRowCount(list_.size());
-    for (int row = 0; row < list_.size(); ++row) {
-        searchGrid_->setItem(row, 0, new QTableWidgetItem(list_.rows().text(row, config_.keyColumn)));
-        searchGrid_->setItem(row, 1, new QTableWidgetItem(list_.rows().text(row, config_.nameColumn)));
-    }
+    searchModel_->setRows(list_.rows());
 }
 
 void RegisterWindow::showCurrent()

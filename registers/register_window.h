@@ -14,9 +14,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace vt {
+
+class GridModel;
 
 // One edit field of a register form, in screen order, which is also the Enter order.
 struct RegisterField
@@ -122,7 +124,8 @@ private:
     QRadioButton* searchByName_ = nullptr;
     QLabel* searchLabel_ = nullptr;
     QLineEdit* searchText_ = nullptr;
-    QTableWidget* searchGrid_ = nullptr;
+    QTableView* searchGrid_ = nullptr;
+    GridModel* searchModel_ = nullptr;
 };
 
 } // namespace vt

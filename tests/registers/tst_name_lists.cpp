@@ -3,6 +3,7 @@
 #include "data/sql.h"
 #include "registers/name_list_window.h"
 #include "registers/register_texts.h"
+#include "support/grid_reading.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -57,11 +58,7 @@ QString shown(NameListWindow* window)
 
 QStringList listed(NameListWindow* window)
 {
-    auto* grid = qobject_cast<QTableWidget*>(control(window, QStringLiteral("grid")));
-    QStringList names;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        names.append(grid->item(row, 0)->text());
-    return names;
+    return columnTexts(gridView(window, QStringLiteral("grid")), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/sql.h"
 #include "registers/party_registers.h"
 #include "registers/register_texts.h"
+#include "support/grid_reading.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -439,12 +440,11 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         auto window = opened(new TRef_Customer);
         click(window.get(), QStringLiteral("searchButton"));
-        auto* grid = qobject_cast<QTableWidget*>(control(window.get(), QStringLiteral("searchGrid")));
-        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("รหัสลูกค้า"));
-        const auto clickRow = [grid] {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualRect(grid->model()->index(0, 0)).center());
-        };
+        QAbstractItemView* grid = gridView(window.get(), QStringLiteral("searchGrid"));
+        QCOMPARE(headerText(grid, 0), QStringLiteral("รหัสลูกค้า"));
+        QCOMPARE(cellText(grid, 0, 0), QStringLiteral("00002"));
+        QCOMPARE(cellText(grid, 0, 1), QStringLiteral("Somchai"));
+        const auto clickRow = [grid] { clickCell(grid, 0, 0); };
         clickRow();
         QCOMPARE(lineEdit(window.get(), QStringLiteral("searchText"))->text(), QStringLiteral("Somchai"));
         click(window.get(), QStringLiteral("searchByCode"));
