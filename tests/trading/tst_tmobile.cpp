@@ -7,6 +7,7 @@
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 #include "trading/tmobile.h"
 #include "trading/trade_texts.h"
 
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace vt;
 using test::ScriptedDialogs;
@@ -258,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(header.value(QStringLiteral("sum_total")).toDouble(), 367000.0);
         QCOMPARE(part<QLineEdit>(w, "total")->text(), QStringLiteral("367,500.00"));
         QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("367,000.00"));
-        QCOMPARE(part<QTableWidget>(w, "lines")->rowCount(), 2);
-        QCOMPARE(part<QTableWidget>(w, "lines")->item(0, 6)->text(), QStringLiteral("365,000.00"));
+        QCOMPARE(part<QTableView>(w, "lines")->model()->rowCount(), 2);
+        QCOMPARE(test::cellText(part<QTableView>(w, "lines"), 0, 6), QStringLiteral("365,000.00"));
         QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
                  qPrintable(dialogs.texts().join(u'|')));
 
@@ -268,7 +269,7 @@ private Q_SLOTS:
 
         // Editing the sold vehicle's line: the same quantity passes the stock check although
         // nothing is left, and the totals follow the new discount.
-        part<QTableWidget>(w, "lines")->selectRow(0);
+        part<QTableView>(w, "lines")->selectRow(0);
         click(w, "editLine");
         QCOMPARE(part<QLineEdit>(w, "quantity")->text(), QStringLiteral("1"));
         type(w, "lineDiscount", QStringLiteral("10"));
@@ -410,7 +411,7 @@ private Q_SLOTS:
         dialogs.clear();
         OpenWindow open;
         Tmobile& w = open.window;
-        part<QTableWidget>(w, "lines")->selectRow(0);
+        part<QTableView>(w, "lines")->selectRow(0);
         click(w, "editLine");
         type(w, "code", kSoldCar);
         enter(w, "code");
