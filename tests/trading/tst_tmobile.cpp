@@ -366,6 +366,39 @@ private Q_SLOTS:
         QVERIFY(!part<QPushButton>(w, "delete")->isEnabled());
     }
 
+    // The search page lists the series' numbers with the shown one current; moving in it shows
+    // that document.
+    void searchPage_data() { test::addEngineRows(); }
+
+    void searchPage()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QStringList numbers{existingSale(false), existingSale(false), existingSale(false)};
+        OpenWindow open;
+        Tmobile& w = open.window;
+        const qsizetype shown = numbers.indexOf(w.shownNumber());
+        QVERIFY(shown >= 0);
+
+        click(w, "search");
+        auto* list = part<QTableView>(w, "documentNumbers");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(test::cellText(list, row, 0), numbers.at(row));
+        QCOMPARE(list->currentIndex().row(), int(shown));
+        QCOMPARE(w.shownNumber(), numbers.at(shown));
+
+        const int other = shown == 0 ? 1 : 0;
+        list->setCurrentIndex(list->model()->index(other, 0));
+        QCOMPARE(w.shownNumber(), numbers.at(other));
+        click(w, "backToMain");
+        QVERIFY(!list->isVisible());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    }
+
     // A vehicle that is no longer there cannot be sold; nothing is written.
     void sellingAVehicleThatIsGone()
     {
