@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/numbering.h"
+#include "data/sql.h"
 #include "trading/trade_arithmetic.h"
 
 #include <QSqlRecord>
