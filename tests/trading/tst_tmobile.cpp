@@ -377,6 +377,7 @@ private Q_SLOTS:
         addFixture();
         ScriptedDialogs dialogs;
         const QStringList numbers{existingSale(false), existingSale(false), existingSale(false)};
+        dialogs.clear();
         OpenWindow open;
         Tmobile& w = open.window;
         const qsizetype shown = numbers.indexOf(w.shownNumber());
