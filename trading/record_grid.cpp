@@ -1,39 +1,63 @@
 #include "trading/record_grid.h"
 
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
+
 #include <QHeaderView>
 
 namespace vt {
 
-RecordGrid::RecordGrid(const QStringList& columns, const QStringList& titles, QWidget* parent)
-    : QTableWidget(0, int(columns.size()), parent), columns_(columns)
+namespace {
+
+GridColumns ColumnsOf(const QStringList& columns, const QStringList& titles)
 {
-    setHorizontalHeaderLabels(titles);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
+    GridColumns result;
+    for (qsizetype column = 0; column < columns.size(); ++column)
+        result.append(GridColumn(titles.value(column), columns.at(column)));
+    return result;
+}
+
+} // namespace
+
+RecordGrid::RecordGrid(const QStringList& columns, const QStringList& titles, QWidget* parent)
+    : QTableView(parent), model_(new GridModel(ColumnsOf(columns, titles), this))
+{
+    SetUpGrid(*this, *model_);
     horizontalHeader()->setStretchLastSection(true);
+    connect(this, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT cellClicked(index.row(), index.column()); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { Q_EMIT currentRowChanged(current.row()); });
 }
 
 void RecordGrid::setRows(const Rows& rows)
 {
-    setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < columns_.size(); ++column)
-            setItem(row, column, new QTableWidgetItem(rows.text(row, columns_.at(column))));
+    model_->setRows(rows);
+    // These lists are short; showing every row at once lets a row be chosen straight after.
+    while (model_->canFetchMore())
+        model_->fetchMore();
     resizeColumnToContents(0);
 }
 
 QString RecordGrid::text(int row, const QString& column) const
 {
-    const QTableWidgetItem* cell = item(row, int(columns_.indexOf(column)));
-    return cell ? cell->text() : QString();
+    return model_->value(row, column).toString();
 }
 
 void RecordGrid::selectRow(int row)
 {
     if (row >= 0 && row < rowCount())
-        setCurrentCell(row, 0);
+        setCurrentIndex(model_->index(row, 0));
+}
+
+int RecordGrid::currentRow() const
+{
+    return currentIndex().row();
+}
+
+int RecordGrid::rowCount() const
+{
+    return model_->rowCount();
 }
 
 } // namespace vt

@@ -2,12 +2,14 @@
 
 #include "data/sql.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 namespace vt {
 
+class GridModel;
+
 // A read-only list of rows, whole-row selection, showing the given columns under their titles.
-class RecordGrid : public QTableWidget
+class RecordGrid : public QTableView
 {
     Q_OBJECT
 
@@ -18,9 +20,16 @@ public:
     // The text of a shown column in a row.
     QString text(int row, const QString& column) const;
     void selectRow(int row);
+    int currentRow() const;
+    int rowCount() const;
+    GridModel* gridModel() const { return model_; }
+
+Q_SIGNALS:
+    void cellClicked(int row, int column);
+    void currentRowChanged(int row);
 
 private:
-    QStringList columns_;
+    GridModel* model_;
 };
 
 } // namespace vt

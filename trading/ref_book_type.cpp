@@ -51,7 +51,7 @@ TRef_Book_Type::TRef_Book_Type(QWidget* parent)
     connect(toolbar_->prior, &QToolButton::clicked, this, [this] { showRow(qMax(current_ - 1, 0)); });
     connect(toolbar_->next, &QToolButton::clicked, this, [this] { showRow(current_ + 1); });
     connect(toolbar_->last, &QToolButton::clicked, this, [this] { showRow(int(list_.size()) - 1); });
-    connect(grid_, &RecordGrid::currentCellChanged, this, [this](int row) {
+    connect(grid_, &RecordGrid::currentRowChanged, this, [this](int row) {
         if (toolbar_->browsing() && row >= 0 && row != current_)
             showRow(row);
     });

@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -145,7 +145,13 @@ void Tmobile::connectCommands()
     command(main_->deleteLine, &Tmobile::deleteLine);
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     connect(search_, &QPushButton::clicked, this, [this] {
-        searchPage_->setNumbers(numbers_, shownNumber());
+        runCommand([&] {
+            searchPage_->setNumbers(
+                [this](qsizetype offset, qsizetype count) {
+                    return TradeDocumentNumberPage(connection(), spec_, offset, count);
+                },
+                TradeDocumentNumberRow(connection(), spec_, shownNumber()));
+        });
         pages_->setCurrentWidget(searchPage_);
     });
     connect(searchPage_, &TradeSearchPage::documentPicked, this, [this](const QString& number) {

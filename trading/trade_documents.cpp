@@ -295,6 +295,37 @@ QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec
     return numbers;
 }
 
+Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSpec& spec, qsizetype offset,
+                             qsizetype count)
+{
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(spec.tables.header));
+    AddSeriesCondition(statement, spec.series());
+    return statement.add(QStringLiteral(" order by inv_no limit :page offset :skipped "))
+        .bind(QStringLiteral("page"), qlonglong(count))
+        .bind(QStringLiteral("skipped"), qlonglong(offset))
+        .open();
+}
+
+qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
+{
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(spec.tables.header));
+    AddSeriesCondition(statement, spec.series());
+    const Rows found = statement.add(QStringLiteral(" and inv_no =:p_inv_no "))
+                           .bind(QStringLiteral("p_inv_no"), number)
+                           .open();
+    if (found.isEmpty())
+        return -1;
+    Sql before(connection);
+    before.add(QStringLiteral(" select count(*) as numbers_before from %1 where ").arg(spec.tables.header));
+    AddSeriesCondition(before, spec.series());
+    return qsizetype(before.add(QStringLiteral(" and inv_no <:p_inv_no "))
+                         .bind(QStringLiteral("p_inv_no"), number)
+                         .open()
+                         .number(0, QStringLiteral("numbers_before")));
+}
+
 QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
                            const QString& documentNumber)
 {

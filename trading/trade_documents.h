@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/numbering.h"
+#include "data/sql.h"
 #include "trading/trade_arithmetic.h"
 
 #include <QSqlRecord>
@@ -101,6 +102,12 @@ DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentS
 
 // Numbers of the documents of this kind (its head), in number order.
 QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec& spec);
+// Up to `count` of those numbers (column inv_no) from the `offset`th on, for a list read as it scrolls.
+Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSpec& spec, qsizetype offset,
+                             qsizetype count);
+// The place of `number` among those numbers, from 0; -1 when it is not one of them.
+qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSpec& spec,
+                                 const QString& number);
 // The stored header; an empty record when the document is gone.
 QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
                            const QString& documentNumber);

@@ -6,6 +6,8 @@
 #include "data/tovifunc.h"
 #include "trading/vehicle_queries.h"
 #include "widgets/child_window.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace vt {
 
@@ -43,8 +45,10 @@ TradeLinePanel::TradeLinePanel(ChildWindow& owner, QWidget* parent) : QWidget(pa
     buildFields();
 
     connect(code_, &QLineEdit::returnPressed, this, &TradeLinePanel::lookUpCode);
-    connect(vehicles_, &QTableWidget::cellClicked, this, &TradeLinePanel::pickRow);
-    connect(vehicles_, &QTableWidget::cellActivated, this, &TradeLinePanel::pickRow);
+    connect(vehicles_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { pickRow(index.row()); });
+    connect(vehicles_, &QTableView::activated, this,
+            [this](const QModelIndex& index) { pickRow(index.row()); });
     connect(name_, &QLineEdit::returnPressed, this, [this] {
         quantity_->setText(QStringLiteral("1"));
         unitPrice_->setText(QStringLiteral("1"));
@@ -74,13 +78,12 @@ void TradeLinePanel::buildFields()
     byName_->setObjectName(QStringLiteral("byName"));
     code_ = lineField(this, "code", 15);
     code_->setToolTip(texts::kCodeHint);
-    vehicles_ = new QTableWidget(0, 2, this);
+    vehicleModel_ = new GridModel({GridColumn(QStringLiteral("รหัสสินค้า"), QStringLiteral("pro_no")),
+                                   GridColumn(QStringLiteral("ชื่อสินค้า"), QStringLiteral("pro_name"))},
+                                  this);
+    vehicles_ = new QTableView(this);
     vehicles_->setObjectName(QStringLiteral("vehicles"));
-    vehicles_->setHorizontalHeaderLabels({QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า")});
-    vehicles_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vehicles_->setSelectionMode(QAbstractItemView::SingleSelection);
-    vehicles_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vehicles_->verticalHeader()->hide();
+    SetUpGrid(*vehicles_, *vehicleModel_);
     vehicles_->horizontalHeader()->setStretchLastSection(true);
     vehicles_->setColumnWidth(0, 100);
     name_ = lineField(this, "name", 50);
@@ -171,12 +174,7 @@ void TradeLinePanel::configure(const TradeDocumentSpec& spec, const TradeWindowK
 
 void TradeLinePanel::loadVehicles()
 {
-    const Rows rows = VehicleList(owner_.connection());
-    vehicles_->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        vehicles_->setItem(row, 0, new QTableWidgetItem(rows.text(row, QStringLiteral("pro_no"))));
-        vehicles_->setItem(row, 1, new QTableWidgetItem(rows.text(row, QStringLiteral("pro_name"))));
-    }
+    vehicleModel_->setRows(VehicleList(owner_.connection()));
 }
 
 void TradeLinePanel::clearFields()
@@ -266,7 +264,8 @@ void TradeLinePanel::lookUpCode()
 void TradeLinePanel::pickRow(int row)
 {
     owner_.runCommand([&] {
-        if (const auto vehicle = FindVehicle(owner_.connection(), vehicles_->item(row, 0)->text()))
+        if (const auto vehicle = FindVehicle(owner_.connection(),
+                                             vehicleModel_->value(row, QStringLiteral("pro_no")).toString()))
             pickVehicle(*vehicle);
     });
 }
@@ -275,10 +274,15 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
 {
     vehicle_ = vehicle;
     const QString code = vehicle.value(QStringLiteral("pro_no")).toString();
-    const auto found = vehicles_->findItems(code, Qt::MatchExactly);
-    for (QTableWidgetItem* item : found) {
-        if (item->column() == 0) {
-            vehicles_->setCurrentItem(item);
+    // The rows are held in the model; those not yet shown are shown until the code is reached.
+    for (int row = 0;; ++row) {
+        if (row == vehicleModel_->rowCount()) {
+            if (!vehicleModel_->canFetchMore())
+                break;
+            vehicleModel_->fetchMore();
+        }
+        if (vehicleModel_->value(row, QStringLiteral("pro_no")).toString() == code) {
+            vehicles_->setCurrentIndex(vehicleModel_->index(row, 0));
             break;
         }
     }

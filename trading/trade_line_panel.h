@@ -13,11 +13,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace vt {
 
 class ChildWindow;
+class GridModel;
 
 // Where a line is entered: a vehicle from the registry or a free-text item, with its quantity,
 // price and discount. "ตกลง" checks the stock and writes the line with the header totals.
@@ -70,7 +71,8 @@ private:
     QRadioButton* byCode_;
     QRadioButton* byName_;
     QLineEdit* code_;
-    QTableWidget* vehicles_;
+    GridModel* vehicleModel_;
+    QTableView* vehicles_;
     QLineEdit* name_;
     QLineEdit* available_;
     QLabel* vatRate_;

@@ -6,6 +6,8 @@
 #include "trading/trade_line_panel.h"
 #include "trading/trade_window_kind.h"
 #include "widgets/date_field.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace vt {
 
@@ -45,13 +47,9 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name)
     return b;
 }
 
-QTableWidgetItem* cell(const QString& text, bool amount = false)
+GridColumn amountColumn(const QString& caption, const QString& column)
 {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (amount)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
+    return GridColumn(caption, column, QStringLiteral("##,###,##0.00"), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -139,16 +137,17 @@ TradeMainPage::TradeMainPage(TradeLinePanel* panel, QWidget* parent) : QWidget(p
 
     // lines
     auto* linesBox = new QGroupBox(QStringLiteral("รายการสินค้า"), this);
-    lines = new QTableWidget(0, 7, linesBox);
+    lineModel_ = new GridModel({GridColumn(QStringLiteral("รหัสสินค้า"), QStringLiteral("pro_no")),
+                                GridColumn(QStringLiteral("ชื่อสินค้า"), QStringLiteral("pro_name")),
+                                amountColumn(QStringLiteral("จำนวน"), QStringLiteral("pro_qty")),
+                                GridColumn(QStringLiteral("หน่วยนับ"), QStringLiteral("pro_unit")),
+                                amountColumn(QStringLiteral("ราคา/หน่วย"), QStringLiteral("unit_price")),
+                                amountColumn(QStringLiteral("ลด%"), QStringLiteral("discount")),
+                                amountColumn(QStringLiteral("เป็นเงิน"), QStringLiteral("price"))},
+                               this);
+    lines = new QTableView(linesBox);
     lines->setObjectName(QStringLiteral("lines"));
-    lines->setHorizontalHeaderLabels({QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"),
-                                      QStringLiteral("จำนวน"), QStringLiteral("หน่วยนับ"),
-                                      QStringLiteral("ราคา/หน่วย"), QStringLiteral("ลด%"),
-                                      QStringLiteral("เป็นเงิน")});
-    lines->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lines->setSelectionMode(QAbstractItemView::SingleSelection);
-    lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lines->verticalHeader()->hide();
+    SetUpGrid(*lines, *lineModel_);
     lines->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     lines->setColumnWidth(0, 110);
     lines->setColumnWidth(4, 120);
@@ -258,21 +257,17 @@ void TradeMainPage::showParty(const std::optional<QSqlRecord>& party)
 
 void TradeMainPage::showLines(const QList<QSqlRecord>& rows)
 {
-    lines->setRowCount(0);
-    lines->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        const QSqlRecord& line = rows.at(row);
-        auto number = [&](const char* column) {
-            return AmountText(line.value(QString::fromLatin1(column)).toDouble());
-        };
-        lines->setItem(row, 0, cell(line.value(QStringLiteral("pro_no")).toString()));
-        lines->setItem(row, 1, cell(line.value(QStringLiteral("pro_name")).toString()));
-        lines->setItem(row, 2, cell(number("pro_qty"), true));
-        lines->setItem(row, 3, cell(line.value(QStringLiteral("pro_unit")).toString()));
-        lines->setItem(row, 4, cell(number("unit_price"), true));
-        lines->setItem(row, 5, cell(number("discount"), true));
-        lines->setItem(row, 6, cell(number("price"), true));
+    QList<QVariantList> values;
+    for (const QSqlRecord& line : rows) {
+        QVariantList row;
+        for (int field = 0; field < line.count(); ++field)
+            row.append(line.value(field));
+        values.append(row);
     }
+    lineModel_->setRows(rows.isEmpty() ? Rows() : Rows(rows.first(), values));
+    // A document's lines are few; all are shown at once so that a line can be chosen straight away.
+    while (lineModel_->canFetchMore())
+        lineModel_->fetchMore();
     if (!rows.isEmpty())
         lines->selectRow(0);
 }
@@ -300,7 +295,7 @@ void TradeMainPage::setLinesVisible(bool grid, bool buttons)
 
 int TradeMainPage::currentLineRow() const
 {
-    return lines->currentRow();
+    return lines->currentIndex().row();
 }
 
 } // namespace vt

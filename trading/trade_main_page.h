@@ -10,11 +10,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace vt {
 
 class DateField;
+class GridModel;
 
 struct DocumentTotals;
 struct TradeWindowKind;
@@ -66,7 +67,7 @@ public:
     QLineEdit* phone;
     QLineEdit* fax;
     // lines
-    QTableWidget* lines;
+    QTableView* lines;
     ModeLamp* lineLamp;
     QPushButton* addLine;
     QPushButton* deleteLine;
@@ -82,6 +83,7 @@ public:
     QPushButton* picture; // opens the help page
 
 private:
+    GridModel* lineModel_ = nullptr;
     QWidget* lineButtons_;
 };
 

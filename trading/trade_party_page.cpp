@@ -6,6 +6,8 @@
 #include "trading/party_records.h"
 #include "trading/trade_texts.h"
 #include "widgets/child_window.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace vt {
 
@@ -45,8 +47,8 @@ TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("partyPageWidget"));
     buildFields();
     connect(searchText_, &QLineEdit::returnPressed, this, &TradePartyPage::search);
-    connect(list_, &QTableWidget::cellClicked, this, [this](int row) {
-        const QString code = list_->item(row, 0)->text();
+    connect(list_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        const QString code = model_->value(index.row(), QStringLiteral("cust_no")).toString();
         searchText_->setText(code);
         owner_.runCommand([&] { showParty(FindParty(owner_.connection(), table_, code)); });
     });
@@ -88,13 +90,12 @@ TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(pa
 
 void TradePartyPage::buildFields()
 {
-    list_ = new QTableWidget(0, 2, this);
+    model_ = new GridModel({GridColumn(QStringLiteral("รหัส"), QStringLiteral("cust_no")),
+                            GridColumn(QStringLiteral("ชื่อ"), QStringLiteral("cust_name"))},
+                           this);
+    list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("parties"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("รหัส"), QStringLiteral("ชื่อ")});
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->verticalHeader()->hide();
+    SetUpGrid(*list_, *model_);
     list_->horizontalHeader()->setStretchLastSection(true);
     byCode_ = new QRadioButton(QStringLiteral("รหัส"), this);
     byCode_->setObjectName(QStringLiteral("partyByCode"));
@@ -170,12 +171,7 @@ void TradePartyPage::buildFields()
 
 void TradePartyPage::loadParties()
 {
-    const Rows rows = PartyList(owner_.connection(), table_);
-    list_->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        list_->setItem(row, 0, new QTableWidgetItem(rows.text(row, QStringLiteral("cust_no"))));
-        list_->setItem(row, 1, new QTableWidgetItem(rows.text(row, QStringLiteral("cust_name"))));
-    }
+    model_->setRows(PartyList(owner_.connection(), table_));
 }
 
 void TradePartyPage::start()
@@ -196,13 +192,20 @@ void TradePartyPage::startNewParty()
 void TradePartyPage::search()
 {
     const QString text = searchText_->text();
-    for (int row = 0; row < list_->rowCount(); ++row) {
-        const bool match = byCode_->isChecked()
-                               ? list_->item(row, 0)->text().compare(text, Qt::CaseInsensitive) == 0
-                               : list_->item(row, 1)->text().startsWith(text, Qt::CaseInsensitive);
+    // Rows held but not yet shown are shown as the search reaches them.
+    for (int row = 0;; ++row) {
+        if (row == model_->rowCount()) {
+            if (!model_->canFetchMore())
+                return;
+            model_->fetchMore();
+        }
+        const QString code = model_->value(row, QStringLiteral("cust_no")).toString();
+        const bool match = byCode_->isChecked() ? code.compare(text, Qt::CaseInsensitive) == 0
+                                                : model_->value(row, QStringLiteral("cust_name"))
+                                                      .toString()
+                                                      .startsWith(text, Qt::CaseInsensitive);
         if (match) {
             list_->selectRow(row);
-            const QString code = list_->item(row, 0)->text();
             // "ใช้ข้อมูลนี้" then takes exactly the party shown, whatever the letter case typed.
             if (byCode_->isChecked())
                 searchText_->setText(code);

@@ -10,11 +10,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace vt {
 
 class ChildWindow;
+class GridModel;
 struct PartyFields;
 
 // Picks the document's customer or supplier, and adds or edits one in place.
@@ -54,7 +55,8 @@ private:
     EditMode mode_ = EditMode::Normal;
     QString editedCode_;
 
-    QTableWidget* list_;
+    GridModel* model_;
+    QTableView* list_;
     QRadioButton* byCode_;
     QRadioButton* byName_;
     QLineEdit* searchText_;

@@ -1,37 +1,52 @@
 #include "trading/trade_search_page.h"
 
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
+
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vt {
 
 TradeSearchPage::TradeSearchPage(QWidget* parent)
-    : QWidget(parent), list_(new QListWidget(this)),
-      back_(new QPushButton(QStringLiteral("กลับรายการหลัก"), this))
+    : QWidget(parent),
+      model_(new GridModel({GridColumn(QStringLiteral("เลขใบสำคัญ"), QStringLiteral("inv_no"))}, this)),
+      list_(new QTableView(this)), back_(new QPushButton(QStringLiteral("กลับรายการหลัก"), this))
 {
     list_->setObjectName(QStringLiteral("documentNumbers"));
+    SetUpGrid(*list_, *model_);
+    // The caption above the list names the column already.
+    list_->horizontalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
     back_->setObjectName(QStringLiteral("backToMain"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("เลขใบสำคัญ"), this));
     layout->addWidget(list_, 1);
     layout->addWidget(back_, 0, Qt::AlignLeft);
-    connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& number) {
-        if (!number.isEmpty())
-            Q_EMIT documentPicked(number);
-    });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const QString number = model_->value(current.row(), QStringLiteral("inv_no")).toString();
+                if (!filling_ && !number.isEmpty())
+                    Q_EMIT documentPicked(number);
+            });
     connect(back_, &QPushButton::clicked, this, &TradeSearchPage::backToMain);
 }
 
-void TradeSearchPage::setNumbers(const QStringList& numbers, const QString& current)
+void TradeSearchPage::setNumbers(NumberPages pages, qsizetype currentRow)
 {
-    const QSignalBlocker quiet(list_);
-    list_->clear();
-    list_->addItems(numbers);
-    const auto found = list_->findItems(current, Qt::MatchExactly);
-    if (!found.isEmpty())
-        list_->setCurrentItem(found.first());
+    const QScopedValueRollback guard(filling_, true);
+    model_->setPageSource(std::move(pages));
+    // Pages are read up to the current number's only, however far into the series it is.
+    while (model_->rowCount() <= currentRow && model_->canFetchMore())
+        model_->fetchMore();
+    if (currentRow >= 0 && currentRow < model_->rowCount()) {
+        list_->setCurrentIndex(model_->index(int(currentRow), 0));
+        list_->scrollTo(list_->currentIndex());
+    }
 }
 
 } // namespace vt

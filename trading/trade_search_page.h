@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "data/sql.h"
 
-class QListWidget;
+#include <QWidget>
+#include <functional>
+
+class QTableView;
 class QPushButton;
 
 namespace vt {
+
+class GridModel;
 
 // Lists the document numbers of the window's kind; moving in the list shows that document.
 class TradeSearchPage : public QWidget
@@ -15,15 +20,23 @@ class TradeSearchPage : public QWidget
 public:
     explicit TradeSearchPage(QWidget* parent = nullptr);
 
-    void setNumbers(const QStringList& numbers, const QString& current);
+    // Rows with column inv_no, `count` from `offset` on, in number order.
+    using NumberPages = std::function<Rows(qsizetype offset, qsizetype count)>;
+
+    // Lists the numbers read a page at a time; `currentRow` is the current number's place, -1 for none.
+    void setNumbers(NumberPages pages, qsizetype currentRow);
+    QTableView* list() const { return list_; }
 
 Q_SIGNALS:
     void documentPicked(const QString& number);
     void backToMain();
 
 private:
-    QListWidget* list_;
+    GridModel* model_;
+    QTableView* list_;
     QPushButton* back_;
+    // Set while the list is refilled, when moving in it is no choice of the user.
+    bool filling_ = false;
 };
 
 } // namespace vt

@@ -9,6 +9,12 @@
 
 namespace vt::test {
 
+// The text a grid shows in a cell, read through its model whatever view shows it.
+inline QString cellText(const QAbstractItemView* view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
+
 // Clicks, typing and Enter as the user gives them, on controls found by object name.
 inline QWidget* control(QWidget* window, const QString& name)
 {

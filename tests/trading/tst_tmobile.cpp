@@ -7,6 +7,7 @@
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 #include "trading/tmobile.h"
 #include "trading/trade_texts.h"
 
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace vt;
 using test::ScriptedDialogs;
@@ -258,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(header.value(QStringLiteral("sum_total")).toDouble(), 367000.0);
         QCOMPARE(part<QLineEdit>(w, "total")->text(), QStringLiteral("367,500.00"));
         QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("367,000.00"));
-        QCOMPARE(part<QTableWidget>(w, "lines")->rowCount(), 2);
-        QCOMPARE(part<QTableWidget>(w, "lines")->item(0, 6)->text(), QStringLiteral("365,000.00"));
+        QCOMPARE(part<QTableView>(w, "lines")->model()->rowCount(), 2);
+        QCOMPARE(test::cellText(part<QTableView>(w, "lines"), 0, 6), QStringLiteral("365,000.00"));
         QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
                  qPrintable(dialogs.texts().join(u'|')));
 
@@ -268,7 +269,7 @@ private Q_SLOTS:
 
         // Editing the sold vehicle's line: the same quantity passes the stock check although
         // nothing is left, and the totals follow the new discount.
-        part<QTableWidget>(w, "lines")->selectRow(0);
+        part<QTableView>(w, "lines")->selectRow(0);
         click(w, "editLine");
         QCOMPARE(part<QLineEdit>(w, "quantity")->text(), QStringLiteral("1"));
         type(w, "lineDiscount", QStringLiteral("10"));
@@ -365,6 +366,40 @@ private Q_SLOTS:
         QVERIFY(!part<QPushButton>(w, "delete")->isEnabled());
     }
 
+    // The search page lists the series' numbers with the shown one current; moving in it shows
+    // that document.
+    void searchPage_data() { test::addEngineRows(); }
+
+    void searchPage()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QStringList numbers{existingSale(false), existingSale(false), existingSale(false)};
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        const qsizetype shown = numbers.indexOf(w.shownNumber());
+        QVERIFY(shown >= 0);
+
+        click(w, "search");
+        auto* list = part<QTableView>(w, "documentNumbers");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(test::cellText(list, row, 0), numbers.at(row));
+        QCOMPARE(list->currentIndex().row(), int(shown));
+        QCOMPARE(w.shownNumber(), numbers.at(shown));
+
+        const int other = shown == 0 ? 1 : 0;
+        list->setCurrentIndex(list->model()->index(other, 0));
+        QCOMPARE(w.shownNumber(), numbers.at(other));
+        click(w, "backToMain");
+        QVERIFY(!list->isVisible());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    }
+
     // A vehicle that is no longer there cannot be sold; nothing is written.
     void sellingAVehicleThatIsGone()
     {
@@ -410,7 +445,7 @@ private Q_SLOTS:
         dialogs.clear();
         OpenWindow open;
         Tmobile& w = open.window;
-        part<QTableWidget>(w, "lines")->selectRow(0);
+        part<QTableView>(w, "lines")->selectRow(0);
         click(w, "editLine");
         type(w, "code", kSoldCar);
         enter(w, "code");

@@ -327,6 +327,13 @@ private Q_SLOTS:
         const QString second = *SaveTradeHeader(c, flat, header(kCashTerm));
         SaveTradeHeader(c, vat, header(kCashTerm));
         QCOMPARE(TradeDocumentNumbers(c, flat), (QStringList{first, second}));
+        // The search list reads the same numbers a page at a time and finds a number's place in them.
+        const QString third = *SaveTradeHeader(c, flat, header(kCashTerm));
+        QCOMPARE(TradeDocumentNumberPage(c, flat, 1, 1).text(0, QStringLiteral("inv_no")), second);
+        QCOMPARE(TradeDocumentNumberPage(c, flat, 1, 5).size(), 2);
+        QCOMPARE(TradeDocumentNumberRow(c, flat, third), 2);
+        QCOMPARE(TradeDocumentNumberRow(c, vat, third), -1);
+        QCOMPARE(DeleteTradeDocument(c, flat, third), DeleteOutcome::Deleted);
         QCOMPARE(ReadTradeHeader(c, flat, second).value(QStringLiteral("inv_no")).toString(), second);
         QVERIFY(ReadTradeHeader(c, flat, QStringLiteral("SLRX1999999")).isEmpty());
 
