@@ -87,7 +87,7 @@ int initDatabase(int argc, char** argv)
         return 1;
     }
     QTextStream(stdout)
-        << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::normalisedDataFolder(parser.value(folder)))
+        << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::NormalisedDataFolder(parser.value(folder)))
         << Qt::endl;
     return 0;
 }
@@ -125,8 +125,8 @@ int printPdf(int argc, char** argv)
     vt::setDialogs(&consoleDialogs);
     if (parser.isSet(folder)) {
         vt::connectionSettings() =
-            vt::ConnectionSettings::forDataFolder(vt::normalisedDataFolder(parser.value(folder)));
-    } else if (const auto error = vt::loadConnectionSettings(QDir::currentPath())) {
+            vt::ConnectionSettings::forDataFolder(vt::NormalisedDataFolder(parser.value(folder)));
+    } else if (const auto error = vt::LoadConnectionSettings(QDir::currentPath())) {
         err << *error << Qt::endl;
         return 1;
     }

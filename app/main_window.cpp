@@ -234,7 +234,7 @@ void TMainWindow::buildMenus()
 void TMainWindow::startUp()
 {
     processState().Login.UserLevel = 0;
-    if (const auto error = loadConnectionSettings(QDir::currentPath())) {
+    if (const auto error = LoadConnectionSettings(QDir::currentPath())) {
         dialogs().error(*error);
     } else {
         // A folder that cannot be locked is reported by the proof of the database below, if at all;

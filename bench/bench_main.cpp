@@ -174,7 +174,7 @@ int main(int argc, char** argv)
         NoDialogs dialogs;
         vt::setDialogs(&dialogs);
         try {
-            return vt::bench::TimeWindow(args.at(1), vt::normalisedDataFolder(args.at(2)),
+            return vt::bench::TimeWindow(args.at(1), vt::NormalisedDataFolder(args.at(2)),
                                          parser.isSet(iterations) ? parser.value(iterations).toInt() : 3);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
     }
     if (args.size() != 2)
         parser.showHelp(2);
-    const QString folder = vt::normalisedDataFolder(args.at(1));
+    const QString folder = vt::NormalisedDataFolder(args.at(1));
 
     try {
         if (args.at(0) == QLatin1String("generate")) {

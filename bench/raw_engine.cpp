@@ -171,7 +171,7 @@ private:
 
 std::unique_ptr<RawEngine> RawEngine::open(const QString& dataFolder)
 {
-    if (const auto target = postgresTargetFor(dataFolder))
+    if (const auto target = PostgresTargetFor(dataFolder))
         return std::make_unique<RawPostgres>(*target);
     return std::make_unique<RawSQLite>(dataFolder + QLatin1String(kDatabaseFileName));
 }

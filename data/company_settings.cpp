@@ -168,7 +168,7 @@ const QList<SettingsTable> kTables = {SettingsTable::Velmosys, SettingsTable::Re
 QString CompanySettings::prefixIn(const QString& table, const QString& column) const
 {
     for (const SettingsColumn& c : settingsColumns())
-        if (settingsTableName(c.table) == table && c.column == column && c.column.startsWith(u"prefix"))
+        if (SettingsTableName(c.table) == table && c.column == column && c.column.startsWith(u"prefix"))
             return c.write(*this).toString();
     return {};
 }
@@ -178,7 +178,7 @@ CompanySettings ReadCompanySettings(Connection& connection)
     CompanySettings settings;
     for (SettingsTable table : kTables) {
         const Rows rows =
-            Sql(connection).add(QStringLiteral("select * from ") + settingsTableName(table)).open();
+            Sql(connection).add(QStringLiteral("select * from ") + SettingsTableName(table)).open();
         if (rows.isEmpty())
             continue;
         for (const SettingsColumn& c : settingsColumns())
@@ -197,7 +197,7 @@ void WriteCompanySettings(Connection& connection, const CompanySettings& setting
         for (const SettingsColumn& c : settingsColumns())
             if (c.table == table && c.written)
                 values.append({c.column, c.write(settings)});
-        const QString name = settingsTableName(table);
+        const QString name = SettingsTableName(table);
         const int touched =
             UpdateStatement(connection, name, values, {{QStringLiteral("of_no"), settings.rowKey}}).exec();
         // A row that does not carry the common key would silently keep its old values.

@@ -57,7 +57,7 @@ void Connection::configure(const ConnectionSettings& settings)
 {
     close();
     settings_ = settings;
-    engine_ = postgresTargetFor(settings.DataFolder) ? Engine::PostgreSQL : Engine::SQLite;
+    engine_ = PostgresTargetFor(settings.DataFolder) ? Engine::PostgreSQL : Engine::SQLite;
 }
 
 bool Connection::isOpen() const
@@ -122,7 +122,7 @@ void Connection::open()
         return;
     }
 
-    const auto target = postgresTargetFor(settings_.DataFolder);
+    const auto target = PostgresTargetFor(settings_.DataFolder);
     if (!target)
         throw DbError(
             DbErrorKind::MissingDatabase,

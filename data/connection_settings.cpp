@@ -31,7 +31,7 @@ std::optional<QString> ReadAppPathText(const QString& path, QString* error)
     return QString::fromUtf8(file.readAll());
 }
 
-std::optional<QString> loadConnectionSettings(const QString& workingDirectory)
+std::optional<QString> LoadConnectionSettings(const QString& workingDirectory)
 {
     QString error;
     const std::optional<QString> folder =
@@ -42,7 +42,7 @@ std::optional<QString> loadConnectionSettings(const QString& workingDirectory)
     return std::nullopt;
 }
 
-std::optional<PostgresTarget> postgresTargetFor(const QString& dataFolder)
+std::optional<PostgresTarget> PostgresTargetFor(const QString& dataFolder)
 {
     const QString path = dataFolder + QLatin1String(kPostgresFileName);
     if (dataFolder.isEmpty() || !QFile::exists(path))
@@ -56,7 +56,7 @@ std::optional<PostgresTarget> postgresTargetFor(const QString& dataFolder)
     return target;
 }
 
-void writePostgresTarget(const QString& dataFolder, const PostgresTarget& target)
+void WritePostgresTarget(const QString& dataFolder, const PostgresTarget& target)
 {
     QSettings file(dataFolder + QLatin1String(kPostgresFileName), QSettings::IniFormat);
     file.setValue(QStringLiteral("host"), target.host);

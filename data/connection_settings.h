@@ -36,7 +36,7 @@ std::optional<QString> ReadAppPathText(const QString& path, QString* error = nul
 
 // Reads app_path.txt from the folder into connectionSettings(). On failure DataFolder is left
 // empty and the file error is returned.
-std::optional<QString> loadConnectionSettings(const QString& workingDirectory);
+std::optional<QString> LoadConnectionSettings(const QString& workingDirectory);
 
 struct PostgresTarget
 {
@@ -48,7 +48,7 @@ struct PostgresTarget
 
 // The server named by the data folder's PostgreSQL file, when there is one. No password is ever
 // read from it: libpq takes it from its password file or environment.
-std::optional<PostgresTarget> postgresTargetFor(const QString& dataFolder);
-void writePostgresTarget(const QString& dataFolder, const PostgresTarget& target);
+std::optional<PostgresTarget> PostgresTargetFor(const QString& dataFolder);
+void WritePostgresTarget(const QString& dataFolder, const PostgresTarget& target);
 
 } // namespace vt

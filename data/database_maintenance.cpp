@@ -30,7 +30,7 @@ void refuseWhenOthersConnected(Connection& connection)
 // Table names come from our own schema, never from the user.
 void runOnEveryTable(Connection& connection, const QString& statement)
 {
-    for (const TableDef& table : schemaTables())
+    for (const TableDef& table : SchemaTables())
         Sql::run(connection, statement.arg(table.name));
 }
 

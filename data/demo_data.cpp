@@ -133,7 +133,7 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
                          const Vehicle& vehicle, double price)
 {
     const TradeTables tables = VehicleTradeTables(kind);
-    const TradeDocumentSpec spec{
+    const TradeDocumentSetup setup{
         kind, tables, ReadCompanySettings(connection).prefixIn(tables.prefixTable, tables.prefixColumn),
         QStringLiteral("0")};
     TradeHeader header;
@@ -144,7 +144,7 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
     header.partyName = QString::fromUtf8(party.name);
     header.staffCode = QStringLiteral("00001");
     header.staffName = QStringLiteral("คุณนพดล ขายเก่ง");
-    const auto number = SaveTradeHeader(connection, spec, header);
+    const auto number = SaveTradeHeader(connection, setup, header);
     if (!number)
         throw DbError(DbErrorKind::Other, QStringLiteral("ออกเลขที่ใบสำคัญตัวอย่างไม่ได้"));
     TradeLine line;
@@ -154,7 +154,7 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
     line.quantity = 1;
     line.unitPrice = price;
     line.cutStock = QStringLiteral("1");
-    WriteTradeLine(connection, spec, *number, header.date, line);
+    WriteTradeLine(connection, setup, *number, header.date, line);
 }
 
 // A side view of the vehicle in its paint, on a plain road, for the registry's picture box.

@@ -12,7 +12,7 @@ namespace {
 // Only names of the schema are ever put into the statement text.
 void checkNames(const RowKey& row)
 {
-    const TableDef* table = schemaTable(row.table);
+    const TableDef* table = SchemaTable(row.table);
     if (!table || !table->column(row.column))
         throw DbError(DbErrorKind::Other, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(row.column, row.table));
 }

@@ -118,7 +118,7 @@ bool postgresHasTables(Connection& connection)
 
 } // namespace
 
-QString normalisedDataFolder(const QString& folder)
+QString NormalisedDataFolder(const QString& folder)
 {
     QString path = QDir(folder).absolutePath();
     if (!path.endsWith(QLatin1Char('/')))
@@ -198,7 +198,7 @@ std::optional<QString> CreateNewDatabase(const QString& folderText, const NewDat
         return new_database_texts::kNoFolder;
     if (options.adminPassword.isEmpty())
         return new_database_texts::kEmptyPassword;
-    const QString folder = normalisedDataFolder(folderText);
+    const QString folder = NormalisedDataFolder(folderText);
     const QString databaseName = QLatin1String(options.postgres ? kPostgresFileName : kDatabaseFileName);
     if (QFile::exists(folder + QLatin1String(kDatabaseFileName)) ||
         QFile::exists(folder + QLatin1String(kPostgresFileName)))
@@ -225,7 +225,7 @@ std::optional<QString> CreateNewDatabase(const QString& folderText, const NewDat
         return failed(*error);
 
     if (options.postgres) {
-        writePostgresTarget(stage, *options.postgres);
+        WritePostgresTarget(stage, *options.postgres);
     } else {
         QFile file(stage + databaseName);
         if (!file.open(QIODevice::NewOnly))
@@ -240,7 +240,7 @@ std::optional<QString> CreateNewDatabase(const QString& folderText, const NewDat
         // On PostgreSQL the tables are made in this one transaction too: a failure leaves the server
         // database as empty as it was.
         Transaction transaction(connection);
-        for (const QString& statement : schemaStatements(connection.engine()))
+        for (const QString& statement : SchemaStatements(connection.engine()))
             Sql::run(connection, statement);
         InsertInitialRows(connection, options.adminPassword);
         if (options.demo)

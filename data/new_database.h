@@ -37,6 +37,6 @@ std::optional<QString> CreateNewDatabase(const QString& folder, const NewDatabas
 void InsertInitialRows(Connection& connection, const QString& adminPassword);
 
 // The data folder as the program keeps it: absolute and ending with a separator.
-QString normalisedDataFolder(const QString& folder);
+QString NormalisedDataFolder(const QString& folder);
 
 } // namespace vt

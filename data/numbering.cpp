@@ -27,7 +27,7 @@ bool allDigits(const QString& text)
 // are ever put into the statement text.
 void checkSeries(const NumberSeries& series)
 {
-    const TableDef* table = schemaTable(series.table);
+    const TableDef* table = SchemaTable(series.table);
     if (!table || !table->column(series.column))
         throw DbError(DbErrorKind::Other,
                       QStringLiteral("ไม่รู้จักชุดเลขที่ %1.%2").arg(series.table, series.column));
@@ -92,7 +92,7 @@ void AddSeriesCondition(Sql& statement, const NumberSeries& series)
         .bind(QStringLiteral("series_highest"), QString(series.head + QStringLiteral("999999")))
         .bind(QStringLiteral("series_head"), series.head);
     // A partial index serves only statements that repeat its condition.
-    for (const IndexDef& index : schemaTable(series.table)->indexes) {
+    for (const IndexDef& index : SchemaTable(series.table)->indexes) {
         if (index.columns == series.column && !index.where.isEmpty())
             statement.add(QStringLiteral(" and %1 ").arg(index.where));
     }

@@ -11,10 +11,10 @@ namespace {
 
 // Columns are written compactly as "name:type" where type is tN (text of width N), f (float),
 // s (small integer), i (integer), a (identity), m (memo), b (picture), d (date), dt (date and time).
-QList<ColumnDef> columns(const QString& spec)
+QList<ColumnDef> columns(const QString& definition)
 {
     QList<ColumnDef> result;
-    const QStringList items = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList items = definition.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& item : items) {
         const QString name = item.section(QLatin1Char(':'), 0, 0);
         const QString type = item.section(QLatin1Char(':'), 1, 1);
@@ -307,24 +307,24 @@ const ColumnDef* TableDef::column(const QString& columnName) const
     return nullptr;
 }
 
-const QList<TableDef>& schemaTables()
+const QList<TableDef>& SchemaTables()
 {
     static const QList<TableDef> tables = buildSchema();
     return tables;
 }
 
-const TableDef* schemaTable(const QString& tableName)
+const TableDef* SchemaTable(const QString& tableName)
 {
-    for (const TableDef& table : schemaTables())
+    for (const TableDef& table : SchemaTables())
         if (table.name == tableName)
             return &table;
     return nullptr;
 }
 
-QStringList schemaStatements(Engine engine)
+QStringList SchemaStatements(Engine engine)
 {
     QStringList statements;
-    for (const TableDef& table : schemaTables()) {
+    for (const TableDef& table : SchemaTables()) {
         QStringList parts;
         for (const ColumnDef& column : table.columns)
             parts.append(columnDdl(column, engine));
@@ -342,10 +342,10 @@ QStringList schemaStatements(Engine engine)
     return statements;
 }
 
-void createSchema(Connection& connection)
+void CreateSchema(Connection& connection)
 {
     Transaction transaction(connection);
-    for (const QString& statement : schemaStatements(connection.engine()))
+    for (const QString& statement : SchemaStatements(connection.engine()))
         Sql::run(connection, statement);
     transaction.commit();
 }

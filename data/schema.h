@@ -48,13 +48,13 @@ struct TableDef
 };
 
 // Every table of the database with its columns in stored order, its keys and its indexes.
-const QList<TableDef>& schemaTables();
-const TableDef* schemaTable(const QString& tableName);
+const QList<TableDef>& SchemaTables();
+const TableDef* SchemaTable(const QString& tableName);
 
 // The statements that create the whole schema on the given engine.
-QStringList schemaStatements(Engine engine);
+QStringList SchemaStatements(Engine engine);
 
 // Creates every table and index in one transaction; throws DbError.
-void createSchema(Connection& connection);
+void CreateSchema(Connection& connection);
 
 } // namespace vt

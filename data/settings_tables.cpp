@@ -4,7 +4,7 @@
 
 namespace vt {
 
-QString settingsTableName(SettingsTable table)
+QString SettingsTableName(SettingsTable table)
 {
     switch (table) {
     case SettingsTable::Velmosys:
@@ -19,7 +19,7 @@ QString settingsTableName(SettingsTable table)
 
 QSqlRecord ReadSettings(Connection& connection, SettingsTable table)
 {
-    const Rows rows = Sql(connection).add(QStringLiteral("select * from ") + settingsTableName(table)).open();
+    const Rows rows = Sql(connection).add(QStringLiteral("select * from ") + SettingsTableName(table)).open();
     return rows.isEmpty() ? QSqlRecord() : rows.at(0);
 }
 

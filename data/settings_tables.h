@@ -14,7 +14,7 @@ enum class SettingsTable
     SevrSys
 };
 
-QString settingsTableName(SettingsTable table);
+QString SettingsTableName(SettingsTable table);
 
 // The one row of a settings table, read afresh; an empty record when the row is missing.
 // Throws DbError.

@@ -8,7 +8,7 @@ namespace {
 
 const TableDef& checkedTable(const QString& table)
 {
-    const TableDef* definition = schemaTable(table);
+    const TableDef* definition = SchemaTable(table);
     if (!definition)
         throw DbError(DbErrorKind::Other, QStringLiteral("ไม่มีตาราง %1").arg(table));
     return *definition;

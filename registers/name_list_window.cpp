@@ -62,7 +62,7 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     setup.remove.caption = QStringLiteral("&ลบ");
     setup.close.caption = QStringLiteral("เลิก");
     toolbar_ = new RecordToolbar(setup, this);
-    auto* searchButton = makeButton(QStringLiteral("? ค้นหา"), QStringLiteral("searchButton"));
+    auto* searchButton = MakeButton(QStringLiteral("? ค้นหา"), QStringLiteral("searchButton"));
     toolbar_->addBrowseButton(searchButton);
 
     auto* main = new QWidget(this);
@@ -86,7 +86,7 @@ NameListWindow::NameListWindow(NameListConfig config, QWidget* parent)
     searchText_ = new QLineEdit(searchPanel_);
     searchText_->setObjectName(QStringLiteral("searchText"));
     searchText_->installEventFilter(this);
-    backButton_ = makeButton(QStringLiteral("กลับ"), QStringLiteral("backButton"), searchPanel_);
+    backButton_ = MakeButton(QStringLiteral("กลับ"), QStringLiteral("backButton"), searchPanel_);
     searchModel_ = new GridModel({{QStringLiteral("ชื่อ"), config_.nameColumn}}, this);
     searchGrid_ = makeNameGrid(*searchModel_, QStringLiteral("searchGrid"), searchPanel_);
     auto* searchRow = new QHBoxLayout;

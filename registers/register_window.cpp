@@ -135,7 +135,7 @@ void RegisterWindow::buildForm(QWidget* page)
         auto* fieldRow = new QHBoxLayout;
         fieldRow->addWidget(widget);
         if (field.column == config_.nameColumn) {
-            searchButton_ = makeButton(QStringLiteral("?"), QStringLiteral("searchButton"), form_);
+            searchButton_ = MakeButton(QStringLiteral("?"), QStringLiteral("searchButton"), form_);
             searchButton_->setFixedWidth(32);
             connect(searchButton_, &QPushButton::clicked, this, &RegisterWindow::openSearch);
             fieldRow->addWidget(searchButton_);
@@ -171,7 +171,7 @@ void RegisterWindow::buildSearchPanel(QWidget* page)
     searchText_ = new QLineEdit(searchPanel_);
     searchText_->setObjectName(QStringLiteral("searchText"));
     searchText_->installEventFilter(this);
-    auto* closeSearch = makeButton(QStringLiteral("ปิด"), QStringLiteral("searchClose"), searchPanel_);
+    auto* closeSearch = MakeButton(QStringLiteral("ปิด"), QStringLiteral("searchClose"), searchPanel_);
 
     searchModel_ = new GridModel({{captionOf(config_, config_.keyColumn), config_.keyColumn},
                                   {captionOf(config_, config_.nameColumn), config_.nameColumn}},

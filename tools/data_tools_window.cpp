@@ -185,7 +185,7 @@ void TDataTools::Compact()
 
 void TDataTools::Backup()
 {
-    if (postgresTargetFor(connectionSettings().DataFolder)) {
+    if (PostgresTargetFor(connectionSettings().DataFolder)) {
         dialogs().information(texts::kServerBackup);
         return;
     }

@@ -121,10 +121,10 @@ RecordToolbar* Tmobile::buildToolbar()
     setup.lamp = QStringLiteral("headerLamp");
     setup.buttonsTakeFocus = false;
     auto* bar = new RecordToolbar(setup, this);
-    search_ = makeButton(QStringLiteral("ค้นหา"), QStringLiteral("search"));
+    search_ = MakeButton(QStringLiteral("ค้นหา"), QStringLiteral("search"));
     bar->addBrowseButton(search_);
     for (const char* name : {"print1", "print2", "print3"}) {
-        prints_.append(makeButton(QString(), QString::fromLatin1(name)));
+        prints_.append(MakeButton(QString(), QString::fromLatin1(name)));
         bar->insertButton(prints_.last());
     }
     return bar;
@@ -148,9 +148,9 @@ void Tmobile::connectCommands()
         runCommand([&] {
             searchPage_->setNumbers(
                 [this](qsizetype offset, qsizetype count) {
-                    return TradeDocumentNumberPage(connection(), spec_, offset, count);
+                    return TradeDocumentNumberPage(connection(), setup_, offset, count);
                 },
-                TradeDocumentNumberRow(connection(), spec_, shownNumber()));
+                TradeDocumentNumberRow(connection(), setup_, shownNumber()));
         });
         pages_->setCurrentWidget(searchPage_);
     });
@@ -234,8 +234,8 @@ void Tmobile::readSettings()
     const TradeKind kind = TradeKindFor(mode_ == kTradeModeSell, OptionCode(settings.taxSystem));
     kind_ = TradeWindowKindFor(kind);
     const TradeTables tables = VehicleTradeTables(kind);
-    spec_ = {kind, tables, settings.prefixIn(tables.prefixTable, tables.prefixColumn),
-             OptionCode(settings.vatType)};
+    setup_ = {kind, tables, settings.prefixIn(tables.prefixTable, tables.prefixColumn),
+              OptionCode(settings.vatType)};
 
     const Rows scale = Sql(c).add(QStringLiteral(" select * from scale order by auto ")).open();
     tiers_.clear();
@@ -244,7 +244,7 @@ void Tmobile::readSettings()
 
     setWindowTitle(TradeWindowTitle(kind_, settings.name, settings.address1, settings.address2));
     main_->applyKind(kind_);
-    linePanel_->configure(spec_, kind_, tiers_);
+    linePanel_->configure(setup_, kind_, tiers_);
     partyPage_->setTable(tables.partyTable);
     for (qsizetype i = 0; i < prints_.size(); ++i) {
         prints_.at(i)->setVisible(i < kind_.printButtons.size());
@@ -275,7 +275,7 @@ void Tmobile::loadLists()
 
 void Tmobile::reloadDocuments(const QString& moveTo)
 {
-    numbers_ = TradeDocumentNumbers(connection(), spec_);
+    numbers_ = TradeDocumentNumbers(connection(), setup_);
     current_ = numbers_.size() - 1;
     if (!moveTo.isEmpty()) {
         const qsizetype found = numbers_.indexOf(moveTo);
@@ -299,8 +299,8 @@ void Tmobile::showCurrent()
 
 void Tmobile::showDocument(const QString& number)
 {
-    shownHeader_ = number.isEmpty() ? QSqlRecord() : ReadTradeHeader(connection(), spec_, number);
-    shownLines_ = shownHeader_.isEmpty() ? QList<QSqlRecord>() : ReadTradeLines(connection(), spec_, number);
+    shownHeader_ = number.isEmpty() ? QSqlRecord() : ReadTradeHeader(connection(), setup_, number);
+    shownLines_ = shownHeader_.isEmpty() ? QList<QSqlRecord>() : ReadTradeLines(connection(), setup_, number);
     auto text = [this](const char* column) {
         return shownHeader_.value(QString::fromLatin1(column)).toString();
     };
@@ -308,7 +308,7 @@ void Tmobile::showDocument(const QString& number)
         return shownHeader_.value(QString::fromLatin1(column)).toDouble();
     };
     party_ = shownHeader_.isEmpty() ? std::nullopt
-                                    : FindParty(connection(), spec_.tables.partyTable, text("cust_no"));
+                                    : FindParty(connection(), setup_.tables.partyTable, text("cust_no"));
 
     const QSignalBlocker quietTerm(main_->term);
     const QSignalBlocker quietStaff(main_->staff);
@@ -479,7 +479,7 @@ void Tmobile::saveDocument()
 
     std::optional<QString> saved;
     try {
-        saved = SaveTradeHeader(connection(), spec_, header);
+        saved = SaveTradeHeader(connection(), setup_, header);
     } catch (const DbError& error) {
         if (!error.isLock())
             throw;
@@ -497,13 +497,13 @@ void Tmobile::deleteDocument()
     const QString number = shownNumber();
     if (number.isEmpty() || !mayChangeSaved() || !dialogs().question(texts::kDeleteQuestion))
         return;
-    if (!ReadTradeLines(connection(), spec_, number).isEmpty()) {
+    if (!ReadTradeLines(connection(), setup_, number).isEmpty()) {
         dialogs().information(texts::kHasLines);
         return;
     }
     if (!dialogs().question(texts::kDeleteConfirm))
         return;
-    if (DeleteTradeDocument(connection(), spec_, number) == DeleteOutcome::HasLines) {
+    if (DeleteTradeDocument(connection(), setup_, number) == DeleteOutcome::HasLines) {
         dialogs().information(texts::kHasLines);
         return;
     }
@@ -530,7 +530,7 @@ void Tmobile::partyCodeEntered()
         pages_->setCurrentWidget(partyPage_);
         return;
     }
-    if (const auto party = FindParty(connection(), spec_.tables.partyTable, code)) {
+    if (const auto party = FindParty(connection(), setup_.tables.partyTable, code)) {
         takeParty(*party);
         return;
     }
@@ -599,7 +599,7 @@ void Tmobile::deleteLine()
         !dialogs().question(texts::kDeleteLineQuestion))
         return;
     try {
-        DeleteTradeLine(connection(), spec_, shownNumber(),
+        DeleteTradeLine(connection(), setup_, shownNumber(),
                         shownLines_.at(row).value(QStringLiteral("auto")).toInt());
     } catch (const DbError&) {
         // Rolled back; the lines shown again tell the user it is still there.
@@ -610,7 +610,7 @@ void Tmobile::deleteLine()
 void Tmobile::print(int copyKind)
 {
     runCommand([&] {
-        processState().Print = {int(spec_.kind), copyKind, shownNumber()};
+        processState().Print = {int(setup_.kind), copyKind, shownNumber()};
         PrintSale(connection(), processState().Print);
     });
 }

@@ -29,7 +29,7 @@ public:
     explicit Tmobile(int mode, QWidget* parent = nullptr);
     ~Tmobile() override;
 
-    TradeKind kind() const { return spec_.kind; }
+    TradeKind kind() const { return setup_.kind; }
     EditMode headerState() const { return state_; }
     QString shownNumber() const;
 
@@ -70,7 +70,7 @@ private:
     int mode_;
     bool ownsTradeFlag_ = false;
     TradeWindowKind kind_;
-    TradeDocumentSpec spec_;
+    TradeDocumentSetup setup_;
     QList<double> tiers_;
 
     QStringList numbers_;

@@ -16,7 +16,7 @@ LineAmounts LineAmountsFor(double quantity, double unitPrice, double discountPer
     LineAmounts amounts;
     const double gross = quantity * unitPrice;
     amounts.price = gross - discountPercent / 100 * gross;
-    if (!hasVat(kind)) {
+    if (!HasVat(kind)) {
         amounts.total = amounts.price;
         return amounts;
     }
@@ -40,7 +40,7 @@ DocumentTotals DocumentTotalsFor(const QList<StoredLine>& lines, TradeKind kind,
         const double discount = line.discountPercent > 0 ? gross * line.discountPercent / 100 : 0;
         const double net = gross - discount;
         sum += net;
-        if (!hasVat(kind) || line.taxRate <= 0)
+        if (!HasVat(kind) || line.taxRate <= 0)
             continue;
         if (typeVat == QLatin1String("0"))
             vat += net * line.taxRate / 100;
@@ -48,7 +48,7 @@ DocumentTotals DocumentTotalsFor(const QList<StoredLine>& lines, TradeKind kind,
             vat += net - net / ((line.taxRate + 100) / 100);
     }
     DocumentTotals totals;
-    if (hasVat(kind)) {
+    if (HasVat(kind)) {
         if (typeVat == QLatin1String("1"))
             sum -= vat;
         totals.total = sum;

@@ -15,15 +15,15 @@ enum class TradeKind
     PurchaseVat = 4
 };
 
-inline bool isSale(TradeKind kind)
+inline bool IsSale(TradeKind kind)
 {
     return kind == TradeKind::SaleFlat || kind == TradeKind::SaleVat;
 }
-inline bool hasVat(TradeKind kind)
+inline bool HasVat(TradeKind kind)
 {
     return kind == TradeKind::SaleVat || kind == TradeKind::PurchaseVat;
 }
-inline QString kindDigit(TradeKind kind)
+inline QString KindDigit(TradeKind kind)
 {
     return QString::number(int(kind));
 }

@@ -10,7 +10,7 @@ namespace vt {
 
 TradeTables VehicleTradeTables(TradeKind kind)
 {
-    if (isSale(kind))
+    if (IsSale(kind))
         return {QStringLiteral("invoice"), QStringLiteral("invoice1"), QStringLiteral("customer"),
                 QStringLiteral("rent_sys"), QStringLiteral("prefix4")};
     return {QStringLiteral("order0"), QStringLiteral("order1"), QStringLiteral("supply"),
@@ -43,12 +43,12 @@ QVariant carried(const QSqlRecord& stored, const QString& column)
                                                                                   : QVariant(QString());
 }
 
-DocumentTotals totalsOf(Connection& connection, const TradeDocumentSpec& spec, const QString& number,
+DocumentTotals totalsOf(Connection& connection, const TradeDocumentSetup& setup, const QString& number,
                         double discount)
 {
     const Rows rows = Sql(connection)
                           .add(QStringLiteral(" select pro_qty, unit_price, discount, tax_rate from %1 ")
-                                   .arg(spec.tables.lines))
+                                   .arg(setup.tables.lines))
                           .add(QStringLiteral(" where inv_no =:m_inv_no order by auto "))
                           .bind(QStringLiteral("m_inv_no"), number)
                           .open();
@@ -57,27 +57,27 @@ DocumentTotals totalsOf(Connection& connection, const TradeDocumentSpec& spec, c
         lines.append(
             {rows.number(row, QStringLiteral("pro_qty")), rows.number(row, QStringLiteral("unit_price")),
              rows.number(row, QStringLiteral("discount")), rows.number(row, QStringLiteral("tax_rate"))});
-    return DocumentTotalsFor(lines, spec.kind, spec.typeVat, discount);
+    return DocumentTotalsFor(lines, setup.kind, setup.typeVat, discount);
 }
 
-double storedDiscount(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
+double storedDiscount(Connection& connection, const TradeDocumentSetup& setup, const QString& number)
 {
     const Rows rows =
         Sql(connection)
-            .add(QStringLiteral(" select discount from %1 where inv_no =:m_inv_no ").arg(spec.tables.header))
+            .add(QStringLiteral(" select discount from %1 where inv_no =:m_inv_no ").arg(setup.tables.header))
             .bind(QStringLiteral("m_inv_no"), number)
             .open();
     return rows.isEmpty() ? 0.0 : rows.number(0, QStringLiteral("discount"));
 }
 
 // Inside a DocumentWriteGuard of the document, so that the lines summed are all its lines.
-void updateHeaderTotals(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
+void updateHeaderTotals(Connection& connection, const TradeDocumentSetup& setup, const QString& number)
 {
     const DocumentTotals totals =
-        totalsOf(connection, spec, number, storedDiscount(connection, spec, number));
+        totalsOf(connection, setup, number, storedDiscount(connection, setup, number));
     const int touched =
         Sql(connection)
-            .add(QStringLiteral(" update %1 ").arg(spec.tables.header))
+            .add(QStringLiteral(" update %1 ").arg(setup.tables.header))
             .add(QStringLiteral(" set total=:ptotal,discount=:pdiscount,tax=:ptax,sum_total=:psum_total "))
             .add(QStringLiteral(" where inv_no =:pinv_no "))
             .bind(QStringLiteral("ptotal"), totals.total)
@@ -89,17 +89,17 @@ void updateHeaderTotals(Connection& connection, const TradeDocumentSpec& spec, c
     DocumentWriteGuard::requireRow(touched);
 }
 
-RowKey headerRow(const TradeDocumentSpec& spec, const QString& number)
+RowKey headerRow(const TradeDocumentSetup& setup, const QString& number)
 {
-    return {spec.tables.header, QStringLiteral("inv_no"), number};
+    return {setup.tables.header, QStringLiteral("inv_no"), number};
 }
 
 // What the line does to the stock of the vehicles it names, counted from the line as stored now
 // (read under the document's lock) to the line as it will be: a sale takes, a purchase gives.
-QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSpec& spec, const QString& number,
+QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSetup& setup, const QString& number,
                               const TradeLine& line)
 {
-    const double direction = isSale(spec.kind) ? -1.0 : 1.0;
+    const double direction = IsSale(setup.kind) ? -1.0 : 1.0;
     const auto claim = [&](const QString& code, double quantity) {
         return StockClaim{{QStringLiteral("project"), QStringLiteral("pro_no"), code},
                           direction * quantity,
@@ -111,7 +111,7 @@ QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSpec& s
     if (line.autoId) {
         const Rows stored = Sql(connection)
                                 .add(QStringLiteral(" select pro_no, pro_qty, cut_stock, stk_post from %1 ")
-                                         .arg(spec.tables.lines))
+                                         .arg(setup.tables.lines))
                                 .add(QStringLiteral(" where auto =:pauto and inv_no =:pinv_no "))
                                 .bind(QStringLiteral("pauto"), *line.autoId)
                                 .bind(QStringLiteral("pinv_no"), number)
@@ -125,12 +125,12 @@ QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSpec& s
     return claims;
 }
 
-void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader& header,
+void bindHeader(Sql& statement, const TradeDocumentSetup& setup, const TradeHeader& header,
                 const QString& number, const DocumentTotals& totals)
 {
     statement.bind(QStringLiteral("pinv_no"), number)
         .bind(QStringLiteral("pp_bill"), BillingKey(header.dueDate, number, header.partyCode))
-        .bind(QStringLiteral("pinv_type"), kindDigit(spec.kind))
+        .bind(QStringLiteral("pinv_type"), KindDigit(setup.kind))
         .bind(QStringLiteral("pinv_date"), header.date)
         .bind(QStringLiteral("pcust_no"), header.partyCode)
         .bind(QStringLiteral("pcust_name"), header.partyName)
@@ -139,7 +139,7 @@ void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader
         .bind(QStringLiteral("psale_no"), header.staffCode)
         .bind(QStringLiteral("psale_name"), header.staffName)
         .bind(QStringLiteral("pref_order"), header.reference)
-        .bind(QStringLiteral("ptax_rate"), hasVat(spec.kind) ? kVatRate : 0.0)
+        .bind(QStringLiteral("ptax_rate"), HasVat(setup.kind) ? kVatRate : 0.0)
         .bind(QStringLiteral("ptotal"), totals.total)
         .bind(QStringLiteral("ptax"), totals.tax)
         .bind(QStringLiteral("psum_total"), totals.sumTotal)
@@ -147,7 +147,7 @@ void bindHeader(Sql& statement, const TradeDocumentSpec& spec, const TradeHeader
         .bind(QStringLiteral("pfg_bill"), 0)
         .bind(QStringLiteral("pfg_ok"), header.creditTerm == kCashTerm ? 1 : 0)
         .bind(QStringLiteral("pcust_cre"), header.creditTerm)
-        .bind(QStringLiteral("pcust_disc"), hasVat(spec.kind) ? 0.0 : header.documentDiscount)
+        .bind(QStringLiteral("pcust_disc"), HasVat(setup.kind) ? 0.0 : header.documentDiscount)
         .bind(QStringLiteral("pdiscount"), totals.discount);
     for (const QString& column : kCarriedColumns)
         statement.bind(QLatin1Char('p') + column, carried(header.stored, column));
@@ -162,56 +162,56 @@ const QString kHeaderColumns = QStringLiteral(
 
 } // namespace
 
-std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSetup& setup,
                                        const TradeHeader& header)
 {
-    const double discount = hasVat(spec.kind) ? 0.0 : header.documentDiscount;
+    const double discount = HasVat(setup.kind) ? 0.0 : header.documentDiscount;
     QStringList columns = kHeaderColumns.split(QStringLiteral(", "));
     QStringList parameters;
     for (const QString& column : columns)
         parameters.append(QStringLiteral(":p") + column);
 
     if (header.number.isEmpty()) {
-        const DocumentTotals totals = DocumentTotalsFor({}, spec.kind, spec.typeVat, discount);
-        return SaveWithNewNumber(connection, spec.series(), [&](const QString& number) {
+        const DocumentTotals totals = DocumentTotalsFor({}, setup.kind, setup.typeVat, discount);
+        return SaveWithNewNumber(connection, setup.series(), [&](const QString& number) {
             Sql statement(connection);
-            statement.add(QStringLiteral(" insert into %1 ").arg(spec.tables.header))
+            statement.add(QStringLiteral(" insert into %1 ").arg(setup.tables.header))
                 .add(QStringLiteral(" (%1) ").arg(kHeaderColumns))
                 .add(QStringLiteral(" values (%1) ").arg(parameters.join(QLatin1Char(','))));
-            bindHeader(statement, spec, header, number, totals);
+            bindHeader(statement, setup, header, number, totals);
             statement.exec();
         });
     }
 
     // The totals are summed under the document's lock, so a line written meanwhile is in them.
-    DocumentWriteGuard guard(connection, headerRow(spec, header.number));
-    const DocumentTotals totals = totalsOf(connection, spec, header.number, discount);
+    DocumentWriteGuard guard(connection, headerRow(setup, header.number));
+    const DocumentTotals totals = totalsOf(connection, setup, header.number, discount);
     QStringList assignments;
     for (const QString& column : columns)
         assignments.append(column + QStringLiteral("=:p") + column);
     Sql statement(connection);
-    statement.add(QStringLiteral(" update %1 set ").arg(spec.tables.header))
+    statement.add(QStringLiteral(" update %1 set ").arg(setup.tables.header))
         .add(assignments.join(QLatin1Char(',')))
         .add(QStringLiteral(" where inv_no =:pinv_no "));
-    bindHeader(statement, spec, header, header.number, totals);
+    bindHeader(statement, setup, header, header.number, totals);
     DocumentWriteGuard::requireRow(statement.exec());
     guard.commit();
     return header.number;
 }
 
-LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec,
+LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup& setup,
                                 const QString& documentNumber, const QString& documentDate,
                                 const TradeLine& line)
 {
     const LineAmounts amounts =
-        LineAmountsFor(line.quantity, line.unitPrice, line.discountPercent, spec.kind, spec.typeVat);
+        LineAmountsFor(line.quantity, line.unitPrice, line.discountPercent, setup.kind, setup.typeVat);
     const bool vehicle = !line.productCode.isEmpty();
-    DocumentWriteGuard guard(connection, headerRow(spec, documentNumber));
-    if (!guard.claim(stockClaims(connection, spec, documentNumber, line)))
+    DocumentWriteGuard guard(connection, headerRow(setup, documentNumber));
+    if (!guard.claim(stockClaims(connection, setup, documentNumber, line)))
         return LineWriteOutcome::NotEnoughStock;
     Sql statement(connection);
     if (line.autoId) {
-        statement.add(QStringLiteral(" update %1 set ").arg(spec.tables.lines))
+        statement.add(QStringLiteral(" update %1 set ").arg(setup.tables.lines))
             .add(QStringLiteral(
                 " pro_no=:ppro_no,pro_name=:ppro_name,attrib=:pattrib,attrib2=:pattrib2,pro_qty=:ppro_qty, "))
             .add(QStringLiteral(
@@ -223,7 +223,7 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSpec&
             .add(QStringLiteral(" where auto =:pauto and inv_no =:pinv_no "))
             .bind(QStringLiteral("pauto"), *line.autoId);
     } else {
-        statement.add(QStringLiteral(" insert into %1 ").arg(spec.tables.lines))
+        statement.add(QStringLiteral(" insert into %1 ").arg(setup.tables.lines))
             .add(QStringLiteral(
                 " (inv_no,inv_date,pro_no,pro_name,attrib,attrib2,pro_qty,pro_unit,unit_price,earn, "))
             .add(QStringLiteral(" warn_date,discount,v_status,price,s_price,fg_bill,p_bill,tax_rate,tax,"
@@ -255,39 +255,39 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSpec&
         .bind(QStringLiteral("ptax"), amounts.tax)
         .bind(QStringLiteral("ptotal"), amounts.total)
         .bind(QStringLiteral("pcut_stock"), vehicle ? line.cutStock : QString())
-        .bind(QStringLiteral("pstk_post"), vehicle ? spec.stockPost() : kNoStock);
+        .bind(QStringLiteral("pstk_post"), vehicle ? setup.stockPost() : kNoStock);
     DocumentWriteGuard::requireRow(statement.exec());
-    updateHeaderTotals(connection, spec, documentNumber);
+    updateHeaderTotals(connection, setup, documentNumber);
     guard.commit();
     return LineWriteOutcome::Written;
 }
 
-void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
+void DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup, const QString& documentNumber,
                      int autoId)
 {
-    DocumentWriteGuard guard(connection, headerRow(spec, documentNumber));
+    DocumentWriteGuard guard(connection, headerRow(setup, documentNumber));
     DocumentWriteGuard::requireRow(
         Sql(connection)
             .add(QStringLiteral(" delete from %1 where auto =:q_inv_id and inv_no =:q_inv_no ")
-                     .arg(spec.tables.lines))
+                     .arg(setup.tables.lines))
             .bind(QStringLiteral("q_inv_id"), autoId)
             .bind(QStringLiteral("q_inv_no"), documentNumber)
             .exec());
-    updateHeaderTotals(connection, spec, documentNumber);
+    updateHeaderTotals(connection, setup, documentNumber);
     guard.commit();
 }
 
-DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec,
+DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSetup& setup,
                                     const QString& documentNumber)
 {
-    return totalsOf(connection, spec, documentNumber, storedDiscount(connection, spec, documentNumber));
+    return totalsOf(connection, setup, documentNumber, storedDiscount(connection, setup, documentNumber));
 }
 
-QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec& spec)
+QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSetup& setup)
 {
     Sql statement(connection);
-    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(spec.tables.header));
-    AddSeriesCondition(statement, spec.series());
+    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(setup.tables.header));
+    AddSeriesCondition(statement, setup.series());
     const Rows rows = statement.add(QStringLiteral(" order by inv_no ")).open();
     QStringList numbers;
     for (qsizetype row = 0; row < rows.size(); ++row)
@@ -295,67 +295,68 @@ QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec
     return numbers;
 }
 
-Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSpec& spec, qsizetype offset,
+Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSetup& setup, qsizetype offset,
                              qsizetype count)
 {
     Sql statement(connection);
-    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(spec.tables.header));
-    AddSeriesCondition(statement, spec.series());
+    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(setup.tables.header));
+    AddSeriesCondition(statement, setup.series());
     return statement.add(QStringLiteral(" order by inv_no limit :page offset :skipped "))
         .bind(QStringLiteral("page"), qlonglong(count))
         .bind(QStringLiteral("skipped"), qlonglong(offset))
         .open();
 }
 
-qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSpec& spec, const QString& number)
+qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSetup& setup,
+                                 const QString& number)
 {
     Sql statement(connection);
-    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(spec.tables.header));
-    AddSeriesCondition(statement, spec.series());
+    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(setup.tables.header));
+    AddSeriesCondition(statement, setup.series());
     const Rows found = statement.add(QStringLiteral(" and inv_no =:p_inv_no "))
                            .bind(QStringLiteral("p_inv_no"), number)
                            .open();
     if (found.isEmpty())
         return -1;
     Sql before(connection);
-    before.add(QStringLiteral(" select count(*) as numbers_before from %1 where ").arg(spec.tables.header));
-    AddSeriesCondition(before, spec.series());
+    before.add(QStringLiteral(" select count(*) as numbers_before from %1 where ").arg(setup.tables.header));
+    AddSeriesCondition(before, setup.series());
     return qsizetype(before.add(QStringLiteral(" and inv_no <:p_inv_no "))
                          .bind(QStringLiteral("p_inv_no"), number)
                          .open()
                          .number(0, QStringLiteral("numbers_before")));
 }
 
-QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSetup& setup,
                            const QString& documentNumber)
 {
     const Rows rows =
         Sql(connection)
-            .add(QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(spec.tables.header))
+            .add(QStringLiteral(" select * from %1 where inv_no =:p_inv_no ").arg(setup.tables.header))
             .bind(QStringLiteral("p_inv_no"), documentNumber)
             .open();
     return rows.isEmpty() ? QSqlRecord() : rows.at(0);
 }
 
-QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSpec& spec,
+QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSetup& setup,
                                  const QString& documentNumber)
 {
     return Sql(connection)
-        .add(
-            QStringLiteral(" select * from %1 where inv_no =:m_inv_no order by auto ").arg(spec.tables.lines))
+        .add(QStringLiteral(" select * from %1 where inv_no =:m_inv_no order by auto ")
+                 .arg(setup.tables.lines))
         .bind(QStringLiteral("m_inv_no"), documentNumber)
         .open()
         .records();
 }
 
-DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpec& spec,
+DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSetup& setup,
                                   const QString& documentNumber)
 {
     // The check and the delete stand or fall together; a line being written meanwhile holds the
     // document's lock, so it is counted.
     std::optional<DocumentWriteGuard> guard;
     try {
-        guard.emplace(connection, headerRow(spec, documentNumber));
+        guard.emplace(connection, headerRow(setup, documentNumber));
     } catch (const DbError& error) {
         if (error.kind() != DbErrorKind::DeletedByOtherUser)
             throw;
@@ -363,14 +364,14 @@ DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpe
     }
     const Rows lines =
         Sql(connection)
-            .add(QStringLiteral(" select count(*) as line_count from %1 ").arg(spec.tables.lines))
+            .add(QStringLiteral(" select count(*) as line_count from %1 ").arg(setup.tables.lines))
             .add(QStringLiteral(" where inv_no =:m_inv_no "))
             .bind(QStringLiteral("m_inv_no"), documentNumber)
             .open();
     if (lines.number(0, QStringLiteral("line_count")) > 0)
         return DeleteOutcome::HasLines;
     Sql(connection)
-        .add(QStringLiteral(" delete from %1 where inv_no =:d_inv_no ").arg(spec.tables.header))
+        .add(QStringLiteral(" delete from %1 where inv_no =:d_inv_no ").arg(setup.tables.header))
         .bind(QStringLiteral("d_inv_no"), documentNumber)
         .exec();
     guard->commit();

@@ -27,16 +27,16 @@ struct TradeTables
 TradeTables VehicleTradeTables(TradeKind kind);
 TradeTables PartsPurchaseTables();
 
-struct TradeDocumentSpec
+struct TradeDocumentSetup
 {
     TradeKind kind = TradeKind::SaleFlat;
     TradeTables tables;
     QString prefix;  // four characters from the settings
     QString typeVat; // velmosys.TYPE_VAT: "0" prices exclude VAT, "1" include it
 
-    QString head() const { return prefix + kindDigit(kind); }
+    QString head() const { return prefix + KindDigit(kind); }
     NumberSeries series() const { return {tables.header, QStringLiteral("inv_no"), head()}; }
-    double stockPost() const { return isSale(kind) ? kStockOut : kStockIn; }
+    double stockPost() const { return IsSale(kind) ? kStockOut : kStockIn; }
 };
 
 // What the document window sets on a header when it saves it.
@@ -63,7 +63,7 @@ struct TradeHeader
 // document draws its number (again, when another workstation took it meanwhile). Returns the
 // number, or nullopt when the numbering was refused (the user has been told). Throws DbError when
 // the engine refuses (DeletedByOtherUser when the document is gone).
-std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSetup& setup,
                                        const TradeHeader& header);
 
 struct TradeLine
@@ -89,30 +89,30 @@ enum class LineWriteOutcome
 // Writes one line and the header's new totals in one transaction, after checking the stock of a
 // vehicle line again under the vehicle's lock; when refused nothing changes. Throws DbError on
 // failure (DeletedByOtherUser when the document or the edited line is gone), nothing changed.
-LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSpec& spec,
+LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup& setup,
                                 const QString& documentNumber, const QString& documentDate,
                                 const TradeLine& line);
 // Deletes one line and updates the header's totals in one transaction; DeletedByOtherUser when the
 // document or the line is gone.
-void DeleteTradeLine(Connection& connection, const TradeDocumentSpec& spec, const QString& documentNumber,
+void DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup, const QString& documentNumber,
                      int autoId);
 // The document's totals from its stored lines and its own discount.
-DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSpec& spec,
+DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSetup& setup,
                                     const QString& documentNumber);
 
 // Numbers of the documents of this kind (its head), in number order.
-QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSpec& spec);
+QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSetup& setup);
 // Up to `count` of those numbers (column inv_no) from the `offset`th on, for a list read as it scrolls.
-Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSpec& spec, qsizetype offset,
+Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSetup& setup, qsizetype offset,
                              qsizetype count);
 // The place of `number` among those numbers, from 0; -1 when it is not one of them.
-qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSpec& spec,
+qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSetup& setup,
                                  const QString& number);
 // The stored header; an empty record when the document is gone.
-QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSpec& spec,
+QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSetup& setup,
                            const QString& documentNumber);
 // The document's lines in the order they were written.
-QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSpec& spec,
+QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSetup& setup,
                                  const QString& documentNumber);
 
 enum class DeleteOutcome
@@ -122,7 +122,7 @@ enum class DeleteOutcome
 };
 // Deletes a header that has no lines left; stock needs no reversal, being computed from lines. A
 // document another workstation deleted first counts as deleted.
-DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSpec& spec,
+DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSetup& setup,
                                   const QString& documentNumber);
 
 inline const QString kCashTerm = QStringLiteral("สด");

@@ -162,10 +162,10 @@ void TradeLinePanel::buildFields()
     layout->setRowStretch(8, 1);
 }
 
-void TradeLinePanel::configure(const TradeDocumentSpec& spec, const TradeWindowKind& kind,
+void TradeLinePanel::configure(const TradeDocumentSetup& setup, const TradeWindowKind& kind,
                                const QList<double>& tiers)
 {
-    spec_ = spec;
+    setup_ = setup;
     kind_ = kind;
     tiers_ = tiers;
     quantityLabel_->setText(kind.quantityLabel);
@@ -326,7 +326,7 @@ void TradeLinePanel::makeFreeText()
 
 void TradeLinePanel::quantityConfirmed()
 {
-    if (!isSale(spec_.kind) || !vehicle_ || !isVisible())
+    if (!IsSale(setup_.kind) || !vehicle_ || !isVisible())
         return;
     const auto quantity = ReadNumber(quantity_->text());
     if (!quantity)
@@ -382,14 +382,14 @@ bool TradeLinePanel::writeLine()
                 // Read again: another workstation may have sold or rented the vehicle meanwhile.
                 const double available = AvailableQuantity(owner_.connection(), line.productCode);
                 available_->setText(numberText(available));
-                if (!StockCheckAllows(isSale(spec_.kind), available, oldQuantity_, line.quantity)) {
+                if (!StockCheckAllows(IsSale(setup_.kind), available, oldQuantity_, line.quantity)) {
                     dialogs().information(texts::kNotEnough);
                     return;
                 }
             }
             // The write counts the stock once more under the vehicle's lock; the check above only
             // spares the user a wait.
-            if (WriteTradeLine(owner_.connection(), spec_, documentNumber_, documentDate_, line) ==
+            if (WriteTradeLine(owner_.connection(), setup_, documentNumber_, documentDate_, line) ==
                 LineWriteOutcome::NotEnoughStock) {
                 dialogs().information(texts::kNotEnough);
                 return;

@@ -30,7 +30,7 @@ public:
     explicit TradeLinePanel(ChildWindow& owner, QWidget* parent = nullptr);
 
     // Fixed when the window learns its kind; the tiers come from the table scale.
-    void configure(const TradeDocumentSpec& spec, const TradeWindowKind& kind, const QList<double>& tiers);
+    void configure(const TradeDocumentSetup& setup, const TradeWindowKind& kind, const QList<double>& tiers);
     void loadVehicles();
 
     void startAdd(const QString& documentNumber, const QString& documentDate);
@@ -56,7 +56,7 @@ private:
     void close(bool written);
 
     ChildWindow& owner_;
-    TradeDocumentSpec spec_;
+    TradeDocumentSetup setup_;
     TradeWindowKind kind_;
     QList<double> tiers_;
     EditMode state_ = EditMode::Normal;

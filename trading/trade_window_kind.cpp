@@ -6,8 +6,8 @@ TradeWindowKind TradeWindowKindFor(TradeKind kind)
 {
     TradeWindowKind k;
     k.kind = kind;
-    const bool sale = isSale(kind);
-    const bool vat = hasVat(kind);
+    const bool sale = IsSale(kind);
+    const bool vat = HasVat(kind);
     if (sale)
         k.titleWords =
             vat ? QStringLiteral("จำหน่ายโดยภาษีมูลค่าเพิ่ม..") : QStringLiteral("จำหน่ายโดยภาษีเหมาจ่าย..");

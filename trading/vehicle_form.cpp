@@ -117,7 +117,7 @@ QPushButton* pickerButton(const QString& name)
 
 VehicleForm::VehicleForm(QWidget* parent) : QWidget(parent)
 {
-    const TableDef* project = schemaTable(QStringLiteral("project"));
+    const TableDef* project = SchemaTable(QStringLiteral("project"));
     auto* layout = new QHBoxLayout(this);
     // The picture code's caption doubles as the not-found notice.
     pictureCaption_ = caption(vehicle_form_texts::kPictureCaption);

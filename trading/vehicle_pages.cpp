@@ -158,7 +158,7 @@ void PicturePage::showFolder(const QString& dataFolder)
     preview_->clear();
     image_ = QImage();
     // Only names the picture code can hold are offered; a longer one could never be saved.
-    const int width = schemaTable(QStringLiteral("project"))->column(QStringLiteral("pro_pict"))->width;
+    const int width = SchemaTable(QStringLiteral("project"))->column(QStringLiteral("pro_pict"))->width;
     const QStringList names =
         QDir(PictureFolder(dataFolder)).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     for (const QString& name : names)

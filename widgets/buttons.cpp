@@ -4,7 +4,7 @@
 
 namespace vt {
 
-QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent)
+QPushButton* MakeButton(const QString& caption, const QString& objectName, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(objectName);

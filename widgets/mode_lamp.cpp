@@ -4,7 +4,7 @@
 
 namespace vt {
 
-QString editModeText(EditMode mode)
+QString EditModeText(EditMode mode)
 {
     switch (mode) {
     case EditMode::Add:
@@ -49,7 +49,7 @@ void ModeLamp::setMode(EditMode mode)
 {
     mode_ = mode;
     setColor(colorFor(mode));
-    setToolTip(editModeText(mode));
+    setToolTip(EditModeText(mode));
 }
 
 QColor ModeLamp::colorFor(EditMode mode)

@@ -13,7 +13,7 @@ enum class EditMode
     Edit
 };
 // "normal", "add", "edit": the names the lot's staff know from the lamp's tip.
-QString editModeText(EditMode mode);
+QString EditModeText(EditMode mode);
 
 // A small round lamp in one colour.
 class Lamp : public QWidget

@@ -48,7 +48,7 @@ RecordToolbar::RecordToolbar(const Setup& setup, QWidget* parent)
 
 QPushButton* RecordToolbar::button(const Button& setup)
 {
-    QPushButton* result = makeButton(setup.caption, setup.name, this);
+    QPushButton* result = MakeButton(setup.caption, setup.name, this);
     if (!buttonsTakeFocus_)
         result->setFocusPolicy(Qt::NoFocus);
     // A button the window does not have is never shown; keeping it spares every window a null check.

@@ -2,12 +2,12 @@
 
 #include "widgets/mode_lamp.h"
 
+#include <QPushButton>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 
 class QHBoxLayout;
-#include <QPushButton>
-#include <QToolButton>
 
 namespace vt {
 

@@ -82,7 +82,7 @@ QString pdfText(const QString& path)
 
 QString storedAdminPassword(const QString& folder)
 {
-    Connection connection(ConnectionSettings::forDataFolder(normalisedDataFolder(folder)));
+    Connection connection(ConnectionSettings::forDataFolder(NormalisedDataFolder(folder)));
     return Sql(connection)
         .add(QStringLiteral("select passwd from kalder where usrname = 'admin'"))
         .open()
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(disk.resize(QStringLiteral("8m")));
         const Run retry = run(arguments);
         QVERIFY2(retry.exitCode == 0, qPrintable(retry.errors));
-        Connection connection(ConnectionSettings::forDataFolder(normalisedDataFolder(folder)));
+        Connection connection(ConnectionSettings::forDataFolder(NormalisedDataFolder(folder)));
         QVERIFY(!Sql(connection).add(QStringLiteral("select inv_no from invoice")).open().isEmpty());
     }
 

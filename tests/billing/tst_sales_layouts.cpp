@@ -44,7 +44,7 @@ QString makeSale(Connection& c, int kind, const QList<TradeLine>& lines, double 
                  {QStringLiteral("cust_zip"), QStringLiteral("10240")},
                  {QStringLiteral("cust_tel"), QStringLiteral("081-234-5678")}});
     const TradeKind tradeKind = kind == 2 ? TradeKind::SaleVat : TradeKind::SaleFlat;
-    const TradeDocumentSpec spec{tradeKind, VehicleTradeTables(tradeKind), QStringLiteral("SLRX"), typeVat};
+    const TradeDocumentSetup setup{tradeKind, VehicleTradeTables(tradeKind), QStringLiteral("SLRX"), typeVat};
     TradeHeader header;
     header.date = QStringLiteral("10/08/2569");
     header.creditTerm = QStringLiteral("สด");
@@ -54,9 +54,9 @@ QString makeSale(Connection& c, int kind, const QList<TradeLine>& lines, double 
     header.staffCode = QStringLiteral("00002");
     header.reference = QStringLiteral("PO-778");
     header.documentDiscount = documentDiscount;
-    const QString number = *SaveTradeHeader(c, spec, header);
+    const QString number = *SaveTradeHeader(c, setup, header);
     for (const TradeLine& line : lines)
-        WriteTradeLine(c, spec, number, header.date, line);
+        WriteTradeLine(c, setup, number, header.date, line);
     setCompany(c, QStringLiteral("type_vat"), typeVat);
     return number;
 }

@@ -295,7 +295,7 @@ private Q_SLOTS:
         folder.chop(1);
         writeAppPath(working.path(), folder.toUtf8() + suffix);
 
-        QCOMPARE(loadConnectionSettings(working.path()), std::nullopt);
+        QCOMPARE(LoadConnectionSettings(working.path()), std::nullopt);
         QCOMPARE(connectionSettings().DataFolder, QString::fromUtf8(folder.toUtf8() + suffix));
         QCOMPARE(connectionSettings().DatabaseFile,
                  connectionSettings().DataFolder + QStringLiteral("dat_rent.abs"));
@@ -313,7 +313,7 @@ private Q_SLOTS:
     void missingAppPathFileIsReported()
     {
         QTemporaryDir working;
-        const auto error = loadConnectionSettings(working.path());
+        const auto error = LoadConnectionSettings(working.path());
         QVERIFY(error);
         QVERIFY(error->contains(QStringLiteral("app_path.txt")));
         QCOMPARE(connectionSettings().DataFolder, QString());

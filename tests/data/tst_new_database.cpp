@@ -22,7 +22,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         Connection connection;
         QStringList names;
-        for (const TableDef& table : schemaTables())
+        for (const TableDef& table : SchemaTables())
             names.append(table.name);
         QCOMPARE(
             names,
@@ -32,7 +32,7 @@ private Q_SLOTS:
                 "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
                 "service1 pbill")
                 .split(u' '));
-        for (const TableDef& table : schemaTables()) {
+        for (const TableDef& table : SchemaTables()) {
             QSqlRecord record = connection.database().record(table.name);
             QStringList expected;
             QStringList actual;
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(!rowKey.isEmpty());
         for (SettingsTable table :
              {SettingsTable::Velmosys, SettingsTable::RentSys, SettingsTable::SevrSys}) {
-            const QString name = settingsTableName(table);
+            const QString name = SettingsTableName(table);
             QCOMPARE(Sql(connection).add(QStringLiteral("select of_no from ") + name).open().size(), 1);
             QCOMPARE(ReadSettings(connection, table).value(QStringLiteral("of_no")).toString(), rowKey);
         }
@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         VT_TEST_DATABASE(db, Engine::PostgreSQL);
         NewDatabaseOptions options;
-        options.postgres = postgresTargetFor(db.folder());
+        options.postgres = PostgresTargetFor(db.folder());
         QTemporaryDir other;
         const auto error = CreateNewDatabase(other.path(), options);
         QVERIFY(error);

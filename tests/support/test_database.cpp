@@ -96,7 +96,7 @@ TestDatabase::TestDatabase(Engine engine, NewDatabaseOptions options) : engine_(
         error_ = *error;
         return;
     }
-    settings_ = ConnectionSettings::forDataFolder(normalisedDataFolder(folder));
+    settings_ = ConnectionSettings::forDataFolder(NormalisedDataFolder(folder));
     settings_.LockTimeoutMs = 1000;
     connectionSettings() = settings_;
 }

@@ -33,7 +33,7 @@ namespace {
 
 QTextStream out(stdout);
 
-TradeDocumentSpec saleSpec()
+TradeDocumentSetup saleSetup()
 {
     return {TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat), QStringLiteral("SLRX"),
             QStringLiteral("0")};
@@ -94,13 +94,13 @@ TradeLine vehicleOrItem(Connection& connection, const QString& code, double quan
 // The line panel's "ตกลง": the stock check shown to the user, then the write.
 QString writeLine(Connection& connection, const QString& number, const TradeLine& line, double oldQuantity)
 {
-    const TradeDocumentSpec spec = saleSpec();
+    const TradeDocumentSetup setup = saleSetup();
     if (!line.productCode.isEmpty() && line.cutStock == QLatin1String("1")) {
         const double available = AvailableQuantity(connection, line.productCode);
         if (!StockCheckAllows(true, available, oldQuantity, line.quantity))
             return QStringLiteral("not-enough");
     }
-    return WriteTradeLine(connection, spec, number, QStringLiteral("10/08/2569"), line) ==
+    return WriteTradeLine(connection, setup, number, QStringLiteral("10/08/2569"), line) ==
                    LineWriteOutcome::Written
                ? QStringLiteral("written")
                : QStringLiteral("not-enough");
@@ -108,7 +108,7 @@ QString writeLine(Connection& connection, const QString& number, const TradeLine
 
 QString saveHeader(Connection& connection, const QString& number, double discount)
 {
-    const QSqlRecord stored = ReadTradeHeader(connection, saleSpec(), number);
+    const QSqlRecord stored = ReadTradeHeader(connection, saleSetup(), number);
     if (stored.isEmpty())
         return QStringLiteral("not-found");
     TradeHeader header;
@@ -123,13 +123,13 @@ QString saveHeader(Connection& connection, const QString& number, double discoun
     header.reference = QStringLiteral("saved again");
     header.documentDiscount = discount;
     header.stored = stored;
-    return SaveTradeHeader(connection, saleSpec(), header) ? QStringLiteral("saved")
-                                                           : QStringLiteral("refused");
+    return SaveTradeHeader(connection, saleSetup(), header) ? QStringLiteral("saved")
+                                                            : QStringLiteral("refused");
 }
 
 QString deleteDocument(Connection& connection, const QString& number)
 {
-    return DeleteTradeDocument(connection, saleSpec(), number) == DeleteOutcome::Deleted
+    return DeleteTradeDocument(connection, saleSetup(), number) == DeleteOutcome::Deleted
                ? QStringLiteral("deleted")
                : QStringLiteral("has-lines");
 }
@@ -142,8 +142,8 @@ QString newDocument(Connection& connection)
     header.dueDate = header.date;
     header.partyCode = QStringLiteral("00001");
     header.partyName = QStringLiteral("ลูกค้าทดสอบ");
-    return SaveTradeHeader(connection, saleSpec(), header) ? QStringLiteral("new")
-                                                           : QStringLiteral("refused");
+    return SaveTradeHeader(connection, saleSetup(), header) ? QStringLiteral("new")
+                                                            : QStringLiteral("refused");
 }
 
 // Several workstations at the counter at once: the same few documents and vehicles, every kind of
@@ -152,7 +152,7 @@ QString newDocument(Connection& connection)
 int stress(Connection& connection, int seconds, quint32 seed)
 {
     QRandomGenerator random(seed);
-    const TradeDocumentSpec spec = saleSpec();
+    const TradeDocumentSetup setup = saleSetup();
     const QStringList vehicles{QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V3")};
     QHash<QString, int> answers;
     // A busy machine still gets a fair amount of work through each workstation.
@@ -161,7 +161,7 @@ int stress(Connection& connection, int seconds, quint32 seed)
     for (int done = 0; done < kAtLeast || !deadline.hasExpired(); ++done) {
         QString answer;
         try {
-            const QStringList numbers = TradeDocumentNumbers(connection, spec);
+            const QStringList numbers = TradeDocumentNumbers(connection, setup);
             const QString number =
                 numbers.isEmpty() ? QString() : numbers.at(random.bounded(int(numbers.size())));
             const int dice = random.bounded(100);
@@ -175,7 +175,7 @@ int stress(Connection& connection, int seconds, quint32 seed)
             } else if (dice < 65) {
                 answer = writeLine(connection, number, vehicleOrItem(connection, QString(), 1, 50 + dice), 0);
             } else if (dice < 90) {
-                const auto lines = ReadTradeLines(connection, spec, number);
+                const auto lines = ReadTradeLines(connection, setup, number);
                 if (lines.isEmpty()) {
                     answer = QStringLiteral("no-line");
                 } else {
@@ -190,7 +190,7 @@ int stress(Connection& connection, int seconds, quint32 seed)
                         answer = writeLine(connection, number, line,
                                            old.value(QStringLiteral("pro_qty")).toDouble());
                     } else {
-                        DeleteTradeLine(connection, spec, number, autoId);
+                        DeleteTradeLine(connection, setup, number, autoId);
                         answer = QStringLiteral("line-deleted");
                     }
                 }

@@ -19,7 +19,7 @@ namespace {
 const QString kFirst = QStringLiteral("SLRX1000001");
 const QString kSecond = QStringLiteral("SLRX1000002");
 
-TradeDocumentSpec saleSpec()
+TradeDocumentSetup saleSetup()
 {
     return {TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat), QStringLiteral("SLRX"),
             QStringLiteral("0")};
@@ -121,7 +121,7 @@ QString newDocument(Connection& c)
     header.partyCode = QStringLiteral("00001");
     header.partyName = QStringLiteral("คุณสมชาย ใจดี");
     header.documentDiscount = 100;
-    return SaveTradeHeader(c, saleSpec(), header).value_or(QString());
+    return SaveTradeHeader(c, saleSetup(), header).value_or(QString());
 }
 
 int count(Connection& c, const QString& statement)
@@ -134,12 +134,12 @@ int count(Connection& c, const QString& statement)
 QString disagreements(Connection& c)
 {
     QStringList found;
-    const TradeDocumentSpec spec = saleSpec();
+    const TradeDocumentSetup setup = saleSetup();
     const Rows headers =
         Sql(c).add(QStringLiteral("select inv_no, total, tax, sum_total from invoice")).open();
     for (qsizetype row = 0; row < headers.size(); ++row) {
         const QString number = headers.text(row, QStringLiteral("inv_no"));
-        const DocumentTotals lines = StoredDocumentTotals(c, spec, number);
+        const DocumentTotals lines = StoredDocumentTotals(c, setup, number);
         const auto differs = [](double a, double b) { return std::abs(a - b) > 0.005; };
         if (differs(headers.number(row, QStringLiteral("total")), lines.total) ||
             differs(headers.number(row, QStringLiteral("tax")), lines.tax) ||
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         // A new document may take a freed number; it starts empty.
         const QString next = newDocument(c);
-        QCOMPARE(ReadTradeLines(c, saleSpec(), next).size(), 0);
+        QCOMPARE(ReadTradeLines(c, saleSetup(), next).size(), 0);
     }
 
     void fourWorkstationsAtOnce_data() { test::addEngineRows(); }

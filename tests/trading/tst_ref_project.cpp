@@ -319,7 +319,7 @@ private Q_SLOTS:
         click(window->toolbar()->save);
 
         QCOMPARE(dialogs.texts(), QStringList{message});
-        QCOMPARE(editModeText(window->mode()), mode);
+        QCOMPARE(EditModeText(window->mode()), mode);
         QVERIFY(window->toolbar()->save->isEnabled());
         QCOMPARE(window->form()->text(QStringLiteral("pro_name")), QStringLiteral("ไม่ควรถูกบันทึก"));
         QCOMPARE(vehicleCount(c), 1);

@@ -67,8 +67,8 @@ void addFixture()
 QString existingSale(bool withLine)
 {
     Connection c;
-    const TradeDocumentSpec spec{TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat),
-                                 QStringLiteral("SLRX"), QStringLiteral("0")};
+    const TradeDocumentSetup setup{TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat),
+                                   QStringLiteral("SLRX"), QStringLiteral("0")};
     TradeHeader header;
     header.date = QStringLiteral("01/08/2569");
     header.creditTerm = kCashTerm;
@@ -78,7 +78,7 @@ QString existingSale(bool withLine)
     header.staffCode = QStringLiteral("00001");
     header.staffName = QStringLiteral("คุณนพดล ขายเก่ง");
     header.reference = QStringLiteral("PO-1");
-    const QString number = *SaveTradeHeader(c, spec, header);
+    const QString number = *SaveTradeHeader(c, setup, header);
     if (withLine) {
         TradeLine line;
         line.productCode = kCar;
@@ -86,7 +86,7 @@ QString existingSale(bool withLine)
         line.quantity = 1;
         line.unitPrice = 365000;
         line.cutStock = QStringLiteral("1");
-        WriteTradeLine(c, spec, number, header.date, line);
+        WriteTradeLine(c, setup, number, header.date, line);
     }
     return number;
 }

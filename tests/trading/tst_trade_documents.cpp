@@ -11,7 +11,8 @@ using test::ScriptedDialogs;
 
 namespace {
 
-TradeDocumentSpec saleSpec(TradeKind kind = TradeKind::SaleFlat, const QString& typeVat = QStringLiteral("0"))
+TradeDocumentSetup saleSetup(TradeKind kind = TradeKind::SaleFlat,
+                             const QString& typeVat = QStringLiteral("0"))
 {
     return {kind, VehicleTradeTables(kind), QStringLiteral("SLRX"), typeVat};
 }
@@ -90,9 +91,9 @@ private Q_SLOTS:
         dialogs.answerInput(QStringLiteral("000001"));
         Connection c;
         addVehicles(c);
-        const TradeDocumentSpec spec = saleSpec();
+        const TradeDocumentSetup setup = saleSetup();
 
-        const auto number = SaveTradeHeader(c, spec, header(QStringLiteral("30 ว.")));
+        const auto number = SaveTradeHeader(c, setup, header(QStringLiteral("30 ว.")));
         QCOMPARE(number, std::optional<QString>(QStringLiteral("SLRX1000001")));
         QSqlRecord row = headerRow(c, QStringLiteral("invoice"), *number);
         QCOMPARE(row.value(QStringLiteral("fg_ok")).toInt(), 0);
@@ -102,13 +103,13 @@ private Q_SLOTS:
         QCOMPARE(row.value(QStringLiteral("inv_type")).toString(), QStringLiteral("1"));
         QCOMPARE(row.value(QStringLiteral("sum_total")).toDouble(), -5000.0); // no lines yet, discount stands
 
-        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"),
+        WriteTradeLine(c, setup, *number, QStringLiteral("10/08/2569"),
                        vehicleLine(QStringLiteral("A"), 2, 50000, 10));
         TradeLine freeText;
         freeText.productName = QStringLiteral("ค่าโอนทะเบียน");
         freeText.quantity = 1;
         freeText.unitPrice = 20000;
-        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"), freeText);
+        WriteTradeLine(c, setup, *number, QStringLiteral("10/08/2569"), freeText);
         row = headerRow(c, QStringLiteral("invoice"), *number);
         QCOMPARE(row.value(QStringLiteral("total")).toDouble(), 110000.0);
         QCOMPARE(row.value(QStringLiteral("discount")).toDouble(), 5000.0);
@@ -126,10 +127,10 @@ private Q_SLOTS:
         // Editing a line, then deleting both, leaves the totals right each time.
         TradeLine edited = vehicleLine(QStringLiteral("A"), 1, 50000);
         edited.autoId = lines.value(0, QStringLiteral("auto")).toInt();
-        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"), edited);
-        QCOMPARE(StoredDocumentTotals(c, spec, *number).total, 70000.0);
-        DeleteTradeLine(c, spec, *number, lines.value(0, QStringLiteral("auto")).toInt());
-        DeleteTradeLine(c, spec, *number, lines.value(1, QStringLiteral("auto")).toInt());
+        WriteTradeLine(c, setup, *number, QStringLiteral("10/08/2569"), edited);
+        QCOMPARE(StoredDocumentTotals(c, setup, *number).total, 70000.0);
+        DeleteTradeLine(c, setup, *number, lines.value(0, QStringLiteral("auto")).toInt());
+        DeleteTradeLine(c, setup, *number, lines.value(1, QStringLiteral("auto")).toInt());
         row = headerRow(c, QStringLiteral("invoice"), *number);
         QCOMPARE(row.value(QStringLiteral("total")).toDouble(), 0.0);
         QCOMPARE(row.value(QStringLiteral("sum_total")).toDouble(), -5000.0);
@@ -151,10 +152,10 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Connection c;
         addVehicles(c);
-        const TradeDocumentSpec spec = saleSpec(TradeKind::SaleVat, typeVat);
-        const auto number = SaveTradeHeader(c, spec, header(kCashTerm));
+        const TradeDocumentSetup setup = saleSetup(TradeKind::SaleVat, typeVat);
+        const auto number = SaveTradeHeader(c, setup, header(kCashTerm));
         QCOMPARE(number->mid(4, 1), QStringLiteral("2"));
-        WriteTradeLine(c, spec, *number, QStringLiteral("10/08/2569"),
+        WriteTradeLine(c, setup, *number, QStringLiteral("10/08/2569"),
                        vehicleLine(QStringLiteral("A"), 1, unitPrice));
         const QSqlRecord row = headerRow(c, QStringLiteral("invoice"), *number);
         QCOMPARE(row.value(QStringLiteral("fg_ok")).toInt(), 1);
@@ -175,9 +176,9 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         Connection c;
-        const TradeDocumentSpec spec{TradeKind::PurchaseFlat, VehicleTradeTables(TradeKind::PurchaseFlat),
-                                     QStringLiteral("BUYV"), QStringLiteral("0")};
-        const QString number = *SaveTradeHeader(c, spec, header(QStringLiteral("30 ว.")));
+        const TradeDocumentSetup setup{TradeKind::PurchaseFlat, VehicleTradeTables(TradeKind::PurchaseFlat),
+                                       QStringLiteral("BUYV"), QStringLiteral("0")};
+        const QString number = *SaveTradeHeader(c, setup, header(QStringLiteral("30 ว.")));
         Sql(c)
             .add(QStringLiteral(
                 "update order0 set fg_ok = 1, fg_bill = 1, ret_no = 'R-7', earn = 12 where inv_no = :n"))
@@ -188,7 +189,7 @@ private Q_SLOTS:
         changed.number = number;
         changed.stored = headerRow(c, QStringLiteral("order0"), number);
         changed.reference = QStringLiteral("PO-55");
-        QCOMPARE(SaveTradeHeader(c, spec, changed), std::optional<QString>(number));
+        QCOMPARE(SaveTradeHeader(c, setup, changed), std::optional<QString>(number));
 
         const QSqlRecord row = headerRow(c, QStringLiteral("order0"), number);
         QCOMPARE(row.value(QStringLiteral("inv_date")).toString(), QStringLiteral("09/08/2569"));
@@ -216,9 +217,9 @@ private Q_SLOTS:
         Connection c;
         addVehicles(c);
         Connection other;
-        const TradeDocumentSpec spec = saleSpec();
-        const QString number = *SaveTradeHeader(c, spec, header(kCashTerm));
-        WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"),
+        const TradeDocumentSetup setup = saleSetup();
+        const QString number = *SaveTradeHeader(c, setup, header(kCashTerm));
+        WriteTradeLine(c, setup, number, QStringLiteral("10/08/2569"),
                        vehicleLine(QStringLiteral("A"), 1, 1000));
 
         Transaction holding(other);
@@ -227,7 +228,7 @@ private Q_SLOTS:
             .bind(QStringLiteral("n"), number)
             .exec();
         try {
-            WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"),
+            WriteTradeLine(c, setup, number, QStringLiteral("10/08/2569"),
                            vehicleLine(QStringLiteral("B"), 1, 2000));
             QFAIL("the write went through a lock");
         } catch (const DbError& error) {
@@ -254,10 +255,10 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Connection c;
         addVehicles(c, 1);
-        const TradeDocumentSpec spec = saleSpec();
-        const QString number = *SaveTradeHeader(c, spec, header(kCashTerm));
+        const TradeDocumentSetup setup = saleSetup();
+        const QString number = *SaveTradeHeader(c, setup, header(kCashTerm));
         const auto write = [&](const TradeLine& line) {
-            return WriteTradeLine(c, spec, number, QStringLiteral("10/08/2569"), line);
+            return WriteTradeLine(c, setup, number, QStringLiteral("10/08/2569"), line);
         };
 
         QCOMPARE(write(vehicleLine(QStringLiteral("A"), 2, 1000)), LineWriteOutcome::NotEnoughStock);
@@ -265,19 +266,20 @@ private Q_SLOTS:
         QCOMPARE(write(vehicleLine(QStringLiteral("A"), 1, 1000)), LineWriteOutcome::Written);
         // The line's own unit counts as there when the line is edited, on its vehicle only.
         TradeLine edited = vehicleLine(QStringLiteral("A"), 1, 1200);
-        edited.autoId = ReadTradeLines(c, spec, number).at(0).value(QStringLiteral("auto")).toInt();
+        edited.autoId = ReadTradeLines(c, setup, number).at(0).value(QStringLiteral("auto")).toInt();
         QCOMPARE(write(edited), LineWriteOutcome::Written);
         edited.quantity = 2;
         QCOMPARE(write(edited), LineWriteOutcome::NotEnoughStock);
         edited = vehicleLine(QStringLiteral("B"), 1, 900, 0);
-        edited.autoId = ReadTradeLines(c, spec, number).at(0).value(QStringLiteral("auto")).toInt();
+        edited.autoId = ReadTradeLines(c, setup, number).at(0).value(QStringLiteral("auto")).toInt();
         QCOMPARE(write(edited), LineWriteOutcome::Written); // the unit of A goes back to stock
         QCOMPARE(write(vehicleLine(QStringLiteral("A"), 1, 1000)), LineWriteOutcome::Written);
-        QCOMPARE(StoredDocumentTotals(c, spec, number).total, 1900.0);
+        QCOMPARE(StoredDocumentTotals(c, setup, number).total, 1900.0);
 
         // A purchase may not be cut below what has been sold since.
-        const TradeDocumentSpec purchase{TradeKind::PurchaseFlat, VehicleTradeTables(TradeKind::PurchaseFlat),
-                                         QStringLiteral("BUYV"), QStringLiteral("0")};
+        const TradeDocumentSetup purchase{TradeKind::PurchaseFlat,
+                                          VehicleTradeTables(TradeKind::PurchaseFlat), QStringLiteral("BUYV"),
+                                          QStringLiteral("0")};
         const QString bought = *SaveTradeHeader(c, purchase, header(kCashTerm));
         QCOMPARE(WriteTradeLine(c, purchase, bought, QStringLiteral("10/08/2569"),
                                 vehicleLine(QStringLiteral("A"), 1, 500)),
@@ -289,9 +291,9 @@ private Q_SLOTS:
                  LineWriteOutcome::NotEnoughStock);
 
         // The document goes; whatever still refers to it is refused and stores nothing.
-        const QList<QSqlRecord> lines = ReadTradeLines(c, spec, number);
+        const QList<QSqlRecord> lines = ReadTradeLines(c, setup, number);
         Sql(c).add(QStringLiteral("delete from invoice1")).exec();
-        QCOMPARE(DeleteTradeDocument(c, spec, number), DeleteOutcome::Deleted);
+        QCOMPARE(DeleteTradeDocument(c, setup, number), DeleteOutcome::Deleted);
         const auto refusedAsDeleted = [&](const std::function<void()>& command) {
             try {
                 command();
@@ -303,12 +305,12 @@ private Q_SLOTS:
         QVERIFY(refusedAsDeleted([&] { write(vehicleLine(QStringLiteral("B"), 1, 1000)); }));
         QVERIFY(refusedAsDeleted([&] { write(vehicleLine(QString(), 1, 10)); }));
         QVERIFY(refusedAsDeleted(
-            [&] { DeleteTradeLine(c, spec, number, lines.at(0).value(QStringLiteral("auto")).toInt()); }));
+            [&] { DeleteTradeLine(c, setup, number, lines.at(0).value(QStringLiteral("auto")).toInt()); }));
         TradeHeader stale = header(kCashTerm);
         stale.number = number;
-        QVERIFY(refusedAsDeleted([&] { SaveTradeHeader(c, spec, stale); }));
+        QVERIFY(refusedAsDeleted([&] { SaveTradeHeader(c, setup, stale); }));
         QCOMPARE(lineCount(c), 0);
-        QCOMPARE(DeleteTradeDocument(c, spec, number), DeleteOutcome::Deleted);
+        QCOMPARE(DeleteTradeDocument(c, setup, number), DeleteOutcome::Deleted);
     }
 
     // The document list follows its head only, and a document goes only once its lines are gone.
@@ -321,8 +323,8 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Connection c;
         addVehicles(c);
-        const TradeDocumentSpec flat = saleSpec();
-        const TradeDocumentSpec vat = saleSpec(TradeKind::SaleVat);
+        const TradeDocumentSetup flat = saleSetup();
+        const TradeDocumentSetup vat = saleSetup(TradeKind::SaleVat);
         const QString first = *SaveTradeHeader(c, flat, header(kCashTerm));
         const QString second = *SaveTradeHeader(c, flat, header(kCashTerm));
         SaveTradeHeader(c, vat, header(kCashTerm));
