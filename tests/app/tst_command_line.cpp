@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -149,29 +150,34 @@ private Q_SLOTS:
         const QString noFolder = new_database_texts::kNoFolder;
         const QString emptyPassword = new_database_texts::kEmptyPassword;
         const QString noServerDatabase = QStringLiteral("--postgres-database");
-        QTest::newRow("empty folder") << QStringList{"--init-database", ""} << "-" << noFolder;
-        QTest::newRow("blank folder") << QStringList{"--init-database", "  "} << "-" << noFolder;
+        QTest::newRow("empty folder") << QStringList{u"--init-database"_s, u""_s} << u"-"_s << noFolder;
+        QTest::newRow("blank folder") << QStringList{u"--init-database"_s, u"  "_s} << u"-"_s << noFolder;
         QTest::newRow("empty password flag")
-            << QStringList{"--init-database", "data", "--admin-password", ""} << "-" << emptyPassword;
+            << QStringList{u"--init-database"_s, u"data"_s, u"--admin-password"_s, u""_s} << u"-"_s
+            << emptyPassword;
         QTest::newRow("empty password flag beats the environment")
-            << QStringList{"--init-database", "data", "--admin-password", ""} << "4321" << emptyPassword;
+            << QStringList{u"--init-database"_s, u"data"_s, u"--admin-password"_s, u""_s} << u"4321"_s
+            << emptyPassword;
         QTest::newRow("empty password in the environment")
-            << QStringList{"--init-database", "data"} << "" << emptyPassword;
+            << QStringList{u"--init-database"_s, u"data"_s} << u""_s << emptyPassword;
         QTest::newRow("server without a database")
-            << QStringList{"--init-database", "data", "--postgres-host", "localhost"} << "-"
+            << QStringList{u"--init-database"_s, u"data"_s, u"--postgres-host"_s, u"localhost"_s} << u"-"_s
             << noServerDatabase;
         QTest::newRow("port without a database")
-            << QStringList{"--init-database", "data", "--postgres-port", "5433"} << "-" << noServerDatabase;
+            << QStringList{u"--init-database"_s, u"data"_s, u"--postgres-port"_s, u"5433"_s} << u"-"_s
+            << noServerDatabase;
         QTest::newRow("user without a database")
-            << QStringList{"--init-database", "data", "--postgres-user", "tiltra"} << "-" << noServerDatabase;
+            << QStringList{u"--init-database"_s, u"data"_s, u"--postgres-user"_s, u"tiltra"_s} << u"-"_s
+            << noServerDatabase;
         QTest::newRow("empty server database")
-            << QStringList{"--init-database", "data", "--postgres-database", ""} << "-" << noServerDatabase;
-        QTest::newRow("bad port") << QStringList{"--init-database", "data", "--postgres-database", "x",
-                                                 "--postgres-port", "54x"}
-                                  << "-"
-                                  << "54x";
-        QTest::newRow("stray argument") << QStringList{"--init-database", "data", "extra"} << "-"
-                                        << "extra";
+            << QStringList{u"--init-database"_s, u"data"_s, u"--postgres-database"_s, u""_s} << u"-"_s
+            << noServerDatabase;
+        QTest::newRow("bad port") << QStringList{u"--init-database"_s,     u"data"_s,
+                                                 u"--postgres-database"_s, u"x"_s,
+                                                 u"--postgres-port"_s,     u"54x"_s}
+                                  << u"-"_s << u"54x"_s;
+        QTest::newRow("stray argument")
+            << QStringList{u"--init-database"_s, u"data"_s, u"extra"_s} << u"-"_s << "extra";
     }
 
     void initRefusals()
@@ -196,16 +202,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("flag");
         QTest::addColumn<QString>("environmentPassword"); // "-" when not set
         QTest::addColumn<QString>("expected");
-        QTest::newRow("default") << QStringList{} << "-"
-                                 << "1234";
-        QTest::newRow("environment") << QStringList{} << "4321"
-                                     << "4321";
-        QTest::newRow("flag") << QStringList{"--admin-password", "5678"} << "-"
-                              << "5678";
-        QTest::newRow("flag over environment") << QStringList{"--admin-password", "5678"} << "4321"
-                                               << "5678";
-        QTest::newRow("flag over empty environment") << QStringList{"--admin-password", "5678"} << ""
-                                                     << "5678";
+        QTest::newRow("default") << QStringList{} << "-" << u"1234"_s;
+        QTest::newRow("environment") << QStringList{} << u"4321"_s << u"4321"_s;
+        QTest::newRow("flag") << QStringList{u"--admin-password"_s, u"5678"_s} << u"-"_s << u"5678"_s;
+        QTest::newRow("flag over environment")
+            << QStringList{u"--admin-password"_s, u"5678"_s} << u"4321"_s << u"5678"_s;
+        QTest::newRow("flag over empty environment")
+            << QStringList{u"--admin-password"_s, u"5678"_s} << u""_s << u"5678"_s;
     }
 
     void adminPassword()

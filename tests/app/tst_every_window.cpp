@@ -11,6 +11,7 @@
 #include "report/preview_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/working_folder.h"
 #include "tools/data_tools_window.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
@@ -101,12 +102,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Listed& listed = everyWindow().at(index);
         VT_TEST_DATABASE(db, engine);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(QStringLiteral("app_path.txt"));
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(db.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(db.folder());
         ScriptedDialogs dialogs;
         processState().Login.UserLevel = 1;
         TMainWindow main;
@@ -170,12 +166,7 @@ private Q_SLOTS:
         if (folder.isEmpty())
             QSKIP("VT_SCREENSHOT_DIR not set");
         VT_TEST_DATABASE(db, Engine::SQLite);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(QStringLiteral("app_path.txt"));
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(db.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(db.folder());
         ScriptedDialogs dialogs;
         const std::pair<const char*, Factory> shots[] = {
             {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},

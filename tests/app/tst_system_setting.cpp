@@ -5,6 +5,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "support/working_folder.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -233,12 +234,7 @@ private Q_SLOTS:
     void missingLogoFromTheMenu()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(QStringLiteral("app_path.txt"));
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(db.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(db.folder());
         const QString logo = db.folder() + QStringLiteral("logo.bmp");
         QVERIFY(QFile::rename(logo, logo + QStringLiteral(".away")));
         ScriptedDialogs dialogs;

@@ -14,6 +14,7 @@
 #include <QProcess>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 using test::CapturedOutput;
 using test::ScriptedDialogs;
 
@@ -99,13 +100,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("zeroRateLine");
         QTest::addColumn<QStringList>("expected"); // sum, after discount, vat, grand total
         QTest::newRow("no vat, discounts")
-            << 1 << "0" << false << QStringList{"1,270.00", "1,170.00", "", "1,170.00"};
+            << 1 << u"0"_s << false << QStringList{u"1,270.00"_s, u"1,170.00"_s, u""_s, u"1,170.00"_s};
         QTest::newRow("vat excluded")
-            << 2 << "0" << false << QStringList{"1,000.00", "1,000.00", "70.00", "1,070.00"};
+            << 2 << u"0"_s << false << QStringList{u"1,000.00"_s, u"1,000.00"_s, u"70.00"_s, u"1,070.00"_s};
         QTest::newRow("vat included")
-            << 2 << "1" << false << QStringList{"934.58", "934.58", "65.42", "1,000.00"};
+            << 2 << u"1"_s << false << QStringList{u"934.58"_s, u"934.58"_s, u"65.42"_s, u"1,000.00"_s};
         QTest::newRow("zero-rate line")
-            << 2 << "0" << true << QStringList{"1,500.00", "1,500.00", "70.00", "1,570.00"};
+            << 2 << u"0"_s << true << QStringList{u"1,500.00"_s, u"1,500.00"_s, u"70.00"_s, u"1,570.00"_s};
     }
 
     void amounts()

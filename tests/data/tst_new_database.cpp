@@ -26,7 +26,7 @@ private Q_SLOTS:
             names.append(table.name);
         QCOMPARE(
             names,
-            QString(
+            QStringLiteral(
                 "velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country "
                 "type "
                 "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "

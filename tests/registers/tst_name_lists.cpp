@@ -3,7 +3,6 @@
 #include "data/sql.h"
 #include "registers/name_list_window.h"
 #include "registers/register_texts.h"
-#include "support/grid_reading.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -11,6 +10,7 @@
 #include <memory>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 using namespace vt::test;
 namespace texts = vt::register_texts;
 namespace lock = vt::lock_texts;
@@ -99,7 +99,7 @@ private Q_SLOTS:
             type(window.get(), kName, name);
             click(window.get(), QStringLiteral("saveButton"));
         }
-        QCOMPARE(stored(table), (QStringList{"จีน", "ลาว", "ไทย"}));
+        QCOMPARE(stored(table), (QStringList{u"จีน"_s, u"ลาว"_s, u"ไทย"_s}));
         QCOMPARE(shown(window.get()), QStringLiteral("ไทย")); // the last row by name
         QCOMPARE(window->mode(), EditMode::Normal);
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
         click(window.get(), QStringLiteral("editButton"));
         type(window.get(), kName, QStringLiteral("เมียนมา"));
         click(window.get(), QStringLiteral("saveButton"));
-        QCOMPARE(stored(table), (QStringList{"ลาว", "เมียนมา", "ไทย"}));
+        QCOMPARE(stored(table), (QStringList{u"ลาว"_s, u"เมียนมา"_s, u"ไทย"_s}));
         QCOMPARE(shown(window.get()), QStringLiteral("ลาว")); // back at the remembered position
 
         dialogs.clear();
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(stored(table).size(), 3);
         dialogs.answerQuestion(true);
         click(window.get(), QStringLiteral("deleteButton"));
-        QCOMPARE(stored(table), (QStringList{"เมียนมา", "ไทย"}));
+        QCOMPARE(stored(table), (QStringList{u"เมียนมา"_s, u"ไทย"_s}));
         QCOMPARE(shown(window.get()), QStringLiteral("ไทย"));
         QCOMPARE(dialogs.unanswered(), 0);
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         // The save itself does not look for duplicates.
         type(window.get(), kName, QStringLiteral("ไทย"));
         click(window.get(), QStringLiteral("saveButton"));
-        QCOMPARE(stored(), (QStringList{"Lao", "ไทย", "ไทย"}));
+        QCOMPARE(stored(), (QStringList{u"Lao"_s, u"ไทย"_s, u"ไทย"_s}));
 
         // An unchanged name in edit mode exists too.
         click(window.get(), QStringLiteral("editButton"));
@@ -169,7 +169,7 @@ private Q_SLOTS:
         dialogs.clear();
         click(window.get(), QStringLiteral("editButton"));
         QCOMPARE(dialogs.texts(), QStringList{lock::kEditDeleted});
-        QCOMPARE(listed(window.get()), (QStringList{"จีน", "ลาว"}));
+        QCOMPARE(listed(window.get()), (QStringList{u"จีน"_s, u"ลาว"_s}));
         QCOMPARE(window->mode(), EditMode::Normal);
 
         // Deleted while the edit is under way: the save writes nothing anywhere.
@@ -181,8 +181,8 @@ private Q_SLOTS:
         type(window.get(), kName, QStringLiteral("จีนแผ่นดินใหญ่"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(dialogs.texts(), QStringList{lock::kEditDeleted});
-        QCOMPARE(stored(), QStringList{"ลาว"});
-        QCOMPARE(listed(window.get()), QStringList{"ลาว"});
+        QCOMPARE(stored(), QStringList{u"ลาว"_s});
+        QCOMPARE(listed(window.get()), QStringList{u"ลาว"_s});
         QCOMPARE(window->mode(), EditMode::Normal);
     }
 
@@ -200,13 +200,13 @@ private Q_SLOTS:
         type(window.get(), kName, QStringLiteral("Lao"));
         click(window.get(), QStringLiteral("saveButton"));
         QCOMPARE(dialogs.texts(), QStringList{lock::kEditChanged});
-        QCOMPARE(stored(), QStringList{"ลาว (สปป.)"});
-        QCOMPARE(listed(window.get()), QStringList{"ลาว (สปป.)"});
+        QCOMPARE(stored(), QStringList{u"ลาว (สปป.)"_s});
+        QCOMPARE(listed(window.get()), QStringList{u"ลาว (สปป.)"_s});
         // Still editing, with what was typed: a second save, knowingly, replaces the other change.
         QCOMPARE(window->mode(), EditMode::Edit);
         QCOMPARE(shown(window.get()), QStringLiteral("Lao"));
         click(window.get(), QStringLiteral("saveButton"));
-        QCOMPARE(stored(), QStringList{"Lao"});
+        QCOMPARE(stored(), QStringList{u"Lao"_s});
 
         // A delete of a row changed meanwhile is refused and the list shows the change.
         dialogs.clear();
@@ -214,8 +214,8 @@ private Q_SLOTS:
         dialogs.answerQuestion(true);
         click(window.get(), QStringLiteral("deleteButton"));
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, lock::kDeleteChanged}));
-        QCOMPARE(stored(), QStringList{"ลาว"});
-        QCOMPARE(listed(window.get()), QStringList{"ลาว"});
+        QCOMPARE(stored(), QStringList{u"ลาว"_s});
+        QCOMPARE(listed(window.get()), QStringList{u"ลาว"_s});
     }
 
     // Rows another program wrote without a name are still edited and deleted like any other.
@@ -229,7 +229,7 @@ private Q_SLOTS:
         type(window.get(), kName, QStringLiteral("ไทย"));
         click(window.get(), QStringLiteral("saveButton"));
         QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
-        QCOMPARE(stored(), QStringList{"ไทย"});
+        QCOMPARE(stored(), QStringList{u"ไทย"_s});
 
         elsewhere(QStringLiteral("update nation set nation_name = null"));
         click(window.get(), QStringLiteral("refreshButton"));
@@ -254,7 +254,7 @@ private Q_SLOTS:
             click(window.get(), QStringLiteral("deleteButton"));
         }
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, lock::kDeleteTableLocked}));
-        QCOMPARE(stored(), QStringList{"ลาว"});
+        QCOMPARE(stored(), QStringList{u"ลาว"_s});
     }
 
     void search()

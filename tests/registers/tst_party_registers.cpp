@@ -2,14 +2,15 @@
 #include "data/sql.h"
 #include "registers/party_registers.h"
 #include "registers/register_texts.h"
-#include "support/grid_reading.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
+#include <QLabel>
 #include <memory>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 using namespace vt::test;
 namespace texts = vt::register_texts;
 
@@ -358,16 +359,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<Factory>("factory");
         QTest::addColumn<QStringList>("order"); // from the code field on, in add mode
-        const QStringList party{"cust_name", "cust_add1", "cust_add2", "cust_add4",
-                                "cust_zip",  "cust_tel",  "cust_fax"};
+        const QStringList party{u"cust_name"_s, u"cust_add1"_s, u"cust_add2"_s, u"cust_add4"_s,
+                                u"cust_zip"_s,  u"cust_tel"_s,  u"cust_fax"_s};
         QTest::newRow("customers") << Factory([] { return new TRef_Customer; })
-                                   << party + QStringList{"cust_cre", "cust_group", "saveButton"};
+                                   << party + QStringList{u"cust_cre"_s, u"cust_group"_s, u"saveButton"_s};
         QTest::newRow("caretakers") << Factory([] { return new TRef_Car_Man; })
-                                    << party + QStringList{"cust_group", "saveButton"};
+                                    << party + QStringList{u"cust_group"_s, u"saveButton"_s};
         QTest::newRow("sales staff") << Factory([] {
             return new TRef_Sale;
-        }) << QStringList{"sale_name", "sale_add1", "sale_add2", "sale_add4", "sale_zip",
-                          "sale_tel",  "salary",    "sale_com",  "sale_no"};
+        }) << QStringList{u"sale_name"_s, u"sale_add1"_s, u"sale_add2"_s, u"sale_add4"_s, u"sale_zip"_s,
+                          u"sale_tel"_s,  u"salary"_s,    u"sale_com"_s,  u"sale_no"_s};
     }
 
     void enterOrder()
@@ -499,9 +500,10 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, Engine::SQLite);
         ScriptedDialogs dialogs;
         auto window = opened(new TRef_Customer);
-        const QStringList browseOnly{"addButton",    "editButton",  "deleteButton", "refreshButton",
-                                     "searchButton", "closeButton", "navigator"};
-        const QStringList editOnly{"cancelButton", "saveButton"};
+        const QStringList browseOnly{u"addButton"_s,     u"editButton"_s,   u"deleteButton"_s,
+                                     u"refreshButton"_s, u"searchButton"_s, u"closeButton"_s,
+                                     u"navigator"_s};
+        const QStringList editOnly{u"cancelButton"_s, u"saveButton"_s};
         const auto check = [&](bool browse) {
             for (const QString& name : browseOnly)
                 QVERIFY2(enabled(window.get(), name) == browse, qPrintable(name));

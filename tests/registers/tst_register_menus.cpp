@@ -3,6 +3,7 @@
 #include "registers/party_registers.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/working_folder.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -53,12 +54,7 @@ private Q_SLOTS:
         NewDatabaseOptions demo;
         demo.demo = true;
         VT_TEST_DATABASE(db, Engine::SQLite, demo);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(QStringLiteral("app_path.txt"));
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(db.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(db.folder());
         ScriptedDialogs dialogs;
 
         TMainWindow window;

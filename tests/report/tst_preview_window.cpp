@@ -2,6 +2,7 @@
 #include "report/report_layout.h"
 #include "report/window_output.h"
 #include "support/scripted_dialogs.h"
+#include "support/window_driving.h"
 
 #include <QPrinterInfo>
 #include <QProcess>
@@ -25,11 +26,6 @@ LaidOutDocument threePages()
     return report.layout();
 }
 
-void click(QWidget& window, const char* name)
-{
-    QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
-}
-
 } // namespace
 
 class TestPreviewWindow : public QObject
@@ -44,21 +40,21 @@ private Q_SLOTS:
         TReportPreview preview(threePages());
         preview.show();
         QCOMPARE(preview.currentPage(), 0);
-        click(preview, "nextPage");
-        click(preview, "nextPage");
-        click(preview, "nextPage");
+        test::click(&preview, "nextPage");
+        test::click(&preview, "nextPage");
+        test::click(&preview, "nextPage");
         QCOMPARE(preview.currentPage(), 2);
-        click(preview, "firstPage");
-        click(preview, "previousPage");
+        test::click(&preview, "firstPage");
+        test::click(&preview, "previousPage");
         QCOMPARE(preview.currentPage(), 0);
-        click(preview, "lastPage");
+        test::click(&preview, "lastPage");
         QCOMPARE(preview.currentPage(), 2);
-        click(preview, "zoomIn");
+        test::click(&preview, "zoomIn");
         QVERIFY(preview.zoom() > 1.0);
 
         const QString path = dir.filePath(QStringLiteral("saved.pdf"));
         dialogs.answerFileName(path);
-        click(preview, "savePdf");
+        test::click(&preview, "savePdf");
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {path});
         QVERIFY(info.waitForFinished(30000));
@@ -67,7 +63,7 @@ private Q_SLOTS:
 
         // Cancelling the file box writes nothing and says nothing.
         dialogs.clear();
-        click(preview, "savePdf");
+        test::click(&preview, "savePdf");
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error), QStringList());
     }
 

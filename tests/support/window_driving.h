@@ -1,30 +1,33 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QStringList>
 #include <QtTest>
+#include <limits>
 
 namespace vt::test {
 
-// The text a grid shows in a cell, read through its model whatever view shows it.
-inline QString cellText(const QAbstractItemView* view, int row, int column)
+// A control's object name, written in a test as a plain literal or as a QString.
+struct ControlName
 {
-    return view->model()->index(row, column).data().toString();
-}
+    ControlName(const char* name) : text(QString::fromUtf8(name)) {}
+    ControlName(const QString& name) : text(name) {}
+    QString text;
+};
 
 // Clicks, typing and Enter as the user gives them, on controls found by object name.
-inline QWidget* control(QWidget* window, const QString& name)
+template <class T = QWidget> T* control(QWidget* window, const ControlName& name)
 {
-    auto* widget = window->findChild<QWidget*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
+    auto* found = window->findChild<T*>(name.text);
+    if (!found)
+        qFatal("no control %s of the kind asked for", qPrintable(name.text));
+    return found;
 }
 
-inline QLineEdit* lineEdit(QWidget* window, const QString& name)
+inline QLineEdit* lineEdit(QWidget* window, const ControlName& name)
 {
     QWidget* widget = control(window, name);
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
@@ -39,19 +42,14 @@ inline void click(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-inline void click(QWidget* window, const QString& name)
+inline void click(QWidget* window, const ControlName& name)
 {
     auto* button = qobject_cast<QAbstractButton*>(control(window, name));
-    QVERIFY2(button, qPrintable(name + QStringLiteral(" is no button")));
+    QVERIFY2(button, qPrintable(name.text + QStringLiteral(" is no button")));
     click(button);
 }
 
-inline void click(QWidget* window, const char* name)
-{
-    click(window, QString::fromUtf8(name));
-}
-
-inline bool enabled(QWidget* window, const QString& name)
+inline bool enabled(QWidget* window, const ControlName& name)
 {
     return control(window, name)->isEnabled();
 }
@@ -64,7 +62,7 @@ inline void keyText(QWidget* widget, const QString& text)
 }
 
 // Replaces a field's text by typing, as the user would after selecting it all.
-inline void type(QWidget* window, const QString& name, const QString& text)
+inline void type(QWidget* window, const ControlName& name, const QString& text)
 {
     QLineEdit* edit = lineEdit(window, name);
     edit->selectAll();
@@ -72,12 +70,7 @@ inline void type(QWidget* window, const QString& name, const QString& text)
     keyText(edit, text);
 }
 
-inline void type(QWidget* window, const char* name, const QString& text)
-{
-    type(window, QString::fromUtf8(name), text);
-}
-
-inline void pressEnter(QWidget* window, const QString& name)
+inline void pressEnter(QWidget* window, const ControlName& name)
 {
     QWidget* target = control(window, name);
     if (auto* edit = lineEdit(window, name))
@@ -101,6 +94,48 @@ inline void showActive(QWidget* window)
     window->show();
     QApplication::setActiveWindow(window);
     QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Grids read the way the user sees them: through the view's model, as displayed text.
+inline QAbstractItemView* gridView(QWidget* window, const ControlName& name)
+{
+    return control<QAbstractItemView>(window, name);
+}
+
+// Grids hand their rows to the view a batch at a time as it scrolls; reading a row scrolls that far.
+inline void reachRow(const QAbstractItemView* view, int row)
+{
+    QAbstractItemModel* model = view->model();
+    while (row >= model->rowCount() && model->canFetchMore({}))
+        model->fetchMore({});
+}
+
+inline QString cellText(const QAbstractItemView* view, int row, int column)
+{
+    reachRow(view, row);
+    const QAbstractItemModel* model = view->model();
+    return model->data(model->index(row, column), Qt::DisplayRole).toString();
+}
+
+inline QString headerText(const QAbstractItemView* view, int column)
+{
+    return view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+inline QStringList columnTexts(const QAbstractItemView* view, int column)
+{
+    reachRow(view, std::numeric_limits<int>::max());
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts.append(cellText(view, row, column));
+    return texts;
+}
+
+inline void clickCell(QAbstractItemView* view, int row, int column)
+{
+    reachRow(view, row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, column)).center());
 }
 
 } // namespace vt::test

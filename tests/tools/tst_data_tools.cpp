@@ -7,6 +7,8 @@
 #include "support/database_user_process.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
+#include "support/working_folder.h"
 #include "tools/data_tools_window.h"
 
 #include <QAction>
@@ -27,11 +29,6 @@ namespace texts = vt::data_tools_texts;
 namespace {
 
 const QString kUser = QStringLiteral(VT_DATABASE_USER);
-
-QPushButton* button(QWidget* window, const char* name)
-{
-    return window->findChild<QPushButton*>(QString::fromUtf8(name));
-}
 
 QString companyField(QWidget* window)
 {
@@ -95,17 +92,18 @@ private Q_SLOTS:
         QCOMPARE(tool->windowTitle(), QStringLiteral(" Vanta Data Tools"));
         QVERIFY(companyField(tool).isEmpty());
 
-        QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
+        test::click(tool, "repair");
         QCOMPARE(dialogs.texts(), QStringList{texts::kDone});
         QCOMPARE(companyField(tool), QStringLiteral("ชื่อสถานประกอบการ"));
         dialogs.clear();
-        QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
+        test::click(tool, "compact");
         QCOMPARE(dialogs.texts(), QStringList{texts::kDone});
-        QVERIFY(button(tool, "repair")->isEnabled() && button(tool, "compact")->isEnabled());
+        QVERIFY(test::control<QPushButton>(tool, "repair")->isEnabled() &&
+                test::control<QPushButton>(tool, "compact")->isEnabled());
         if (engine == Engine::SQLite)
             QVERIFY(!DatabaseUserProcess::canTakeExclusively(kUser, db.folder()));
 
-        QTest::mouseClick(button(tool, "close"), Qt::LeftButton);
+        test::click(tool, "close");
         QTRY_VERIFY(!tool);
     }
 
@@ -128,7 +126,8 @@ private Q_SLOTS:
         {
             DatabaseUserProcess other(kUser, QStringLiteral("hold"), db.folder());
             QVERIFY2(other.isReady(), qPrintable(other.errorText()));
-            QTest::mouseClick(button(tool, operation.toUtf8().constData()), Qt::LeftButton);
+            QTest::mouseClick(test::control<QPushButton>(tool, operation.toUtf8().constData()),
+                              Qt::LeftButton);
             QVERIFY(other.finish());
         }
         const QString refusal =
@@ -141,8 +140,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages().at(0).kind, compact ? Kind::Information : Kind::Error);
         QCOMPARE(dialogs.messages().at(1).kind, compact ? Kind::Error : Kind::Information);
         QCOMPARE(dialogs.texts(), (QStringList{refusal, refusal}));
-        QCOMPARE(button(tool, "compact")->isEnabled(), !compact);
-        QCOMPARE(button(tool, "repair")->isEnabled(), !compact);
+        QCOMPARE(test::control<QPushButton>(tool, "compact")->isEnabled(), !compact);
+        QCOMPARE(test::control<QPushButton>(tool, "repair")->isEnabled(), !compact);
         QCOMPARE(companyField(tool), QStringLiteral("ชื่อสถานประกอบการ"));
         tool->close();
     }
@@ -152,12 +151,7 @@ private Q_SLOTS:
     {
         QFETCH(Engine, engine);
         VT_TEST_DATABASE(db, engine);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(QStringLiteral("app_path.txt"));
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(db.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(db.folder());
         ScriptedDialogs dialogs;
         TMainWindow window;
         window.show();
@@ -178,8 +172,8 @@ private Q_SLOTS:
         QVERIFY(tool);
         const QPoint middle = window.workspace()->viewport()->rect().center();
         QTRY_VERIFY((sub->geometry().center() - middle).manhattanLength() <= 2);
-        QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
-        QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
+        test::click(tool, "repair");
+        test::click(tool, "compact");
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDone, texts::kDone}));
         QCOMPARE(menuStates(), before);
         QCOMPARE(processState().Login.UserLevel, 0);
@@ -222,7 +216,7 @@ private Q_SLOTS:
 
         ScriptedDialogs dialogs;
         QPointer<TDataTools> tool = openTool();
-        QTest::mouseClick(button(tool, "repair"), Qt::LeftButton);
+        test::click(tool, "repair");
         const QStringList shown = dialogs.texts();
         QCOMPARE(shown.size(), 2);
         QVERIFY2(shown.first().startsWith(texts::kFoundAndRepaired.section(u'%', 0, 0)) &&
@@ -244,11 +238,12 @@ private Q_SLOTS:
         copy.close();
         ScriptedDialogs dialogs;
         QPointer<TDataTools> tool = openTool();
-        QTest::mouseClick(button(tool, "compact"), Qt::LeftButton);
+        test::click(tool, "compact");
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 1);
         QVERIFY(dialogs.texts().constFirst().contains(QStringLiteral("/nonexistent/folder/dat_rent.abs")));
         QCOMPARE(dialogs.messages().size(), 1);
-        QVERIFY(button(tool, "compact")->isEnabled() && button(tool, "repair")->isEnabled());
+        QVERIFY(test::control<QPushButton>(tool, "compact")->isEnabled() &&
+                test::control<QPushButton>(tool, "repair")->isEnabled());
         QCOMPARE(connectionSettings().DatabaseFile, QStringLiteral("/nonexistent/folder/dat_rent.abs"));
         tool->close();
     }
@@ -264,14 +259,14 @@ private Q_SLOTS:
             return asked == 1 ? QString() : target.path();
         });
         QPointer<TDataTools> tool = openTool();
-        QTest::mouseClick(button(tool, "backup"), Qt::LeftButton); // cancelled
+        test::click(tool, "backup"); // cancelled
         QVERIFY(dialogs.messages().isEmpty());
         QVERIFY(QDir(target.path()).isEmpty());
 
         QProcess saver;
         saver.start(kUser, {QStringLiteral("save"), db.folder(), QStringLiteral("400")});
         QVERIFY(saver.waitForReadyRead(20000));
-        QTest::mouseClick(button(tool, "backup"), Qt::LeftButton);
+        test::click(tool, "backup");
         QVERIFY(saver.waitForFinished(120000));
         QCOMPARE(saver.exitCode(), 0);
 
@@ -311,7 +306,7 @@ private Q_SLOTS:
             return QString();
         });
         QPointer<TDataTools> tool = openTool();
-        QTest::mouseClick(button(tool, "backup"), Qt::LeftButton);
+        test::click(tool, "backup");
         QCOMPARE(dialogs.texts(), QStringList{texts::kServerBackup});
         QVERIFY(!asked);
         tool->close();

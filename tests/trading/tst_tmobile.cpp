@@ -24,6 +24,8 @@
 #include <QTableView>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
+using namespace vt::test;
 using test::ScriptedDialogs;
 
 Q_DECLARE_METATYPE(vt::TradeKind)
@@ -107,46 +109,12 @@ QSqlRecord row(const QString& statement)
     return rows.isEmpty() ? QSqlRecord() : rows.at(0);
 }
 
-template <class T> T* part(QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no %s in the window", name);
-    return found;
-}
-
-void click(QWidget& window, const char* name)
-{
-    QPushButton* button = part<QPushButton>(window, name);
-    QVERIFY2(button->isEnabled() && button->isVisible(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void type(QWidget& window, const char* name, const QString& text)
-{
-    QLineEdit* edit = part<QLineEdit>(window, name);
-    edit->selectAll();
-    // Thai letters have no key code of their own: each arrives as a key event carrying its text.
-    for (const QChar letter : text)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
-}
-
-void enter(QWidget& window, const char* name)
-{
-    QTest::keyClick(part<QWidget>(window, name), Qt::Key_Return);
-}
-
-QString focused()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-}
-
 // Picks the party on the party page by its code.
-void pickParty(QWidget& window, const QString& code)
+void pickParty(QWidget* window, const QString& code)
 {
-    QTest::mouseClick(part<QRadioButton>(window, "partyByCode"), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(window, "partyByCode"), Qt::LeftButton);
     type(window, "partySearch", code);
-    enter(window, "partySearch");
+    pressEnter(window, "partySearch");
     click(window, "useParty");
 }
 
@@ -191,20 +159,20 @@ private Q_SLOTS:
         QVERIFY(processState().TradeWindowOpen);
         QCOMPARE(w.kind(), TradeKind::SaleFlat);
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("จำหน่ายโดยภาษีเหมาจ่าย..")));
-        QVERIFY(part<QPushButton>(w, "print1")->isVisible());
+        QVERIFY(control<QPushButton>(&w, "print1")->isVisible());
 
-        click(w, "add");
-        QCOMPARE(part<QStackedWidget>(w, "pages")->currentWidget()->objectName(),
+        click(&w, "add");
+        QCOMPARE(control<QStackedWidget>(&w, "pages")->currentWidget()->objectName(),
                  QStringLiteral("partyPageWidget"));
-        pickParty(w, QStringLiteral("c0001")); // letter case ignored on the page
-        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QStringLiteral("คุณสมชาย ใจดี"));
-        QCOMPARE(part<QComboBox>(w, "term")->currentText(), QStringLiteral("30 ว."));
-        QCOMPARE(part<QLineEdit>(w, "discount")->text(), QStringLiteral("500"));
-        QCOMPARE(part<QLineEdit>(w, "dueDate")->text(), QStringLiteral("09/09/2569"));
-        QVERIFY(!part<QPushButton>(w, "print2")->isEnabled());
-        part<QComboBox>(w, "staff")->setCurrentIndex(0);
-        type(w, "reference", QStringLiteral("PO-77"));
-        click(w, "save");
+        pickParty(&w, QStringLiteral("c0001")); // letter case ignored on the page
+        QCOMPARE(control<QLineEdit>(&w, "partyName")->text(), QStringLiteral("คุณสมชาย ใจดี"));
+        QCOMPARE(control<QComboBox>(&w, "term")->currentText(), QStringLiteral("30 ว."));
+        QCOMPARE(control<QLineEdit>(&w, "discount")->text(), QStringLiteral("500"));
+        QCOMPARE(control<QLineEdit>(&w, "dueDate")->text(), QStringLiteral("09/09/2569"));
+        QVERIFY(!control<QPushButton>(&w, "print2")->isEnabled());
+        control<QComboBox>(&w, "staff")->setCurrentIndex(0);
+        type(&w, "reference", QStringLiteral("PO-77"));
+        click(&w, "save");
 
         QCOMPARE(w.headerState(), EditMode::Normal);
         QCOMPARE(w.shownNumber(), QStringLiteral("SLRX1000001"));
@@ -217,33 +185,34 @@ private Q_SLOTS:
         QCOMPARE(header.value(QStringLiteral("cust_disc")).toDouble(), 500.0);
 
         // A vehicle line, moving through its fields with Enter.
-        click(w, "addLine");
-        QVERIFY(part<QWidget>(w, "linePanel")->isVisible());
-        QVERIFY(!part<QPushButton>(w, "add")->isEnabled());
-        type(w, "code", kCar);
-        enter(w, "code");
-        QCOMPARE(part<QLineEdit>(w, "available")->text(), QStringLiteral("1"));
-        QCOMPARE(part<QLineEdit>(w, "unitPrice")->text(), QStringLiteral("365000"));
-        QCOMPARE(part<QLabel>(w, "stockText")->text(), texts::kMovesStock);
-        const QStringList order{"contract", "second", "quantity", "unitPrice", "lineDiscount", "lineOk"};
+        click(&w, "addLine");
+        QVERIFY(control<QWidget>(&w, "linePanel")->isVisible());
+        QVERIFY(!control<QPushButton>(&w, "add")->isEnabled());
+        type(&w, "code", kCar);
+        pressEnter(&w, "code");
+        QCOMPARE(control<QLineEdit>(&w, "available")->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLineEdit>(&w, "unitPrice")->text(), QStringLiteral("365000"));
+        QCOMPARE(control<QLabel>(&w, "stockText")->text(), texts::kMovesStock);
+        const QStringList order{u"contract"_s,  u"second"_s,       u"quantity"_s,
+                                u"unitPrice"_s, u"lineDiscount"_s, u"lineOk"_s};
         for (qsizetype i = 0; i + 1 < order.size(); ++i) {
-            QCOMPARE(focused(), order.at(i));
+            QCOMPARE(focusName(), order.at(i));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(focused(), QStringLiteral("lineOk"));
+        QCOMPARE(focusName(), QStringLiteral("lineOk"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(!part<QWidget>(w, "linePanel")->isVisible());
+        QVERIFY(!control<QWidget>(&w, "linePanel")->isVisible());
 
         // A free-text line: Enter on an empty code.
-        click(w, "addLine");
-        enter(w, "code");
-        QCOMPARE(part<QLabel>(w, "stockText")->text(), texts::kNoStock);
-        QVERIFY(!part<QLineEdit>(w, "contract")->isVisible());
-        type(w, "name", QStringLiteral("ค่าโอนทะเบียน"));
-        enter(w, "name");
-        type(w, "unit", QStringLiteral("ครั้ง"));
-        type(w, "unitPrice", QStringLiteral("2500"));
-        click(w, "lineOk");
+        click(&w, "addLine");
+        pressEnter(&w, "code");
+        QCOMPARE(control<QLabel>(&w, "stockText")->text(), texts::kNoStock);
+        QVERIFY(!control<QLineEdit>(&w, "contract")->isVisible());
+        type(&w, "name", QStringLiteral("ค่าโอนทะเบียน"));
+        pressEnter(&w, "name");
+        type(&w, "unit", QStringLiteral("ครั้ง"));
+        type(&w, "unitPrice", QStringLiteral("2500"));
+        click(&w, "lineOk");
 
         const Rows lines =
             Sql(w.connection()).add(QStringLiteral("select * from invoice1 order by auto")).open();
@@ -257,10 +226,10 @@ private Q_SLOTS:
         header = row(QStringLiteral("select * from invoice"));
         QCOMPARE(header.value(QStringLiteral("total")).toDouble(), 367500.0);
         QCOMPARE(header.value(QStringLiteral("sum_total")).toDouble(), 367000.0);
-        QCOMPARE(part<QLineEdit>(w, "total")->text(), QStringLiteral("367,500.00"));
-        QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("367,000.00"));
-        QCOMPARE(part<QTableView>(w, "lines")->model()->rowCount(), 2);
-        QCOMPARE(test::cellText(part<QTableView>(w, "lines"), 0, 6), QStringLiteral("365,000.00"));
+        QCOMPARE(control<QLineEdit>(&w, "total")->text(), QStringLiteral("367,500.00"));
+        QCOMPARE(control<QLineEdit>(&w, "sumTotal")->text(), QStringLiteral("367,000.00"));
+        QCOMPARE(control<QTableView>(&w, "lines")->model()->rowCount(), 2);
+        QCOMPARE(test::cellText(control<QTableView>(&w, "lines"), 0, 6), QStringLiteral("365,000.00"));
         QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
                  qPrintable(dialogs.texts().join(u'|')));
 
@@ -269,15 +238,15 @@ private Q_SLOTS:
 
         // Editing the sold vehicle's line: the same quantity passes the stock check although
         // nothing is left, and the totals follow the new discount.
-        part<QTableView>(w, "lines")->selectRow(0);
-        click(w, "editLine");
-        QCOMPARE(part<QLineEdit>(w, "quantity")->text(), QStringLiteral("1"));
-        type(w, "lineDiscount", QStringLiteral("10"));
-        click(w, "lineOk");
+        control<QTableView>(&w, "lines")->selectRow(0);
+        click(&w, "editLine");
+        QCOMPARE(control<QLineEdit>(&w, "quantity")->text(), QStringLiteral("1"));
+        type(&w, "lineDiscount", QStringLiteral("10"));
+        click(&w, "lineOk");
         QCOMPARE(count(QStringLiteral("invoice1")), 2.0);
         QCOMPARE(row(QStringLiteral("select price from invoice1 where pro_no <> ''")).value(0).toDouble(),
                  328500.0);
-        QCOMPARE(part<QLineEdit>(w, "sumTotal")->text(), QStringLiteral("330,500.00"));
+        QCOMPARE(control<QLineEdit>(&w, "sumTotal")->text(), QStringLiteral("330,500.00"));
         QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
                  qPrintable(dialogs.texts().join(u'|')));
 
@@ -311,24 +280,24 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         OpenWindow open;
         Tmobile& w = open.window;
-        click(w, "add");
+        click(&w, "add");
         if (chooseParty)
-            pickParty(w, QStringLiteral("C0001"));
+            pickParty(&w, QStringLiteral("C0001"));
         else
-            click(w, "partyBack");
-        QComboBox* terms = part<QComboBox>(w, "term");
+            click(&w, "partyBack");
+        QComboBox* terms = control<QComboBox>(&w, "term");
         terms->setEditText(term);
         if (chooseStaff)
-            part<QComboBox>(w, "staff")->setCurrentIndex(0);
-        click(w, "save");
+            control<QComboBox>(&w, "staff")->setCurrentIndex(0);
+        click(&w, "save");
         QCOMPARE(dialogs.texts(), messages);
         QCOMPARE(w.headerState(), EditMode::Add);
         QCOMPARE(count(QStringLiteral("invoice")), 0.0);
 
         // A wrong date is caught first.
         dialogs.clear();
-        type(w, "date", QStringLiteral("31042569"));
-        click(w, "save");
+        type(&w, "date", QStringLiteral("31042569"));
+        click(&w, "save");
         QCOMPARE(dialogs.texts(), QStringList{texts::kBadDate});
     }
 
@@ -345,13 +314,13 @@ private Q_SLOTS:
         QCOMPARE(w.shownNumber(), number);
 
         dialogs.answerQuestion(true);
-        click(w, "delete");
+        click(&w, "delete");
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, texts::kHasLines}));
         QCOMPARE(count(QStringLiteral("invoice")), 1.0);
 
         dialogs.clear();
         dialogs.answerQuestion(true);
-        click(w, "deleteLine");
+        click(&w, "deleteLine");
         QCOMPARE(dialogs.texts(), QStringList{texts::kDeleteLineQuestion});
         QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
         QCOMPARE(row(QStringLiteral("select sum_total from invoice")).value(0).toDouble(), 0.0);
@@ -359,11 +328,11 @@ private Q_SLOTS:
         dialogs.clear();
         dialogs.answerQuestion(true);
         dialogs.answerQuestion(true);
-        click(w, "delete");
+        click(&w, "delete");
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDeleteQuestion, texts::kDeleteConfirm}));
         QCOMPARE(count(QStringLiteral("invoice")), 0.0);
         QCOMPARE(w.shownNumber(), QString());
-        QVERIFY(!part<QPushButton>(w, "delete")->isEnabled());
+        QVERIFY(!control<QPushButton>(&w, "delete")->isEnabled());
     }
 
     // The search page lists the series' numbers with the shown one current; moving in it shows
@@ -383,8 +352,8 @@ private Q_SLOTS:
         const qsizetype shown = numbers.indexOf(w.shownNumber());
         QVERIFY(shown >= 0);
 
-        click(w, "search");
-        auto* list = part<QTableView>(w, "documentNumbers");
+        click(&w, "search");
+        auto* list = control<QTableView>(&w, "documentNumbers");
         QVERIFY(list->isVisible());
         QCOMPARE(list->model()->rowCount(), 3);
         for (int row = 0; row < 3; ++row)
@@ -395,7 +364,7 @@ private Q_SLOTS:
         const int other = shown == 0 ? 1 : 0;
         list->setCurrentIndex(list->model()->index(other, 0));
         QCOMPARE(w.shownNumber(), numbers.at(other));
-        click(w, "backToMain");
+        click(&w, "backToMain");
         QVERIFY(!list->isVisible());
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
     }
@@ -410,23 +379,23 @@ private Q_SLOTS:
         dialogs.clear();
         OpenWindow open;
         Tmobile& w = open.window;
-        click(w, "addLine");
-        type(w, "code", kSoldCar);
-        enter(w, "code");
-        QCOMPARE(part<QLineEdit>(w, "available")->text(), QStringLiteral("0"));
-        click(w, "lineOk");
+        click(&w, "addLine");
+        type(&w, "code", kSoldCar);
+        pressEnter(&w, "code");
+        QCOMPARE(control<QLineEdit>(&w, "available")->text(), QStringLiteral("0"));
+        click(&w, "lineOk");
         QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
         QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
-        QVERIFY(!part<QWidget>(w, "linePanel")->isVisible());
-        QVERIFY(part<QPushButton>(w, "add")->isEnabled());
+        QVERIFY(!control<QWidget>(&w, "linePanel")->isVisible());
+        QVERIFY(control<QPushButton>(&w, "add")->isEnabled());
 
         // Not a number: told, nothing written.
         dialogs.clear();
-        click(w, "addLine");
-        type(w, "code", kCar);
-        enter(w, "code");
-        type(w, "quantity", QStringLiteral("หนึ่ง"));
-        click(w, "lineOk");
+        click(&w, "addLine");
+        type(&w, "code", kCar);
+        pressEnter(&w, "code");
+        type(&w, "quantity", QStringLiteral("หนึ่ง"));
+        click(&w, "lineOk");
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")});
         QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
     }
@@ -445,11 +414,11 @@ private Q_SLOTS:
         dialogs.clear();
         OpenWindow open;
         Tmobile& w = open.window;
-        part<QTableView>(w, "lines")->selectRow(0);
-        click(w, "editLine");
-        type(w, "code", kSoldCar);
-        enter(w, "code");
-        click(w, "lineOk");
+        control<QTableView>(&w, "lines")->selectRow(0);
+        click(&w, "editLine");
+        type(&w, "code", kSoldCar);
+        pressEnter(&w, "code");
+        click(&w, "lineOk");
         QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
         QCOMPARE(row(QStringLiteral("select pro_no from invoice1")).value(0).toString(), kCar);
         QCOMPARE(count(QStringLiteral("invoice1")), 1.0);
@@ -468,8 +437,8 @@ private Q_SLOTS:
         dialogs.clear();
         OpenWindow open;
         Tmobile& w = open.window;
-        click(w, "edit");
-        type(w, "reference", QStringLiteral("PO-2"));
+        click(&w, "edit");
+        type(&w, "reference", QStringLiteral("PO-2"));
         {
             Connection other;
             Transaction holding(other);
@@ -477,7 +446,7 @@ private Q_SLOTS:
                 .add(QStringLiteral("update invoice set earn = 0 where inv_no = :n"))
                 .bind(QStringLiteral("n"), number)
                 .exec();
-            click(w, "save");
+            click(&w, "save");
         }
         QCOMPARE(dialogs.texts(), QStringList{texts::kLocked});
         QCOMPARE(w.headerState(), EditMode::Edit);
@@ -486,7 +455,7 @@ private Q_SLOTS:
 
         // Once the lock is gone the same save goes through.
         dialogs.clear();
-        click(w, "save");
+        click(&w, "save");
         QCOMPARE(dialogs.texts(), QStringList{});
         QCOMPARE(row(QStringLiteral("select ref_order from invoice")).value(0).toString(),
                  QStringLiteral("PO-2"));
@@ -494,10 +463,10 @@ private Q_SLOTS:
 
         // A line write meeting a lock is rolled back whole: no line, totals as they were.
         dialogs.clear();
-        click(w, "addLine");
-        enter(w, "code");
-        type(w, "name", QStringLiteral("ค่าโอนทะเบียน"));
-        type(w, "unitPrice", QStringLiteral("2500"));
+        click(&w, "addLine");
+        pressEnter(&w, "code");
+        type(&w, "name", QStringLiteral("ค่าโอนทะเบียน"));
+        type(&w, "unitPrice", QStringLiteral("2500"));
         {
             Connection other;
             Transaction holding(other);
@@ -505,12 +474,12 @@ private Q_SLOTS:
                 .add(QStringLiteral("update invoice set earn = 0 where inv_no = :n"))
                 .bind(QStringLiteral("n"), number)
                 .exec();
-            click(w, "lineOk");
+            click(&w, "lineOk");
         }
         QCOMPARE(dialogs.texts(), QStringList{texts::kLocked});
         QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
         QCOMPARE(row(QStringLiteral("select total from invoice")).value(0).toDouble(), 0.0);
-        QVERIFY(part<QPushButton>(w, "add")->isEnabled());
+        QVERIFY(control<QPushButton>(&w, "add")->isEnabled());
     }
 
     void editAndDeleteFollowTheLevel_data()
@@ -536,27 +505,27 @@ private Q_SLOTS:
         OpenWindow open;
         Tmobile& w = open.window;
         for (const char* name : {"edit", "delete"}) {
-            QCOMPARE(part<QPushButton>(w, name)->isVisible(), shown);
-            QCOMPARE(part<QPushButton>(w, name)->isEnabled(), true);
+            QCOMPARE(control<QPushButton>(&w, name)->isVisible(), shown);
+            QCOMPARE(control<QPushButton>(&w, name)->isEnabled(), true);
         }
         // The lines of a saved document follow the same rule.
         for (const char* name : {"editLine", "deleteLine"})
-            QCOMPARE(part<QPushButton>(w, name)->isEnabled(), shown);
+            QCOMPARE(control<QPushButton>(&w, name)->isEnabled(), shown);
         // Each command asks again: a level lowered since the buttons were set changes nothing.
         processState().Login.UserLevel = 5;
-        part<QPushButton>(w, "editLine")->click();
-        QVERIFY(!part<QWidget>(w, "linePanel")->isVisible());
-        part<QPushButton>(w, "deleteLine")->click();
-        part<QPushButton>(w, "delete")->click();
+        control<QPushButton>(&w, "editLine")->click();
+        QVERIFY(!control<QWidget>(&w, "linePanel")->isVisible());
+        control<QPushButton>(&w, "deleteLine")->click();
+        control<QPushButton>(&w, "delete")->click();
         QVERIFY(dialogs.texts().isEmpty());
         QCOMPARE(count(QStringLiteral("invoice1")), 1.0);
         QCOMPARE(count(QStringLiteral("invoice")), 1.0);
         processState().Login.UserLevel = level;
         // A new document and its save leave them as they were.
-        click(w, "add");
-        click(w, "partyBack");
-        click(w, "cancel");
-        QCOMPARE(part<QPushButton>(w, "edit")->isVisible(), shown);
+        click(&w, "add");
+        click(&w, "partyBack");
+        click(&w, "cancel");
+        QCOMPARE(control<QPushButton>(&w, "edit")->isVisible(), shown);
     }
 
     // The receipt button hands the print request over and prints in the form LINE5 names.
@@ -570,10 +539,10 @@ private Q_SLOTS:
         test::CapturedOutput captured;
         OpenWindow open;
         Tmobile& w = open.window;
-        QVERIFY(!part<QPushButton>(w, "print3")->isEnabled());
-        QCOMPARE(part<QPushButton>(w, "print2")->text(), QStringLiteral("ใบเสร็จ"));
+        QVERIFY(!control<QPushButton>(&w, "print3")->isEnabled());
+        QCOMPARE(control<QPushButton>(&w, "print2")->text(), QStringLiteral("ใบเสร็จ"));
         Sql(w.connection()).add(QStringLiteral("update velmosys set line5 = '3', view1 = '1'")).exec();
-        click(w, "print2");
+        click(&w, "print2");
         QCOMPARE(captured.delivered.size(), 1);
         QVERIFY(captured.delivered.at(0).first.pages.at(0).find(QStringLiteral("ลำดับที่"))); // TPrnDO9
         QVERIFY(captured.delivered.at(0).first.pages.at(0).find(QStringLiteral("ใบเสร็จรับเงิน")));
@@ -584,7 +553,7 @@ private Q_SLOTS:
 
         // A layout the settings do not know prints nothing.
         Sql(w.connection()).add(QStringLiteral("update velmosys set line5 = '9'")).exec();
-        click(w, "print1");
+        click(&w, "print1");
         QCOMPARE(captured.delivered.size(), 1);
         QCOMPARE(processState().Print.CopyKind, 1);
     }
@@ -612,7 +581,7 @@ private Q_SLOTS:
         QVERIFY(buy);
         QCOMPARE(buy->kind(), TradeKind::PurchaseFlat);
         QVERIFY(buy->windowTitle().startsWith(QStringLiteral("นำเข้าโดยภาษีเหมาจ่าย..")));
-        QVERIFY(!part<QPushButton>(*buy, "print1")->isVisible());
+        QVERIFY(!control<QPushButton>(buy, "print1")->isVisible());
         QCOMPARE(processState().TradeWindowMode, kTradeModeBuy);
 
         // A purchase goes to order0 and brings the vehicle in.
@@ -621,12 +590,12 @@ private Q_SLOTS:
                     {{QStringLiteral("cust_no"), QStringLiteral("S0001")},
                      {QStringLiteral("cust_name"), QStringLiteral("เต็นท์รถมือสอง")},
                      {QStringLiteral("cust_cre"), QStringLiteral("สด")}});
-        click(*buy, "add");
-        click(*buy, "partyBack");
-        type(*buy, "partyCode", QStringLiteral("S0001"));
-        enter(*buy, "partyCode");
-        part<QComboBox>(*buy, "staff")->setCurrentIndex(0);
-        click(*buy, "save");
+        click(buy, "add");
+        click(buy, "partyBack");
+        type(buy, "partyCode", QStringLiteral("S0001"));
+        pressEnter(buy, "partyCode");
+        control<QComboBox>(buy, "staff")->setCurrentIndex(0);
+        click(buy, "save");
         QCOMPARE(count(QStringLiteral("order0")), 1.0);
         QCOMPARE(count(QStringLiteral("invoice")), 0.0);
         QCOMPARE(row(QStringLiteral("select inv_no from order0")).value(0).toString(),
@@ -661,17 +630,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("discount");
         QTest::addColumn<QStringList>("prints");
         QTest::newRow("sale, flat tax")
-            << kTradeModeSell << "0" << TradeKind::SaleFlat << "จำหน่ายโดยภาษีเหมาจ่าย.."
-            << "รหัสลูกค้า" << true << QStringList{"ใบส่งของ", "ใบเสร็จ", "------"};
-        QTest::newRow("sale, vat") << kTradeModeSell << "1" << TradeKind::SaleVat << "จำหน่ายโดยภาษีมูลค่าเพิ่ม.."
-                                   << "รหัสลูกค้า" << false
-                                   << QStringList{"ใบส่งสินค้า/กำกับ", "ใบเสร็จ/กำกับ", "เอกสารชุด"};
+            << kTradeModeSell << u"0"_s << TradeKind::SaleFlat << u"จำหน่ายโดยภาษีเหมาจ่าย.."_s << u"รหัสลูกค้า"_s
+            << true << QStringList{u"ใบส่งของ"_s, u"ใบเสร็จ"_s, u"------"_s};
+        QTest::newRow("sale, vat") << kTradeModeSell << u"1"_s << TradeKind::SaleVat
+                                   << u"จำหน่ายโดยภาษีมูลค่าเพิ่ม.."_s << u"รหัสลูกค้า"_s << false
+                                   << QStringList{u"ใบส่งสินค้า/กำกับ"_s, u"ใบเสร็จ/กำกับ"_s, u"เอกสารชุด"_s};
         QTest::newRow("purchase, flat tax")
-            << kTradeModeBuy << "0" << TradeKind::PurchaseFlat << "นำเข้าโดยภาษีเหมาจ่าย.."
-            << "รหัสผู้ขาย" << true << QStringList{};
-        QTest::newRow("purchase, vat")
-            << kTradeModeBuy << "1" << TradeKind::PurchaseVat << "นำเข้าโดยภาษีมูลค่าเพิ่ม.."
-            << "รหัสผู้ขาย" << false << QStringList{};
+            << kTradeModeBuy << u"0"_s << TradeKind::PurchaseFlat << u"นำเข้าโดยภาษีเหมาจ่าย.."_s << u"รหัสผู้ขาย"_s
+            << true << QStringList{};
+        QTest::newRow("purchase, vat") << kTradeModeBuy << u"1"_s << TradeKind::PurchaseVat
+                                       << u"นำเข้าโดยภาษีมูลค่าเพิ่ม.."_s << "รหัสผู้ขาย" << false << QStringList{};
     }
 
     void perKindLayout()
@@ -701,19 +669,19 @@ private Q_SLOTS:
         for (const QLabel* label : w.findChildren<QLabel*>())
             labelled = labelled || (label->text() == partyLabel && label->isVisible());
         QVERIFY(labelled);
-        QCOMPARE(part<QLineEdit>(w, "discount")->isVisible(), discount);
-        QCOMPARE(part<QLineEdit>(w, "tax")->isVisible(), !discount);
+        QCOMPARE(control<QLineEdit>(&w, "discount")->isVisible(), discount);
+        QCOMPARE(control<QLineEdit>(&w, "tax")->isVisible(), !discount);
         for (int i = 0; i < 3; ++i) {
             QPushButton* button =
-                part<QPushButton>(w, QStringLiteral("print%1").arg(i + 1).toLatin1().constData());
+                control<QPushButton>(&w, QStringLiteral("print%1").arg(i + 1).toLatin1().constData());
             QCOMPARE(button->isVisible(), !prints.isEmpty());
             if (!prints.isEmpty())
                 QCOMPARE(button->text(), prints.at(i));
         }
-        QVERIFY(!part<QPushButton>(w, "print3")->isEnabled());
-        click(w, "add");
-        click(w, "partyBack");
-        QVERIFY(!part<QPushButton>(w, "addLine")->isVisible()); // lines wait for the saved header
+        QVERIFY(!control<QPushButton>(&w, "print3")->isEnabled());
+        click(&w, "add");
+        click(&w, "partyBack");
+        QVERIFY(!control<QPushButton>(&w, "addLine")->isVisible()); // lines wait for the saved header
     }
 
     // A party added on the party page is checked, stored and then taken for the document.
@@ -724,42 +692,42 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         OpenWindow open;
         Tmobile& w = open.window;
-        click(w, "add");
-        click(w, "partyBack");
-        type(w, "partyCode", QStringLiteral("+")); // the field's hint: + and Enter adds a new party
-        enter(w, "partyCode");
-        QVERIFY(!part<QLineEdit>(w, "pageCode")->isReadOnly());
-        type(w, "pageCode", QStringLiteral("C0001"));
-        enter(w, "pageCode");
+        click(&w, "add");
+        click(&w, "partyBack");
+        type(&w, "partyCode", QStringLiteral("+")); // the field's hint: + and Enter adds a new party
+        pressEnter(&w, "partyCode");
+        QVERIFY(!control<QLineEdit>(&w, "pageCode")->isReadOnly());
+        type(&w, "pageCode", QStringLiteral("C0001"));
+        pressEnter(&w, "pageCode");
         QCOMPARE(dialogs.texts(), QStringList{texts::kPartyCodeTaken});
 
         dialogs.clear();
-        type(w, "pageCode", QStringLiteral("C0002"));
-        enter(w, "pageCode");
-        QCOMPARE(focused(), QStringLiteral("pageName"));
-        type(w, "pageName", QStringLiteral("คุณมานี มีรถ"));
-        part<QComboBox>(w, "pageCredit")->setEditText(QStringLiteral("30ว."));
-        click(w, "partySave");
+        type(&w, "pageCode", QStringLiteral("C0002"));
+        pressEnter(&w, "pageCode");
+        QCOMPARE(focusName(), QStringLiteral("pageName"));
+        type(&w, "pageName", QStringLiteral("คุณมานี มีรถ"));
+        control<QComboBox>(&w, "pageCredit")->setEditText(QStringLiteral("30ว."));
+        click(&w, "partySave");
         QCOMPARE(dialogs.texts(), QStringList{texts::kPartyBadCredit});
         QCOMPARE(count(QStringLiteral("customer")), 1.0);
 
         dialogs.clear();
-        part<QComboBox>(w, "pageCredit")->setEditText(QStringLiteral("7 ว."));
-        click(w, "partySave");
+        control<QComboBox>(&w, "pageCredit")->setEditText(QStringLiteral("7 ว."));
+        click(&w, "partySave");
         QCOMPARE(dialogs.texts(), QStringList{});
         QCOMPARE(
             row(QStringLiteral("select cust_cre from customer where cust_no = 'C0002'")).value(0).toString(),
             QStringLiteral("7 ว."));
-        click(w, "useParty");
-        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QStringLiteral("คุณมานี มีรถ"));
-        QCOMPARE(part<QLineEdit>(w, "dueDate")->text(), QStringLiteral("17/08/2569"));
+        click(&w, "useParty");
+        QCOMPARE(control<QLineEdit>(&w, "partyName")->text(), QStringLiteral("คุณมานี มีรถ"));
+        QCOMPARE(control<QLineEdit>(&w, "dueDate")->text(), QStringLiteral("17/08/2569"));
 
         // An unknown code typed on the main page is refused and cleared.
-        type(w, "partyCode", QStringLiteral("X9"));
-        enter(w, "partyCode");
+        type(&w, "partyCode", QStringLiteral("X9"));
+        pressEnter(&w, "partyCode");
         QCOMPARE(dialogs.texts(), QStringList{texts::kPartyNotFound});
-        QCOMPARE(part<QLineEdit>(w, "partyCode")->text(), QString());
-        QCOMPARE(part<QLineEdit>(w, "partyName")->text(), QString());
+        QCOMPARE(control<QLineEdit>(&w, "partyCode")->text(), QString());
+        QCOMPARE(control<QLineEdit>(&w, "partyName")->text(), QString());
     }
 };
 
