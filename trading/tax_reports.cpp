@@ -31,7 +31,7 @@ ReportDefinition taxReport(const QString& name, const QString& title, const QStr
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     report.columns = {
         {dateCaption, QStringLiteral("inv_date"), {}, left, 10},
-        {QStringLiteral("เลขที่"), QStringLiteral("inv_no"), {}, left, 11},
+        {QStringLiteral("เลขที่"), QStringLiteral("inv_no"), {}, left, 13},
         {QStringLiteral("รายการ"), QStringLiteral("cust_name"), {}, left, 0},
         {QStringLiteral("มูลค่าสินค้า/บริการ"), QStringLiteral("total"), kAmountMask, right, 14},
         {QStringLiteral("ภาษีมูลค่าเพิ่ม"), QStringLiteral("tax"), kAmountMask, right, 13},

@@ -88,6 +88,12 @@ QString editorText(const ReportParameter& parameter, const QWidget* editor)
     return static_cast<const QLineEdit*>(editor)->text();
 }
 
+// Room for a sum in the hundred millions, so that a new sum never pushes the line about.
+int sumWidth(const QWidget* label)
+{
+    return label->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99"));
+}
+
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
     auto* pushButton = new QPushButton(text, parent);
@@ -146,6 +152,7 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
             auto* label = new QLabel(this);
             label->setObjectName(QStringLiteral("sum_") + column);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setMinimumWidth(sumWidth(label));
             sumsRow->addWidget(new QLabel(at >= 0 ? definition.columns.at(at).caption : column, this));
             sumsRow->addWidget(label);
             sums_.append(label);
@@ -154,6 +161,7 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
             grandTotal_ = new QLabel(ReportSumText(definition, -1, 0), this);
             grandTotal_->setObjectName(QStringLiteral("grandTotal"));
             grandTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grandTotal_->setMinimumWidth(sumWidth(grandTotal_));
             sumsRow->addWidget(new QLabel(definition.grandTotalCaption, this));
             sumsRow->addWidget(grandTotal_);
         }

@@ -22,6 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QtTest>
 
@@ -169,12 +172,14 @@ private Q_SLOTS:
                   u"and substr(inv_date, 4, 2) = '03' and substr(inv_no, 5, 1) = '2' order by inv_no desc"_s
                 : u"explain select inv_no from invoice where substr(inv_date, 7, 4) = '2567' "
                   u"and substr(inv_date, 4, 2) = '03' and substr(inv_no, 5, 1) = '2' order by inv_no desc"_s;
+        // Plans are not statements that can be prepared, so the engine is asked directly.
+        QSqlQuery query(connection.database());
         if (engine == Engine::PostgreSQL)
-            Sql::run(connection, u"set enable_seqscan = off"_s);
-        const Rows rows = Sql(connection).add(plan).open();
+            QVERIFY(query.exec(u"set enable_seqscan = off"_s));
+        QVERIFY2(query.exec(plan), qPrintable(query.lastError().text()));
         QStringList lines;
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            lines.append(rows.value(row, rows.columns().size() - 1).toString());
+        while (query.next())
+            lines.append(query.value(query.record().count() - 1).toString());
         QVERIFY2(lines.join(u'\n').contains(u"invoice_period"_s), qPrintable(lines.join(u'\n')));
     }
 
@@ -221,18 +226,23 @@ private Q_SLOTS:
         // Pictures of the window and its preview for people to look at.
         if (qEnvironmentVariableIsSet("VT_SCREENSHOT_DIR")) {
             const QDir folder(qEnvironmentVariable("VT_SCREENSHOT_DIR"));
+            QTest::qWait(50);
             QVERIFY(window.grab().save(folder.filePath(u"sales-tax-window.png"_s)));
             QTest::mouseClick(window.findChild<QPushButton*>(u"previewButton"_s), Qt::LeftButton);
             TReportPreview preview(output.delivered.last().first);
             preview.show();
             QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            // The whole page, down to the month's totals at its foot.
+            preview.resize(900, 1000);
+            preview.setZoom(0.8);
+            QTest::qWait(50);
             QVERIFY(preview.grab().save(folder.filePath(u"sales-tax-preview.png"_s)));
         }
 
         // After that, choosing another month runs again at once.
         box(window, u"monthBox"_s)->setCurrentText(u"04"_s);
         Q_EMIT box(window, u"monthBox"_s)->activated(3);
-        QCOMPARE(window.model().rowCount(), 0);
+        QCOMPARE(test::columnTexts(grid, 1), QStringList());
         QCOMPARE(grandTotal->text(), u"00.00"_s);
 
         // A year that is no year is refused and the rows stay as they were.
@@ -241,7 +251,7 @@ private Q_SLOTS:
         box(window, u"yearBox"_s)->setCurrentText(u"25x7"_s);
         QTest::mouseClick(window.findChild<QPushButton*>(u"runButton"_s), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{kReportMonthRefused + u"ภาษีขายเดือน"_s});
-        QCOMPARE(window.model().rowCount(), 2);
+        QCOMPARE(test::columnTexts(grid, 1).size(), 2);
         QCOMPARE(grandTotal->text(), u"214,000.32"_s);
     }
 
