@@ -45,7 +45,9 @@ QWidget* monthEditor(const QString& initial, QWidget* parent)
     QStringList years;
     for (int year = 2539; year <= Clock::today().year() + 543 + 1; ++year)
         years.append(QString::number(year));
-    row->addWidget(typedBox(months, MonthOf(initial), QStringLiteral("monthBox"), editor));
+    QComboBox* monthBox = typedBox(months, MonthOf(initial), QStringLiteral("monthBox"), editor);
+    row->addWidget(monthBox);
+    editor->setFocusProxy(monthBox);
     row->addWidget(new QLabel(QStringLiteral("พ.ศ."), editor));
     row->addWidget(typedBox(years, YearOf(initial), QStringLiteral("yearBox"), editor));
     row->addStretch();
