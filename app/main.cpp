@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
+#include "app/report_command.h"
 #include "billing/sales_printing.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
@@ -174,6 +175,8 @@ int main(int argc, char** argv)
             return initDatabase(argc, argv);
         if (qstrcmp(argv[i], "--print-pdf") == 0)
             return printPdf(argc, argv);
+        if (qstrcmp(argv[i], "--report") == 0)
+            return vt::RunReportCommand(argc, argv);
     }
 
     QApplication app(argc, argv);

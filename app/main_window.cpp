@@ -10,6 +10,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/process_state.h"
+#include "data/schema.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
 #include "tools/data_tools_window.h"
@@ -218,6 +219,12 @@ void TMainWindow::buildMenus()
     on("N63", [this] {
         OpenReport(*FindReport(QStringLiteral("Trep_cust")), [this](QWidget* w) { addChildWindow(w); });
     });
+    on("N65", [this] {
+        OpenReport(*FindReport(QStringLiteral("TbTax")), [this](QWidget* w) { addChildWindow(w); });
+    });
+    on("N67", [this] {
+        OpenReport(*FindReport(QStringLiteral("TsTax2")), [this](QWidget* w) { addChildWindow(w); });
+    });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
     on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
     on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });
@@ -245,6 +252,12 @@ void TMainWindow::startUp()
     try {
         Connection connection;
         ReadCompanySettings(connection);
+        try {
+            AddMissingIndexes(connection);
+        } catch (const DbError&) {
+            // Another workstation busy writing, or a server user who may not create indexes: the
+            // reports work without them, only slower, and the next start tries again.
+        }
     } catch (const DbError& error) {
         dialogs().error(error.engineText());
     }

@@ -1,6 +1,7 @@
 #include "app/report_list.h"
 
 #include "trading/party_lists.h"
+#include "trading/tax_reports.h"
 
 namespace vt {
 
@@ -9,6 +10,8 @@ const QList<const ReportDefinition*>& Reports()
     static const QList<const ReportDefinition*> reports = {
         &SupplierListReport(),
         &CustomerListReport(),
+        &PurchaseTaxReport(),
+        &SalesTaxReport(),
     };
     return reports;
 }

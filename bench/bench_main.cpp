@@ -5,10 +5,13 @@
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
+//   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
+#include "app/report_list.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
 #include "data/numbering.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "large_database.h"
 #include "raw_engine.h"
@@ -143,6 +146,54 @@ int quantities(const QString& folder, int iterations)
     return 0;
 }
 
+// A tax report of one month through the report's own query, beside the same statement prepared once
+// on the engine's C interface and read to the last column of the last row.
+int taxReport(const QString& name, const QString& folder, QString month, int iterations)
+{
+    NoDialogs dialogs;
+    vt::setDialogs(&dialogs);
+    const bool sales = name == QLatin1String("TsTax2");
+    const QString table = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
+    const QString kind = sales ? QStringLiteral("2") : QStringLiteral("4");
+    vt::Connection connection(vt::ConnectionSettings::forDataFolder(folder));
+    // As the program does at start-up: a database made before the period index gets it.
+    const int added = vt::AddMissingIndexes(connection);
+    const vt::ReportDefinition* definition = vt::FindReport(name);
+    if (!definition || (name != QLatin1String("TsTax2") && name != QLatin1String("TbTax")))
+        throw std::runtime_error("report TsTax2 or TbTax");
+    const qint64 documents = vt::Sql(connection)
+                                 .add(QStringLiteral("select count(*) as n from ") + table)
+                                 .open()
+                                 .value(0, QStringLiteral("n"))
+                                 .toLongLong();
+    if (month.isEmpty()) {
+        const QString last = vt::Sql(connection)
+                                 .add(QStringLiteral("select max(inv_date) as d from ") + table)
+                                 .open()
+                                 .text(0, QStringLiteral("d"));
+        month = last.mid(3);
+    }
+    const vt::ReportValues values{{QStringLiteral("month"), month}};
+    vt::Rows rows;
+    const double ours =
+        microsecondsPerCall(iterations, [&](int) { rows = definition->query(connection, values); });
+
+    auto raw = vt::bench::RawEngine::open(folder);
+    raw->prepare(QStringLiteral(" select inv_date, inv_no, cust_name, total, tax from %1 "
+                                " where substr(inv_date, 7, 4) = %2 and substr(inv_date, 4, 2) = %3 "
+                                " and substr(inv_no, 5, 1) = %4 order by inv_no desc ")
+                     .arg(table, raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
+    qsizetype rawRows = 0;
+    const double direct = microsecondsPerCall(iterations, [&](int) {
+        rawRows = raw->runReadingAll({vt::YearOf(month), vt::MonthOf(month), kind});
+    });
+    std::printf("%s %s: %lld rows (raw %lld) of %lld documents%s\n", qPrintable(name), qPrintable(month),
+                static_cast<long long>(rows.size()), static_cast<long long>(rawRows),
+                static_cast<long long>(documents), added > 0 ? ", indexes added now" : "");
+    report(qPrintable(name + QStringLiteral(" one month")), ours, direct);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,7 +218,9 @@ int main(int argc, char** argv)
                                     QStringLiteral("USER"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("times the base size"),
                                    QStringLiteral("F"), QStringLiteral("1"));
-    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser, scale});
+    const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("report month MM/YYYY"),
+                                   QStringLiteral("MONTH"));
+    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser, scale, month});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() == 3 && args.at(0) == QLatin1String("window")) {
@@ -176,6 +229,15 @@ int main(int argc, char** argv)
         try {
             return vt::bench::TimeWindow(args.at(1), vt::NormalisedDataFolder(args.at(2)),
                                          parser.isSet(iterations) ? parser.value(iterations).toInt() : 3);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("report")) {
+        try {
+            return taxReport(args.at(1), vt::NormalisedDataFolder(args.at(2)), parser.value(month),
+                             parser.isSet(iterations) ? parser.value(iterations).toInt() : 50);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

@@ -60,6 +60,31 @@ public:
         sqlite3_reset(statement_);
         return first;
     }
+    qsizetype runReadingAll(const QStringList& parameters) override
+    {
+        sqlite3_reset(statement_);
+        std::vector<QByteArray> keep;
+        keep.reserve(size_t(parameters.size()));
+        for (int i = 0; i < parameters.size(); ++i) {
+            keep.push_back(parameters.at(i).toUtf8());
+            sqlite3_bind_text(statement_, i + 1, keep.back().constData(), int(keep.back().size()),
+                              SQLITE_STATIC);
+        }
+        qsizetype rows = 0;
+        QStringList values;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
+            values.clear();
+            for (int column = 0; column < sqlite3_column_count(statement_); ++column)
+                values.append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement_, column))));
+            ++rows;
+        }
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite3_reset(statement_);
+        return rows;
+    }
     QString placeholder(int index) const override { return QStringLiteral("?%1").arg(index); }
     void bulkInsert(const QString& table, const QStringList& columns,
                     const std::function<bool(QStringList&)>& nextRow) override
@@ -130,6 +155,30 @@ public:
         const QString first = PQntuples(result) > 0 ? QString::fromUtf8(PQgetvalue(result, 0, 0)) : QString();
         PQclear(result);
         return first;
+    }
+    qsizetype runReadingAll(const QStringList& parameters) override
+    {
+        std::vector<QByteArray> keep;
+        std::vector<const char*> values;
+        for (const QString& p : parameters)
+            keep.push_back(p.toUtf8());
+        for (const QByteArray& k : keep)
+            values.push_back(k.constData());
+        PGresult* result =
+            PQexecPrepared(pg_, "bench", int(values.size()), values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            PQclear(result);
+            throw std::runtime_error(PQerrorMessage(pg_));
+        }
+        const int rows = PQntuples(result);
+        QStringList texts;
+        for (int row = 0; row < rows; ++row) {
+            texts.clear();
+            for (int column = 0; column < PQnfields(result); ++column)
+                texts.append(QString::fromUtf8(PQgetvalue(result, row, column)));
+        }
+        PQclear(result);
+        return rows;
     }
     QString placeholder(int index) const override { return QStringLiteral("$%1").arg(index); }
     void bulkInsert(const QString& table, const QStringList& columns,

@@ -162,9 +162,17 @@ QString MaskedNumberText(double value, const QString& mask)
     const qsizetype point = mask.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : static_cast<int>(mask.size() - point - 1);
     QString text = RoundedDecimalText(value, decimals);
-    if (!std::isfinite(value) || !mask.contains(QLatin1Char(',')))
+    if (!std::isfinite(value))
         return text;
     const qsizetype digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    // Each "0" before the mask's point is a digit written even when it is a leading zero.
+    const qsizetype leastDigits = mask.left(point < 0 ? mask.size() : point).count(QLatin1Char('0'));
+    const qsizetype digits =
+        (text.indexOf(QLatin1Char('.')) < 0 ? text.size() : text.indexOf(QLatin1Char('.'))) - digitsStart;
+    if (digits < leastDigits)
+        text.insert(digitsStart, QString(leastDigits - digits, QLatin1Char('0')));
+    if (!mask.contains(QLatin1Char(',')))
+        return text;
     const qsizetype textPoint = text.indexOf(QLatin1Char('.'));
     for (qsizetype at = (textPoint < 0 ? text.size() : textPoint) - 3; at > digitsStart; at -= 3)
         text.insert(at, QLatin1Char(','));

@@ -4,6 +4,7 @@
 #include "data/sql.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace vt {
 
@@ -85,7 +86,13 @@ TableDef tradeHeader(const QString& name)
             columns(kTradeHeaderColumns),
             {{name + QStringLiteral("_number"), QStringLiteral("inv_no"), true, {}},
              {name + QStringLiteral("_bill"), QStringLiteral("p_bill"), false, {}},
-             {name + QStringLiteral("_party"), QStringLiteral("cust_no"), false, {}}}};
+             {name + QStringLiteral("_party"), QStringLiteral("cust_no"), false, {}},
+             // The monthly reports pick documents by year and month of the date text and by kind
+             // digit; a statement must repeat these expressions as written to be served by it.
+             {name + QStringLiteral("_period"),
+              QStringLiteral("substr(inv_date, 7, 4), substr(inv_date, 4, 2), substr(inv_no, 5, 1), inv_no"),
+              false,
+              {}}}};
 }
 
 TableDef tradeLines(const QString& name)
@@ -321,6 +328,21 @@ const TableDef* SchemaTable(const QString& tableName)
     return nullptr;
 }
 
+namespace {
+
+QString indexStatement(const TableDef& table, const IndexDef& index, bool ifNotExists)
+{
+    QString statement = QStringLiteral("create %1index %2%3 on %4 (%5)")
+                            .arg(index.unique ? QStringLiteral("unique ") : QString(),
+                                 ifNotExists ? QStringLiteral("if not exists ") : QString(), index.name,
+                                 table.name, index.columns);
+    if (!index.where.isEmpty())
+        statement += QStringLiteral(" where ") + index.where;
+    return statement;
+}
+
+} // namespace
+
 QStringList SchemaStatements(Engine engine)
 {
     QStringList statements;
@@ -330,14 +352,8 @@ QStringList SchemaStatements(Engine engine)
             parts.append(columnDdl(column, engine));
         statements.append(QStringLiteral("create table %1 (\n  %2\n)")
                               .arg(table.name, parts.join(QStringLiteral(",\n  "))));
-        for (const IndexDef& index : table.indexes) {
-            QString statement = QStringLiteral("create %1index %2 on %3 (%4)")
-                                    .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name,
-                                         table.name, index.columns);
-            if (!index.where.isEmpty())
-                statement += QStringLiteral(" where ") + index.where;
-            statements.append(statement);
-        }
+        for (const IndexDef& index : table.indexes)
+            statements.append(indexStatement(table, index, false));
     }
     return statements;
 }
@@ -348,6 +364,30 @@ void CreateSchema(Connection& connection)
     for (const QString& statement : SchemaStatements(connection.engine()))
         Sql::run(connection, statement);
     transaction.commit();
+}
+
+int AddMissingIndexes(Connection& connection)
+{
+    const QString catalog = connection.engine() == Engine::SQLite
+                                ? QStringLiteral("select name from sqlite_master where type = 'index'")
+                                : QStringLiteral("select indexname as name from pg_indexes "
+                                                 "where schemaname = current_schema()");
+    QSet<QString> present;
+    const Rows rows = Sql(connection).add(catalog).open();
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        present.insert(rows.text(row, QStringLiteral("name")).toLower());
+    QStringList missing;
+    for (const TableDef& table : SchemaTables())
+        for (const IndexDef& index : table.indexes)
+            if (!present.contains(index.name))
+                missing.append(indexStatement(table, index, true));
+    if (missing.isEmpty())
+        return 0;
+    Transaction transaction(connection);
+    for (const QString& statement : std::as_const(missing))
+        Sql::run(connection, statement);
+    transaction.commit();
+    return int(missing.size());
 }
 
 } // namespace vt

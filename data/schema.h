@@ -57,4 +57,8 @@ QStringList SchemaStatements(Engine engine);
 // Creates every table and index in one transaction; throws DbError.
 void CreateSchema(Connection& connection);
 
+// Gives a database made by an earlier version the indexes it lacks, in one transaction, and returns
+// how many it made; a database that has them all is only read. Throws DbError.
+int AddMissingIndexes(Connection& connection);
+
 } // namespace vt

@@ -22,6 +22,8 @@ struct GridColumn
     }
 
     QString caption;
+    // The column header on paper when it differs from the grid's.
+    QString printCaption;
     // The lower-case column name in the rows.
     QString column;
     // A number mask such as "##,###,##0.00" or "#,##0"; empty for text shown as it is.

@@ -1,14 +1,77 @@
 #include "report/report_definition.h"
 
+#include "data/conversion_error.h"
+#include "data/decimal_text.h"
+#include "data/tovifunc.h"
+
+#include <cmath>
+
 namespace vt {
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
+}
+
+bool isDate(const QString& text)
+{
+    try {
+        return IsValidDayOfMonth(text);
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+} // namespace
 
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows)
 {
     QList<double> sums(definition.summed.size(), 0.0);
+    if (definition.sumDecimals >= 0) {
+        // Whole units of the last decimal, added as integers: no error piles up over many rows.
+        const double scale = std::pow(10.0, definition.sumDecimals);
+        QList<qint64> whole(sums.size(), 0);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            for (qsizetype i = 0; i < sums.size(); ++i)
+                whole[i] += std::llround(rows.number(row, definition.summed.at(i)) * scale);
+        for (qsizetype i = 0; i < sums.size(); ++i)
+            sums[i] = double(whole.at(i)) / scale;
+        return sums;
+    }
     for (qsizetype row = 0; row < rows.size(); ++row)
         for (qsizetype i = 0; i < sums.size(); ++i)
             sums[i] += rows.number(row, definition.summed.at(i));
     return sums;
+}
+
+double ReportGrandTotal(const ReportDefinition& definition, const QList<double>& sums)
+{
+    if (definition.sumDecimals >= 0) {
+        const double scale = std::pow(10.0, definition.sumDecimals);
+        qint64 whole = 0;
+        for (double sum : sums)
+            whole += std::llround(sum * scale);
+        return double(whole) / scale;
+    }
+    double total = 0;
+    for (double sum : sums)
+        total += sum;
+    return total;
+}
+
+QString ReportSumText(const ReportDefinition& definition, qsizetype index, double sum)
+{
+    if (!definition.sumMask.isEmpty())
+        return MaskedNumberText(sum, definition.sumMask);
+    const qsizetype at = ColumnPosition(definition, definition.summed.value(index));
+    if (at >= 0 && !definition.columns.at(at).mask.isEmpty())
+        return definition.columns.at(at).text(sum);
+    return AmountText(sum);
 }
 
 qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column)
@@ -17,6 +80,39 @@ qsizetype ColumnPosition(const ReportDefinition& definition, const QString& colu
         if (definition.columns.at(i).column == column)
             return i;
     return -1;
+}
+
+ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values)
+{
+    ReportRun run;
+    run.rows = definition.query(connection, values);
+    if (definition.heading)
+        run.heading = definition.heading(connection);
+    return run;
+}
+
+bool IsReportValue(const ReportParameter& parameter, const QString& text)
+{
+    switch (parameter.kind) {
+    case ReportParameter::Kind::Date:
+        return isDate(text);
+    case ReportParameter::Kind::Month:
+        return text.size() == 7 && ReportMonth(MonthOf(text), YearOf(text)) == text;
+    case ReportParameter::Kind::Choice:
+        return parameter.choices.contains(text);
+    case ReportParameter::Kind::Text:
+        return true;
+    }
+    return false;
+}
+
+QString ReportMonth(const QString& month, const QString& year)
+{
+    const QString m = month.trimmed();
+    const QString y = year.trimmed();
+    if (m.size() > 2 || !allDigits(m) || m.toInt() < 1 || m.toInt() > 12 || y.size() != 4 || !allDigits(y))
+        return {};
+    return QStringLiteral("%1/%2").arg(m.toInt(), 2, 10, QLatin1Char('0')).arg(y);
 }
 
 } // namespace vt

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMarginsF>
 #include <QSizeF>
+#include <functional>
 #include <optional>
 
 namespace vt {
@@ -20,7 +21,9 @@ struct ReportParameter
         // A Thai date text, dd/mm/yyyy with the Buddhist-era year.
         Date,
         // One of `choices`.
-        Choice
+        Choice,
+        // A month, "MM/YYYY" with the Buddhist-era year.
+        Month
     };
     // The key in ReportValues, and the editor's object name.
     QString name;
@@ -62,8 +65,29 @@ struct ReportDefinition
     QString endCaption = QStringLiteral("รวมทั้งสิ้น");
     // When set, every page footer carries the running sums up to the end of its page.
     QString pageTotalCaption;
+    // With pageTotalCaption: every page footer carries the sums of the whole report instead, and the
+    // report's end does not repeat them.
+    bool pageTotalsAreReportTotals = false;
+    // When set, the sum of all the sums is shown under the grid with this caption, and exported.
+    QString grandTotalCaption;
+    // With grandTotalCaption: a line under the page totals, "{total}" becoming the grand total.
+    QString pageGrandTotal;
+    // The mask the sums are shown with, under the grid and on paper; empty for each column's own.
+    QString sumMask;
+    // When 0 or more, every amount is rounded to this many decimals before it is added, so the sums
+    // are exact (whole ten-thousandths for 4).
+    int sumDecimals = -1;
     // "{page}" becomes the page number, "{pages}" the page count.
     QString pageFooter = QStringLiteral("หน้า {page}");
+    // Printed at the right under the title on every page, with the same replacements; empty for none.
+    QString pageHeader;
+    // The printed title when it differs from the window's caption.
+    QString printTitle;
+    // Lines printed under the title on every page, read when the report runs (the company's name
+    // and tax number, say).
+    std::function<QStringList(Connection& connection)> heading;
+    // Once the report has run, a new choice in a parameter runs it again.
+    bool rerunOnChange = false;
 
     QSizeF paper{215.9, 279.4};
     QMarginsF margins{10, 10, 10, 10};
@@ -73,6 +97,34 @@ struct ReportDefinition
 
 // The sums of the definition's summed columns over `rows`, in the order they are listed.
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows);
+// The sum of `sums`, exact in the same way as they are.
+double ReportGrandTotal(const ReportDefinition& definition, const QList<double>& sums);
+// The `index`th sum as the window and the paper show it; index -1 for the grand total.
+QString ReportSumText(const ReportDefinition& definition, qsizetype index, double sum);
+
+// What a report prints and exports beside its rows, read on the same connection as they are.
+struct ReportRun
+{
+    Rows rows;
+    QStringList heading;
+};
+// Reads the rows and the heading for these values. Throws DbError.
+ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
+
+// Whether `text` is a value the parameter accepts: a date that exists, a month "MM/YYYY" (the month
+// 01 … 12, the year four digits), one of the choices; any text for a text parameter.
+bool IsReportValue(const ReportParameter& parameter, const QString& text);
+// A month as "MM/YYYY" from the month and year as typed ("3", "2567"); empty when either is wrong.
+QString ReportMonth(const QString& month, const QString& year);
+// The month and the year of a month value.
+inline QString MonthOf(const QString& monthValue)
+{
+    return monthValue.section(QLatin1Char('/'), 0, 0);
+}
+inline QString YearOf(const QString& monthValue)
+{
+    return monthValue.section(QLatin1Char('/'), 1, 1);
+}
 
 // The position of `column` in the definition's column list, or -1.
 qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column);

@@ -57,8 +57,9 @@ QList<Span> spansFor(const GridColumns& columns, double pageWidth)
 class TablePrinter
 {
 public:
-    TablePrinter(const ReportDefinition& definition, const Rows& rows)
-        : d_(definition), rows_(rows), report_(definition.title, definition.paper, definition.margins),
+    TablePrinter(const ReportDefinition& definition, const Rows& rows, const QStringList& heading)
+        : d_(definition), rows_(rows), heading_(heading),
+          report_(printTitle(definition), definition.paper, definition.margins),
           spans_(spansFor(definition.columns, report_.contentWidth()))
     {
         for (const QString& summed : d_.summed)
@@ -76,6 +77,11 @@ public:
     }
 
 private:
+    static QString printTitle(const ReportDefinition& definition)
+    {
+        return definition.printTitle.isEmpty() ? definition.title : definition.printTitle;
+    }
+
     void cell(Band& band, qsizetype column, double y, const QString& text, bool bold = false)
     {
         const Span& span = spans_.at(column);
@@ -92,8 +98,7 @@ private:
             const qsizetype at = summedAt_.at(i);
             if (at < 0)
                 continue;
-            const GridColumn& column = d_.columns.at(at);
-            cell(band, at, 1, column.isNumber() ? column.text(sums.at(i)) : AmountText(sums.at(i)), true);
+            cell(band, at, 1, ReportSumText(d_, i, sums.at(i)), true);
             taken[at] = true;
             band.line(spans_.at(at).x, 0.5, spans_.at(at).x + spans_.at(at).width, 0.5);
         }
@@ -118,9 +123,22 @@ private:
 
     void pageHeader()
     {
-        report_.pageHeader.setHeight(12);
-        report_.pageHeader.text(0, 0, report_.contentWidth(), 9, d_.title,
-                                style(14, true, Qt::AlignHCenter | Qt::AlignVCenter));
+        Band& band = report_.pageHeader;
+        band.text(0, 0, report_.contentWidth(), 9, printTitle(d_),
+                  style(14, true, Qt::AlignHCenter | Qt::AlignVCenter));
+        double y = 9;
+        for (const QString& line : heading_) {
+            band.text(0, y, report_.contentWidth(), kRowHeight, line, style(kTableFont, false));
+            y += kRowHeight;
+        }
+        if (!d_.pageHeader.isEmpty()) {
+            // Beside the first heading line, or on a line of its own.
+            const double at = heading_.isEmpty() ? y : 9;
+            band.text(0, at, report_.contentWidth(), kRowHeight, d_.pageHeader,
+                      style(kTableFont, false, Qt::AlignRight | Qt::AlignVCenter));
+            y = std::max(y, at + kRowHeight);
+        }
+        band.setHeight(y + 3);
     }
 
     void columnHeader()
@@ -128,7 +146,10 @@ private:
         Band& band = report_.columnHeader;
         band.setHeight(kRowHeight + 2);
         for (qsizetype column = 0; column < d_.columns.size(); ++column)
-            cell(band, column, 0, d_.columns.at(column).caption, true);
+            cell(band, column, 0,
+                 d_.columns.at(column).printCaption.isEmpty() ? d_.columns.at(column).caption
+                                                              : d_.columns.at(column).printCaption,
+                 true);
         band.line(0, 0, report_.contentWidth(), 0);
         band.line(0, kRowHeight + 1, report_.contentWidth(), kRowHeight + 1);
     }
@@ -162,20 +183,38 @@ private:
 
     void summary()
     {
-        if (d_.summed.isEmpty())
+        if (d_.summed.isEmpty() || reportTotalsOnEveryPage())
             return;
         report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
         report_.summary.line(0, 0, report_.contentWidth(), 0);
     }
 
+    bool reportTotalsOnEveryPage() const
+    {
+        return d_.pageTotalsAreReportTotals && !d_.pageTotalCaption.isEmpty();
+    }
+
     void pageFooter()
     {
         const bool withTotals = !d_.pageTotalCaption.isEmpty() && !d_.summed.isEmpty();
-        const double pageLineAt = withTotals ? kRowHeight + 2 : 0;
-        report_.pageFooter.setHeight(pageLineAt + kRowHeight);
+        const bool withGrandTotal =
+            withTotals && !d_.grandTotalCaption.isEmpty() && !d_.pageGrandTotal.isEmpty();
+        const double pageLineAt = (withTotals ? kRowHeight + 2 : 0) + (withGrandTotal ? kRowHeight : 0);
+        report_.pageFooter.setHeight(pageLineAt + (d_.pageFooter.isEmpty() ? 0 : kRowHeight));
         report_.pageFooter.text(0, pageLineAt, report_.contentWidth(), kRowHeight, d_.pageFooter,
                                 style(9, false, Qt::AlignRight | Qt::AlignVCenter));
-        if (withTotals)
+        if (reportTotalsOnEveryPage()) {
+            // The same for every page, so the footer is fixed once.
+            const QList<double> sums = ReportSums(d_, rows_);
+            report_.pageFooter.add(sumsLine(d_.pageTotalCaption, sums));
+            if (withGrandTotal) {
+                QString total = d_.pageGrandTotal;
+                total.replace(QLatin1String("{total}"),
+                              ReportSumText(d_, -1, ReportGrandTotal(d_, sums)).trimmed());
+                report_.pageFooter.text(0, kRowHeight + 1, report_.contentWidth(), kRowHeight, total,
+                                        style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
+            }
+        } else if (withTotals)
             report_.fillPageFooter = [this](Band& footer, const PageTotals& totals) {
                 QList<double> running = totals.running;
                 running.resize(d_.summed.size(), 0.0);
@@ -185,6 +224,7 @@ private:
 
     const ReportDefinition& d_;
     const Rows& rows_;
+    const QStringList& heading_;
     ReportLayout report_;
     QList<Span> spans_;
     QList<qsizetype> summedAt_;
@@ -192,9 +232,9 @@ private:
 
 } // namespace
 
-LaidOutDocument LayOutReport(const ReportDefinition& definition, const Rows& rows)
+LaidOutDocument LayOutReport(const ReportDefinition& definition, const Rows& rows, const QStringList& heading)
 {
-    return TablePrinter(definition, rows).build();
+    return TablePrinter(definition, rows, heading).build();
 }
 
 } // namespace vt

@@ -1,9 +1,9 @@
 #include "widgets/report_window.h"
 
-#include "data/conversion_error.h"
+#include "data/clock.h"
 #include "data/db_error.h"
 #include "data/dialogs.h"
-#include "data/tovifunc.h"
+#include "report/report_export.h"
 #include "report/table_report.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
@@ -21,11 +21,46 @@ namespace vt {
 
 namespace {
 
+QComboBox* typedBox(const QStringList& items, const QString& text, const QString& name, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    // A text outside the list is shown as typed.
+    box->setCurrentText(text);
+    box->setObjectName(name);
+    return box;
+}
+
+// A month box and a Buddhist-era year box side by side; both take typed text.
+QWidget* monthEditor(const QString& initial, QWidget* parent)
+{
+    auto* editor = new QWidget(parent);
+    auto* row = new QHBoxLayout(editor);
+    row->setContentsMargins(0, 0, 0, 0);
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months.append(QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+    QStringList years;
+    for (int year = 2539; year <= Clock::today().year() + 543 + 1; ++year)
+        years.append(QString::number(year));
+    QComboBox* monthBox = typedBox(months, MonthOf(initial), QStringLiteral("monthBox"), editor);
+    row->addWidget(monthBox);
+    editor->setFocusProxy(monthBox);
+    row->addWidget(new QLabel(QStringLiteral("พ.ศ."), editor));
+    row->addWidget(typedBox(years, YearOf(initial), QStringLiteral("yearBox"), editor));
+    row->addStretch();
+    return editor;
+}
+
 QWidget* editorFor(const ReportParameter& parameter, QWidget* parent)
 {
     const QString initial = parameter.initial ? parameter.initial() : QString();
     QWidget* editor = nullptr;
-    if (parameter.kind == ReportParameter::Kind::Choice) {
+    if (parameter.kind == ReportParameter::Kind::Month) {
+        editor = monthEditor(initial, parent);
+    } else if (parameter.kind == ReportParameter::Kind::Choice) {
         auto* box = new QComboBox(parent);
         box->addItems(parameter.choices);
         if (!initial.isEmpty())
@@ -42,20 +77,23 @@ QWidget* editorFor(const ReportParameter& parameter, QWidget* parent)
     return editor;
 }
 
-QString editorText(const QWidget* editor)
+QString editorText(const ReportParameter& parameter, const QWidget* editor)
 {
+    if (parameter.kind == ReportParameter::Kind::Month) {
+        const QString month = editor->findChild<QComboBox*>(QStringLiteral("monthBox"))->currentText();
+        const QString year = editor->findChild<QComboBox*>(QStringLiteral("yearBox"))->currentText();
+        const QString value = ReportMonth(month, year);
+        return value.isEmpty() ? month + QLatin1Char('/') + year : value;
+    }
     if (const auto* box = qobject_cast<const QComboBox*>(editor))
         return box->currentText();
     return static_cast<const QLineEdit*>(editor)->text();
 }
 
-bool isDate(const QString& text)
+// Room for a sum in the hundred millions, so that a new sum never pushes the line about.
+int sumWidth(const QWidget* label)
 {
-    try {
-        return IsValidDayOfMonth(text);
-    } catch (const ConversionError&) {
-        return false;
-    }
+    return label->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99"));
 }
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
@@ -87,16 +125,20 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
         QPushButton* runButton = button(QStringLiteral("ประมวลผล"), "runButton", this);
         connect(runButton, &QPushButton::clicked, this, [this] { runCommand([this] { run(); }); });
         top->addWidget(runButton, 0, Qt::AlignBottom);
+        if (definition.rerunOnChange)
+            rerunOnChange();
     }
     top->addStretch();
     preview_ = button(QStringLiteral("แสดงก่อนพิมพ์"), "previewButton", this);
     print_ = button(QStringLiteral("พิมพ์"), "printButton", this);
+    export_ = button(QStringLiteral("ส่งออก"), "exportButton", this);
     QPushButton* closeButton = button(QStringLiteral("เลิก"), "closeButton", this);
-    for (QPushButton* each : {preview_, print_, closeButton})
+    for (QPushButton* each : {preview_, print_, export_, closeButton})
         top->addWidget(each, 0, Qt::AlignBottom);
     layout->addLayout(top);
     connect(preview_, &QPushButton::clicked, this, [this] { deliver(OutputMode::Preview); });
     connect(print_, &QPushButton::clicked, this, [this] { deliver(OutputMode::Print); });
+    connect(export_, &QPushButton::clicked, this, [this] { exportRows(); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     SetUpGrid(*grid_, *model_, GridSorting::ByHeader);
@@ -112,14 +154,24 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
             auto* label = new QLabel(this);
             label->setObjectName(QStringLiteral("sum_") + column);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setMinimumWidth(sumWidth(label));
             sumsRow->addWidget(new QLabel(at >= 0 ? definition.columns.at(at).caption : column, this));
             sumsRow->addWidget(label);
             sums_.append(label);
+        }
+        if (!definition.grandTotalCaption.isEmpty()) {
+            grandTotal_ = new QLabel(ReportSumText(definition, -1, 0), this);
+            grandTotal_->setObjectName(QStringLiteral("grandTotal"));
+            grandTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grandTotal_->setMinimumWidth(sumWidth(grandTotal_));
+            sumsRow->addWidget(new QLabel(definition.grandTotalCaption, this));
+            sumsRow->addWidget(grandTotal_);
         }
         layout->addLayout(sumsRow);
     }
     preview_->setEnabled(false);
     print_->setEnabled(false);
+    export_->setEnabled(false);
     resize(900, 560);
 }
 
@@ -135,38 +187,72 @@ bool ReportWindow::run()
     ReportValues values;
     for (const ReportParameter& parameter : definition_.parameters) {
         QWidget* editor = editors_.value(parameter.name);
-        const QString text = editorText(editor);
-        if (parameter.kind == ReportParameter::Kind::Date && !isDate(text)) {
-            dialogs().warning(kReportDateRefused + parameter.caption);
+        const QString text = editorText(parameter, editor);
+        if (!IsReportValue(parameter, text)) {
+            dialogs().warning(
+                (parameter.kind == ReportParameter::Kind::Month ? kReportMonthRefused : kReportDateRefused) +
+                parameter.caption);
             editor->setFocus();
             return false;
         }
         values.insert(parameter.name, text);
     }
-    rows_ = definition_.query(connection(), values);
-    model_->setRows(rows_);
+    run_ = RunReport(definition_, connection(), values);
+    model_->setRows(run_.rows);
     hasRun_ = true;
-    preview_->setEnabled(true);
-    print_->setEnabled(true);
+    for (QPushButton* each : {preview_, print_, export_})
+        each->setEnabled(true);
     showSums();
     return true;
 }
 
+void ReportWindow::rerunOnChange()
+{
+    const auto again = [this] {
+        if (hasRun_)
+            runCommand([this] { run(); });
+    };
+    for (QWidget* editor : std::as_const(editors_)) {
+        for (QComboBox* box : editor->findChildren<QComboBox*>())
+            connect(box, &QComboBox::activated, this, again);
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            connect(box, &QComboBox::activated, this, again);
+        for (QLineEdit* field : editor->findChildren<QLineEdit*>())
+            connect(field, &QLineEdit::editingFinished, this, again);
+        if (auto* field = qobject_cast<QLineEdit*>(editor))
+            connect(field, &QLineEdit::editingFinished, this, again);
+    }
+}
+
+void ReportWindow::exportRows()
+{
+    if (!hasRun_)
+        return;
+    const auto path = dialogs().saveFileName(
+        QStringLiteral("ส่งออก"), definition_.title.trimmed() + QStringLiteral(".xlsx"), ExportFileFilter());
+    if (!path)
+        return;
+    if (!ExportFormatOf(*path)) {
+        dialogs().warning(kExportKindRefused);
+        return;
+    }
+    if (const auto error = ExportReport(definition_, run_, *path))
+        dialogs().error(*error);
+}
+
 void ReportWindow::showSums()
 {
-    const QList<double> sums = ReportSums(definition_, rows_);
-    for (qsizetype i = 0; i < sums_.size(); ++i) {
-        const qsizetype at = ColumnPosition(definition_, definition_.summed.at(i));
-        sums_.at(i)->setText(at >= 0 && definition_.columns.at(at).isNumber()
-                                 ? definition_.columns.at(at).text(sums.at(i))
-                                 : QString::number(sums.at(i)));
-    }
+    const QList<double> sums = ReportSums(definition_, run_.rows);
+    for (qsizetype i = 0; i < sums_.size(); ++i)
+        sums_.at(i)->setText(ReportSumText(definition_, i, sums.at(i)));
+    if (grandTotal_)
+        grandTotal_->setText(ReportSumText(definition_, -1, ReportGrandTotal(definition_, sums)));
 }
 
 void ReportWindow::deliver(OutputMode mode)
 {
     if (hasRun_)
-        output().deliver(LayOutReport(definition_, rows_), mode, QString());
+        output().deliver(LayOutReport(definition_, run_.rows, run_.heading), mode, QString());
 }
 
 void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow)
@@ -181,8 +267,8 @@ void OpenReport(const ReportDefinition& definition, const std::function<void(QWi
         ReportValues values;
         for (const ReportParameter& parameter : definition.parameters)
             values.insert(parameter.name, parameter.initial ? parameter.initial() : QString());
-        output().deliver(LayOutReport(definition, definition.query(connection, values)), OutputMode::Preview,
-                         QString());
+        const ReportRun run = RunReport(definition, connection, values);
+        output().deliver(LayOutReport(definition, run.rows, run.heading), OutputMode::Preview, QString());
     } catch (const DbError& error) {
         dialogs().error(error.engineText());
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/child_window.h"
 #include "report/output.h"
 #include "report/report_definition.h"
+#include "widgets/child_window.h"
 
 #include <functional>
 
@@ -31,7 +31,10 @@ protected:
 private:
     // Reads the rows again for the parameters as they stand; false when a parameter is refused.
     bool run();
+    void rerunOnChange();
     void deliver(OutputMode mode);
+    // Writes the rows shown to a CSV, XLSX or PDF file the user names.
+    void exportRows();
     void showSums();
 
     const ReportDefinition& definition_;
@@ -39,9 +42,11 @@ private:
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QList<QLabel*> sums_;
+    QLabel* grandTotal_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* print_ = nullptr;
-    Rows rows_;
+    QPushButton* export_ = nullptr;
+    ReportRun run_;
     bool hasRun_ = false;
 };
 
@@ -50,5 +55,9 @@ private:
 void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow);
 
 inline const QString kReportDateRefused = QStringLiteral("วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วว/ดด/ปปปป : ");
+inline const QString kReportMonthRefused =
+    QStringLiteral("เดือนหรือปีไม่ถูกต้อง กรุณาป้อนเดือน 01 - 12 และปี พ.ศ. 4 หลัก : ");
+inline const QString kExportKindRefused =
+    QStringLiteral("ส่งออกได้เฉพาะแฟ้ม .csv .xlsx หรือ .pdf กรุณาตั้งชื่อแฟ้มให้ลงท้ายด้วยชนิดที่ต้องการ");
 
 } // namespace vt

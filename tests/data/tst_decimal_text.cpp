@@ -152,6 +152,13 @@ void TestDecimalText::followsMasks_data()
     QTest::newRow("decimals without grouping")
         << 1234.5 << QStringLiteral("0.00") << QStringLiteral("1234.50");
     QTest::newRow("one decimal") << 1234.56 << QStringLiteral("#,##0.0") << QStringLiteral("1,234.6");
+    // The tax reports' sums keep two digits before the point: an empty month reads "00.00".
+    QTest::newRow("two leading digits, zero")
+        << 0.0 << QStringLiteral("##,###,#00.00") << QStringLiteral("00.00");
+    QTest::newRow("two leading digits, below ten")
+        << -7.5 << QStringLiteral("##,###,#00.00") << QStringLiteral("-07.50");
+    QTest::newRow("two leading digits, grouped")
+        << 1234567.891 << QStringLiteral("##,###,#00.00") << QStringLiteral("1,234,567.89");
 }
 
 void TestDecimalText::followsMasks()

@@ -1,0 +1,498 @@
+// Every registered report written by the program's command line, held against the same report in
+// its window: CSV, XLSX read back cell by cell, PDF read back as text.
+#include "app/report_list.h"
+#include "data/connection.h"
+#include "data/decimal_text.h"
+#include "data/sql.h"
+#include "report/report_export.h"
+#include "support/grid_reading.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+#include "trading/tax_reports.h"
+#include "widgets/report_window.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace vt;
+using namespace Qt::StringLiterals;
+using test::ScriptedDialogs;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1; // -1: crashed or did not finish
+    QString errors;
+};
+
+Run runProgram(const QStringList& arguments, const QString& workingDirectory)
+{
+    QProcess program;
+    program.setWorkingDirectory(workingDirectory);
+    program.start(QStringLiteral(VT_PROGRAM), arguments);
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+QByteArray output(const QString& command, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(command, arguments);
+    process.waitForFinished(30000);
+    return process.readAllStandardOutput();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+using Table = QList<QStringList>;
+
+// RFC 4180 as the export writes it: fields quoted when they hold a comma, a quote or a line break.
+Table parseCsv(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    Table table;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row.append(field);
+            field.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            row.append(field);
+            table.append(row);
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return table;
+}
+
+struct XlsxCell
+{
+    bool number = false;
+    QString text;
+    double value = 0;
+    QString format; // the cell's number format code
+};
+using Sheet = QMap<std::pair<int, int>, XlsxCell>;
+
+std::pair<int, int> cellPosition(const QString& reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference.at(i).isLetter(); ++i)
+        column = column * 26 + (reference.at(i).unicode() - u'A' + 1);
+    return {reference.mid(i).toInt() - 1, column - 1};
+}
+
+// The first sheet of a workbook as the unzip program hands out its parts.
+Sheet readXlsx(const QString& path)
+{
+    const auto part = [&path](const char* name) {
+        return output(u"unzip"_s, {u"-p"_s, path, QString::fromLatin1(name)});
+    };
+    QStringList strings;
+    for (QXmlStreamReader xml(part("xl/sharedStrings.xml")); !xml.atEnd();)
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"t"_s)
+            strings.append(xml.readElementText());
+    QHash<QString, QString> formatCodes{{u"0"_s, u"General"_s}, {u"14"_s, u"mm-dd-yy"_s}};
+    QStringList styleFormats;
+    bool inCellStyles = false;
+    for (QXmlStreamReader xml(part("xl/styles.xml")); !xml.atEnd();) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == u"numFmt"_s)
+            formatCodes.insert(xml.attributes().value(u"numFmtId"_s).toString(),
+                               xml.attributes().value(u"formatCode"_s).toString());
+        else if (token == QXmlStreamReader::StartElement && xml.name() == u"cellXfs"_s)
+            inCellStyles = true;
+        else if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs"_s)
+            inCellStyles = false;
+        else if (token == QXmlStreamReader::StartElement && inCellStyles && xml.name() == u"xf"_s)
+            styleFormats.append(formatCodes.value(xml.attributes().value(u"numFmtId"_s).toString()));
+    }
+    Sheet sheet;
+    QXmlStreamReader xml(part("xl/worksheets/sheet1.xml"));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"c"_s)
+            continue;
+        const QString reference = xml.attributes().value(u"r"_s).toString();
+        const QString type = xml.attributes().value(u"t"_s).toString();
+        XlsxCell cell;
+        cell.format = styleFormats.value(xml.attributes().value(u"s"_s).toInt());
+        QString value;
+        while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"c"_s) && !xml.atEnd())
+            if (xml.isStartElement() && xml.name() == u"v"_s)
+                value = xml.readElementText();
+        if (type == u"s"_s) {
+            cell.text = strings.value(value.toInt());
+        } else {
+            cell.number = type.isEmpty() || type == u"n"_s;
+            cell.value = value.toDouble();
+            cell.text = value;
+        }
+        sheet.insert(cellPosition(reference), cell);
+    }
+    return sheet;
+}
+
+double numberOf(const QString& shown)
+{
+    return ReadNumber(QString(shown).remove(u',')).value_or(qQNaN());
+}
+
+// The documents every report finds something in: the demo lot, with VAT purchases and sales in
+// March 2567 (one party's name needs quoting in CSV).
+void addVatDocuments(Connection& connection)
+{
+    const QList<std::tuple<QString, QString, QString, QString, double, double>> documents = {
+        {u"order0"_s, u"BUYA4000001"_s, u"01/03/2567"_s, u"ห้าง \"เอ\", บี"_s, 100000, 7000},
+        {u"order0"_s, u"BUYA4000002"_s, u"31/03/2567"_s, u"กมล การค้า"_s, 1234.5678, 86.42},
+        {u"invoice"_s, u"SALE2000001"_s, u"05/03/2567"_s, u"นายสมชาย ใจดี"_s, 200000, 14000},
+        {u"invoice"_s, u"SALE2000002"_s, u"20/03/2567"_s, u"นางสาวสมศรี"_s, 0.3, 0.021},
+    };
+    for (const auto& [table, number, date, party, total, tax] : documents)
+        Sql::insert(connection, table,
+                    {{u"inv_no"_s, number},
+                     {u"inv_date"_s, date},
+                     {u"cust_name"_s, party},
+                     {u"total"_s, total},
+                     {u"tax"_s, tax}});
+}
+
+// The values a report is run with: the whole of time for a date range, the fixture's month, the
+// vehicle of the first sale, and each choice of each choice in turn.
+QList<ReportValues> valueSets(const ReportDefinition& definition, const QString& vehicle)
+{
+    ReportValues base;
+    for (const ReportParameter& parameter : definition.parameters) {
+        QString value = parameter.initial ? parameter.initial() : QString();
+        if (parameter.kind == ReportParameter::Kind::Date)
+            value = parameter.name == u"to"_s ? u"31/12/2600"_s : u"01/01/2500"_s;
+        else if (parameter.kind == ReportParameter::Kind::Month)
+            value = u"03/2567"_s;
+        else if (parameter.kind == ReportParameter::Kind::Choice && value.isEmpty())
+            value = parameter.choices.value(0);
+        else if (parameter.name == u"vehicle"_s)
+            value = vehicle;
+        base.insert(parameter.name, value);
+    }
+    QList<ReportValues> sets{base};
+    for (const ReportParameter& parameter : definition.parameters)
+        if (parameter.kind == ReportParameter::Kind::Choice)
+            for (const QString& choice : parameter.choices)
+                if (choice != base.value(parameter.name)) {
+                    ReportValues other = base;
+                    other.insert(parameter.name, choice);
+                    sets.append(other);
+                }
+    return sets;
+}
+
+QStringList arguments(const ReportDefinition& definition, const ReportValues& values, const QString& folder)
+{
+    QStringList list{u"--report"_s, definition.name, u"--data-folder"_s, folder};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        list << u"--"_s + it.key() << it.value();
+    return list;
+}
+
+void setEditor(ReportWindow& window, const ReportParameter& parameter, const QString& value)
+{
+    if (parameter.kind == ReportParameter::Kind::Month) {
+        window.findChild<QComboBox*>(u"monthBox"_s)->setCurrentText(MonthOf(value));
+        window.findChild<QComboBox*>(u"yearBox"_s)->setCurrentText(YearOf(value));
+    } else if (auto* box = window.findChild<QComboBox*>(parameter.name)) {
+        box->setCurrentText(value);
+    } else if (auto* field = window.findChild<QLineEdit*>(parameter.name)) {
+        field->setText(value);
+    } else {
+        QFAIL(qPrintable(u"no editor for "_s + parameter.name));
+    }
+}
+
+QString listing(const Table& table)
+{
+    QStringList lines;
+    for (const QStringList& row : table)
+        lines.append(row.join(u'|'));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TestReportExport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A report is covered by being registered: whatever Reports() holds is run here.
+    void commandLineWritesWhatTheWindowShows_data() { test::addEngineRows(); }
+    void commandLineWritesWhatTheWindowShows()
+    {
+        QFETCH(Engine, engine);
+        NewDatabaseOptions demo;
+        demo.demo = true;
+        VT_TEST_DATABASE(database, engine, demo);
+        QString vehicle;
+        {
+            Connection connection;
+            addVatDocuments(connection);
+            vehicle = Sql(connection)
+                          .add(u"select pro_no from invoice1 order by inv_no limit 1"_s)
+                          .open()
+                          .text(0, u"pro_no"_s);
+        }
+        QTemporaryDir out;
+        ScriptedDialogs dialogs;
+        QVERIFY(!Reports().isEmpty());
+        for (const ReportDefinition* definition : Reports()) {
+            for (const ReportValues& values : valueSets(*definition, vehicle)) {
+                const QString what = definition->name + u" "_s + QStringList(values.values()).join(u' ');
+                const QString csvPath = out.filePath(definition->name + u".csv"_s);
+                const QString xlsxPath = out.filePath(definition->name + u".xlsx"_s);
+                const QString pdfPath = out.filePath(definition->name + u".pdf"_s);
+                for (const auto& [option, path] :
+                     {std::pair{u"--csv"_s, csvPath}, {u"--xlsx"_s, xlsxPath}, {u"--pdf"_s, pdfPath}}) {
+                    const Run run = runProgram(
+                        arguments(*definition, values, database.folder()) << option << path, out.path());
+                    QVERIFY2(run.exitCode == 0, qPrintable(what + u": "_s + run.errors));
+                }
+
+                ReportWindow window(*definition);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                for (const ReportParameter& parameter : definition->parameters)
+                    setEditor(window, parameter, values.value(parameter.name));
+                if (!definition->parameters.isEmpty())
+                    QTest::mouseClick(window.findChild<QPushButton*>(u"runButton"_s), Qt::LeftButton);
+                QVERIFY2(dialogs.texts().isEmpty(), qPrintable(what + dialogs.texts().join(u'|')));
+                auto* grid = window.findChild<QTableView*>(u"grid"_s);
+                test::reachRow(grid, std::numeric_limits<int>::max());
+                const int rows = grid->model()->rowCount();
+
+                const QByteArray csvBytes = bytesOf(csvPath);
+                QVERIFY2(csvBytes.startsWith("\xEF\xBB\xBF"), qPrintable(what));
+                const Table csv = parseCsv(csvBytes);
+                const int totalsRows = definition->summed.isEmpty()              ? 0
+                                       : definition->grandTotalCaption.isEmpty() ? 1
+                                                                                 : 2;
+                QVERIFY2(csv.size() == 1 + rows + totalsRows, qPrintable(what + u"\n"_s + listing(csv)));
+                const GridColumns& columns = definition->columns;
+                for (int c = 0; c < columns.size(); ++c)
+                    QCOMPARE(csv.at(0).value(c), columns.at(c).caption);
+                for (int r = 0; r < rows; ++r) {
+                    QCOMPARE(csv.at(r + 1).size(), columns.size());
+                    for (int c = 0; c < columns.size(); ++c) {
+                        const QString shown = test::cellText(grid, r, c);
+                        const QString written = csv.at(r + 1).at(c);
+                        if (columns.at(c).isNumber() && !shown.isEmpty()) {
+                            // Plain, with the decimals the grid shows, no thousands separators.
+                            QVERIFY2(!written.contains(u','), qPrintable(what + written));
+                            QCOMPARE(numberOf(written), numberOf(shown));
+                        } else {
+                            QCOMPARE(written, shown);
+                        }
+                    }
+                }
+                if (totalsRows > 0) {
+                    const QStringList& totals = csv.at(rows + 1);
+                    QCOMPARE(totals.value(totals.indexOf(definition->endCaption)), definition->endCaption);
+                    for (const QString& summed : definition->summed) {
+                        const QString shown = window.findChild<QLabel*>(u"sum_"_s + summed)->text();
+                        QCOMPARE(numberOf(totals.value(ColumnPosition(*definition, summed))),
+                                 numberOf(shown));
+                    }
+                }
+                if (totalsRows > 1) {
+                    const QStringList& grand = csv.at(rows + 2);
+                    QVERIFY(grand.contains(definition->grandTotalCaption));
+                    QCOMPARE(numberOf(grand.value(ColumnPosition(*definition, definition->summed.last()))),
+                             numberOf(window.findChild<QLabel*>(u"grandTotal"_s)->text()));
+                }
+
+                // The workbook holds the same cells, numbers as numbers and dates as dates.
+                const Sheet sheet = readXlsx(xlsxPath);
+                for (int r = 0; r < csv.size(); ++r)
+                    for (int c = 0; c < csv.at(r).size(); ++c) {
+                        const QString written = csv.at(r).at(c);
+                        const XlsxCell cell = sheet.value({r, c});
+                        const QString where = what + u" cell %1,%2 "_s.arg(r).arg(c) + written;
+                        if (written.isEmpty()) {
+                            QVERIFY2(cell.text.isEmpty(), qPrintable(where));
+                        } else if (r > 0 && c < columns.size() && columns.at(c).isNumber() &&
+                                   ReadNumber(written)) {
+                            QVERIFY2(cell.number, qPrintable(where));
+                            QVERIFY2(qAbs(cell.value - *ReadNumber(written)) < 0.005, qPrintable(where));
+                        } else if (cell.number) {
+                            QVERIFY2(cell.format.contains(u"yyyy"_s), qPrintable(where + cell.format));
+                            const QDate date = QDate(1899, 12, 30).addDays(qint64(cell.value));
+                            QCOMPARE(u"%1/%2/%3"_s.arg(date.day(), 2, 10, QLatin1Char('0'))
+                                         .arg(date.month(), 2, 10, QLatin1Char('0'))
+                                         .arg(date.year() + 543),
+                                     written);
+                        } else {
+                            QCOMPARE(cell.text, written);
+                        }
+                    }
+
+                // The PDF prints the same rows: its text holds the first row's plain Latin texts (Thai
+                // comes back from a PDF with its marks out of order).
+                const QString pdf = QString::fromUtf8(output(u"pdftotext"_s, {pdfPath, u"-"_s}));
+                QVERIFY2(pdf.size() > 0, qPrintable(what));
+                for (int c = 0; csv.size() > 1 + totalsRows && c < columns.size(); ++c) {
+                    const QString written = csv.at(1).at(c);
+                    const bool latin = std::all_of(written.cbegin(), written.cend(),
+                                                   [](QChar ch) { return ch.unicode() < 0x80; });
+                    if (!columns.at(c).isNumber() && latin && !written.isEmpty())
+                        QVERIFY2(pdf.contains(written), qPrintable(what + u" "_s + written));
+                }
+            }
+        }
+    }
+
+    // The sales tax report of the fixture, as the accountant's spreadsheet program gets it.
+    void csvIsPlainTextASpreadsheetReads()
+    {
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        Connection connection;
+        addVatDocuments(connection);
+        const ReportDefinition& definition = PurchaseTaxReport();
+        const QByteArray csv =
+            ReportCsv(definition, definition.query(connection, {{u"month"_s, u"03/2567"_s}}));
+        QCOMPARE(QString::fromUtf8(csv),
+                 QString::fromUtf8("\xEF\xBB\xBF") +
+                     u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม\r\n"
+                     u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42\r\n"
+                     u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00\r\n"
+                     u"รวม,,,101234.57,7086.42\r\n"
+                     u"ยอดรวมทั้งหมด,,,,108320.99\r\n"_s);
+    }
+
+    void commandLineRefusals_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        const QString csv = u"--csv"_s;
+        QTest::newRow("unknown report")
+            << QStringList{u"--report"_s, u"TNoSuch"_s, csv, u"a.csv"_s} << u"ไม่รู้จักรายงาน \"TNoSuch\""_s;
+        QTest::newRow("month missing")
+            << QStringList{u"--report"_s, u"TsTax2"_s, csv, u"a.csv"_s} << u"รายงาน TsTax2 ต้องระบุ --month"_s;
+        QTest::newRow("month 13") << QStringList{u"--report"_s, u"TbTax"_s, u"--month"_s,
+                                                 u"13/2567"_s,  csv,        u"a.csv"_s}
+                                  << u"--month ต้องเป็นเดือน"_s;
+        QTest::newRow("two-digit year")
+            << QStringList{u"--report"_s, u"TbTax"_s, u"--month"_s, u"03/67"_s, csv, u"a.csv"_s}
+            << u"--month ต้องเป็นเดือน"_s;
+        QTest::newRow("option of another report")
+            << QStringList{u"--report"_s, u"Trep_cust"_s, u"--month"_s, u"03/2567"_s, csv, u"a.csv"_s}
+            << u"รายงาน Trep_cust ไม่มีตัวเลือก --month"_s;
+        QTest::newRow("no output") << QStringList{u"--report"_s, u"Trep_cust"_s} << u"ต้องระบุแฟ้มผลลัพธ์หนึ่งแฟ้ม"_s;
+        QTest::newRow("two outputs") << QStringList{u"--report"_s, u"Trep_cust"_s, csv,
+                                                    u"a.csv"_s,    u"--xlsx"_s,    u"a.xlsx"_s}
+                                     << u"ต้องระบุแฟ้มผลลัพธ์หนึ่งแฟ้ม"_s;
+        QTest::newRow("extension of another format")
+            << QStringList{u"--report"_s, u"Trep_cust"_s, csv, u"a.xlsx"_s} << u"ต้องลงท้ายด้วย .csv"_s;
+        QTest::newRow("the data folder's own file")
+            << QStringList{u"--report"_s, u"Trep_cust"_s, csv, u"DATA/dat_rent.csv"_s}
+            << u"เป็นแฟ้มของโฟลเดอร์ข้อมูล"_s;
+        QTest::newRow("stray argument")
+            << QStringList{u"--report"_s, u"Trep_cust"_s, csv, u"a.csv"_s, u"x"_s} << u"ไม่รู้จัก x"_s;
+        for (const ReportDefinition* report : Reports())
+            for (const ReportParameter& parameter : report->parameters)
+                if (parameter.kind == ReportParameter::Kind::Choice && !parameter.choices.contains(u"9x"_s)) {
+                    QStringList options{u"--report"_s, report->name, u"--"_s + parameter.name,
+                                        u"9x"_s,       csv,          u"a.csv"_s};
+                    for (const ReportParameter& other : report->parameters)
+                        if (other.kind == ReportParameter::Kind::Date)
+                            options << u"--"_s + other.name << u"01/01/2567"_s;
+                        else if (other.kind == ReportParameter::Kind::Month)
+                            options << u"--"_s + other.name << u"01/2567"_s;
+                    QTest::addRow("choice of %s", qPrintable(report->name + u" "_s + parameter.name))
+                        << options << u"--%1 ต้องเป็นค่าใดค่าหนึ่งใน"_s.arg(parameter.name);
+                }
+    }
+    void commandLineRefusals()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        QTemporaryDir working;
+        options.replaceInStrings(u"DATA/"_s, database.folder());
+        const QStringList before = QDir(database.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const Run run =
+            runProgram(options + QStringList{u"--data-folder"_s, database.folder()}, working.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+        QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(database.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    void windowExportsToTheFileChosen()
+    {
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        {
+            Connection connection;
+            addVatDocuments(connection);
+        }
+        ScriptedDialogs dialogs;
+        QTemporaryDir out;
+        ReportWindow window(SalesTaxReport());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* exportButton = window.findChild<QPushButton*>(u"exportButton"_s);
+        QCOMPARE(exportButton->text(), u"ส่งออก"_s);
+        QVERIFY(!exportButton->isEnabled());
+        setEditor(window, SalesTaxReport().parameters.first(), u"03/2567"_s);
+        QTest::mouseClick(window.findChild<QPushButton*>(u"runButton"_s), Qt::LeftButton);
+
+        const QString xlsx = out.filePath(u"ภาษีขาย.xlsx"_s);
+        const QString text = out.filePath(u"ภาษีขาย.txt"_s);
+        const QString inDataFolder = QDir(database.folder()).filePath(u"dat_rent.csv"_s);
+        for (const QString& path : {xlsx, text, inDataFolder}) {
+            dialogs.answerFileName(path);
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+        }
+        QCOMPARE(readXlsx(xlsx).value({2, 3}).value, 200000.0);
+        QVERIFY(!QFile::exists(text));
+        QVERIFY(!QFile::exists(inDataFolder));
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Warning), QStringList{kExportKindRefused});
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error).size(), 1);
+        QVERIFY(dialogs.texts(ScriptedDialogs::Kind::Error).first().contains(u"เป็นแฟ้มของโฟลเดอร์ข้อมูล"_s));
+    }
+};
+
+QTEST_MAIN(TestReportExport)
+#include "tst_report_export.moc"
