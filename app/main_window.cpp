@@ -10,6 +10,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/process_state.h"
+#include "data/schema.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
 #include "tools/data_tools_window.h"
@@ -245,6 +246,12 @@ void TMainWindow::startUp()
     try {
         Connection connection;
         ReadCompanySettings(connection);
+        // A database made by an earlier version gains the indexes added since. When another
+        // workstation holds it just now, the next start tries again; until then reports read slower.
+        try {
+            CreateMissingIndexes(connection);
+        } catch (const DbError&) {
+        }
     } catch (const DbError& error) {
         dialogs().error(error.engineText());
     }
@@ -278,6 +285,8 @@ void TMainWindow::OpenTradeWindow(int mode)
 void TMainWindow::OpenTradeReport(const QString& kind)
 {
     processState().TradeReportKind = kind;
+    OpenReport(*FindReport(QStringLiteral("Trbuy_sale")), [this](QWidget* w) { addChildWindow(w); },
+               {{QStringLiteral("kind"), processState().TradeReportKind}});
 }
 
 void TMainWindow::addChildWindow(QWidget* window)

@@ -1,5 +1,6 @@
 #include "app/report_list.h"
 
+#include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 
 namespace vt {
@@ -9,6 +10,7 @@ const QList<const ReportDefinition*>& Reports()
     static const QList<const ReportDefinition*> reports = {
         &SupplierListReport(),
         &CustomerListReport(),
+        &BuySaleReport(),
     };
     return reports;
 }

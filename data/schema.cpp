@@ -2,8 +2,10 @@
 
 #include "data/connection.h"
 #include "data/sql.h"
+#include "data/tovifunc.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace vt {
 
@@ -85,7 +87,12 @@ TableDef tradeHeader(const QString& name)
             columns(kTradeHeaderColumns),
             {{name + QStringLiteral("_number"), QStringLiteral("inv_no"), true, {}},
              {name + QStringLiteral("_bill"), QStringLiteral("p_bill"), false, {}},
-             {name + QStringLiteral("_party"), QStringLiteral("cust_no"), false, {}}}};
+             {name + QStringLiteral("_party"), QStringLiteral("cust_no"), false, {}},
+             // Date ranges seek by the date key, and read a day's documents in number order.
+             {name + QStringLiteral("_date_key"),
+              DateKeyExpression(QStringLiteral("inv_date")) + QStringLiteral(", inv_no"),
+              false,
+              {}}}};
 }
 
 TableDef tradeLines(const QString& name)
@@ -297,6 +304,16 @@ QString columnDdl(const ColumnDef& column, Engine engine)
     return {};
 }
 
+QString indexStatement(const TableDef& table, const IndexDef& index)
+{
+    QString statement =
+        QStringLiteral("create %1index %2 on %3 (%4)")
+            .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name, table.name, index.columns);
+    if (!index.where.isEmpty())
+        statement += QStringLiteral(" where ") + index.where;
+    return statement;
+}
+
 } // namespace
 
 const ColumnDef* TableDef::column(const QString& columnName) const
@@ -330,14 +347,8 @@ QStringList SchemaStatements(Engine engine)
             parts.append(columnDdl(column, engine));
         statements.append(QStringLiteral("create table %1 (\n  %2\n)")
                               .arg(table.name, parts.join(QStringLiteral(",\n  "))));
-        for (const IndexDef& index : table.indexes) {
-            QString statement = QStringLiteral("create %1index %2 on %3 (%4)")
-                                    .arg(index.unique ? QStringLiteral("unique ") : QString(), index.name,
-                                         table.name, index.columns);
-            if (!index.where.isEmpty())
-                statement += QStringLiteral(" where ") + index.where;
-            statements.append(statement);
-        }
+        for (const IndexDef& index : table.indexes)
+            statements.append(indexStatement(table, index));
     }
     return statements;
 }
@@ -348,6 +359,33 @@ void CreateSchema(Connection& connection)
     for (const QString& statement : SchemaStatements(connection.engine()))
         Sql::run(connection, statement);
     transaction.commit();
+}
+
+int CreateMissingIndexes(Connection& connection)
+{
+    const bool sqlite = connection.engine() == Engine::SQLite;
+    const Rows existing =
+        Sql(connection)
+            .add(sqlite ? QStringLiteral("select lower(name) as name from sqlite_master where type = 'index'")
+                        : QStringLiteral("select lower(indexname) as name from pg_indexes "
+                                         "where schemaname = current_schema()"))
+            .open();
+    QSet<QString> names;
+    for (qsizetype row = 0; row < existing.size(); ++row)
+        names.insert(existing.text(row, QStringLiteral("name")));
+
+    QStringList missing;
+    for (const TableDef& table : SchemaTables())
+        for (const IndexDef& index : table.indexes)
+            if (!names.contains(index.name.toLower()))
+                missing.append(indexStatement(table, index));
+    if (missing.isEmpty())
+        return 0;
+    Transaction transaction(connection);
+    for (const QString& statement : missing)
+        Sql::run(connection, statement);
+    transaction.commit();
+    return int(missing.size());
 }
 
 } // namespace vt

@@ -57,4 +57,8 @@ QStringList SchemaStatements(Engine engine);
 // Creates every table and index in one transaction; throws DbError.
 void CreateSchema(Connection& connection);
 
+// Adds, in one transaction, the indexes of the schema that a database made by an earlier version
+// lacks, and returns how many it made. Reads only the catalogue when none is missing. Throws DbError.
+int CreateMissingIndexes(Connection& connection);
+
 } // namespace vt

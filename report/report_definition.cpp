@@ -11,12 +11,27 @@ QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows)
     return sums;
 }
 
-qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column)
+qsizetype ColumnPosition(const GridColumns& columns, const QString& column)
 {
-    for (qsizetype i = 0; i < definition.columns.size(); ++i)
-        if (definition.columns.at(i).column == column)
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns.at(i).column == column)
             return i;
     return -1;
+}
+
+qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column)
+{
+    return ColumnPosition(definition.columns, column);
+}
+
+QString ReportTitle(const ReportDefinition& definition, const ReportValues& values)
+{
+    return definition.titleFor ? definition.titleFor(values) : definition.title;
+}
+
+const GridColumns& PrintedColumns(const ReportDefinition& definition)
+{
+    return definition.printedColumns ? *definition.printedColumns : definition.columns;
 }
 
 } // namespace vt
