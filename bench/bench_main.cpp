@@ -5,6 +5,7 @@
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
+//   vt-bench report buysale FOLDER [--iterations N]
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
@@ -12,6 +13,7 @@
 #include "data/sql.h"
 #include "large_database.h"
 #include "raw_engine.h"
+#include "report_timings.h"
 #include "trading/vehicle_queries.h"
 #include "window_timings.h"
 
@@ -152,8 +154,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("generate | numbering | quantities | window NAME"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("generate | numbering | quantities | window NAME | report buysale"));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("data folder"));
     const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"),
                                         QStringLiteral("N"), QStringLiteral("5000"));
@@ -176,6 +179,18 @@ int main(int argc, char** argv)
         try {
             return vt::bench::TimeWindow(args.at(1), vt::NormalisedDataFolder(args.at(2)),
                                          parser.isSet(iterations) ? parser.value(iterations).toInt() : 3);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("report") && args.at(1) == QLatin1String("buysale")) {
+        NoDialogs dialogs;
+        vt::setDialogs(&dialogs);
+        try {
+            return vt::bench::TimeBuySaleReport(vt::NormalisedDataFolder(args.at(2)),
+                                                parser.isSet(iterations) ? parser.value(iterations).toInt()
+                                                                         : 5);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 1;

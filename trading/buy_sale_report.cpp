@@ -26,19 +26,8 @@ const QString kSalesTitle = QStringLiteral("รายการขาย-จำ�
 
 Rows documentLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
 {
-    const bool sales = side == BuySaleSide::Sales;
-    // Both table names are fixed here, never user input.
-    const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
-    const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
-    // The range is on the header's date key, which its index seeks; the order follows that index.
-    const QString dateKey = DateKeyExpression(header + QStringLiteral(".inv_date"));
     return Sql(connection)
-        .add(QStringLiteral(" select %1.inv_no, %1.inv_date, %1.cust_disc, %2.auto, %2.pro_no, %2.pro_name, ")
-                 .arg(header, lines))
-        .add(QStringLiteral(" %1.pro_qty, %1.discount, %1.price, %1.tax_rate ").arg(lines))
-        .add(QStringLiteral(" from %1, %2 where %1.inv_no = %2.inv_no ").arg(header, lines))
-        .add(QStringLiteral(" and %1 between :mBegin and :mEnd ").arg(dateKey))
-        .add(QStringLiteral(" order by %1, %2.inv_no, %3.auto ").arg(dateKey, header, lines))
+        .add(BuySaleStatement(side))
         .bind(QStringLiteral("mBegin"), DateKey(fromDate))
         .bind(QStringLiteral("mEnd"), DateKey(toDate))
         .open();
@@ -65,6 +54,21 @@ QSqlRecord resultLayout()
 }
 
 } // namespace
+
+QString BuySaleStatement(BuySaleSide side)
+{
+    const bool sales = side == BuySaleSide::Sales;
+    const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
+    const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
+    // The range is on the header's date key, which its index seeks; the order follows that index.
+    const QString dateKey = DateKeyExpression(header + QStringLiteral(".inv_date"));
+    return QStringLiteral(" select %1.inv_no, %1.inv_date, %1.cust_disc, %2.auto, %2.pro_no, %2.pro_name, "
+                          " %2.pro_qty, %2.discount, %2.price, %2.tax_rate "
+                          " from %1, %2 where %1.inv_no = %2.inv_no "
+                          " and %3 between :mBegin and :mEnd "
+                          " order by %3, %1.inv_no, %2.auto ")
+        .arg(header, lines, dateKey);
+}
 
 Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
 {

@@ -22,6 +22,10 @@ enum class BuySaleSide
 // that the lines' nets add up to the document's. A start after the end gives no rows.
 Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate);
 
+// The statement BuySaleLines reads with, its range in :mBegin and :mEnd as date keys; the benchmark
+// runs it on the bare engine.
+QString BuySaleStatement(BuySaleSide side);
+
 // The buy/sell report: `kind` "0" purchases, "1" sales (fixed by its menu entry), `from`, `to`.
 const ReportDefinition& BuySaleReport();
 
