@@ -45,7 +45,7 @@ struct ReportGroup
     QStringList repeatedColumns;
     // Columns the summary style's footer prints, each after its caption, so that the summary reads
     // one line per group.
-    QStringList summaryColumns;
+    QStringList summaryColumns = {};
 };
 
 // Detailed prints every row; Summary prints only the group footers, and only the summed columns'

@@ -60,8 +60,9 @@ bool isDate(const QString& text)
     }
 }
 
-// The menu's value, else the parameter's initial value, else its first choice.
-QString FixedValue(const ReportParameter& parameter, const ReportValues& fixed)
+// A parameter the window shows no editor for: the menu's value, else the initial value, else the
+// first choice.
+QString ValueWithoutEditor(const ReportParameter& parameter, const ReportValues& fixed)
 {
     if (fixed.contains(parameter.name))
         return fixed.value(parameter.name);
@@ -168,7 +169,7 @@ bool ReportWindow::run()
     ReportValues values;
     for (const ReportParameter& parameter : definition_.parameters) {
         if (parameter.fixed) {
-            values.insert(parameter.name, FixedValue(parameter, fixed_));
+            values.insert(parameter.name, ValueWithoutEditor(parameter, fixed_));
             continue;
         }
         QWidget* editor = editors_.value(parameter.name);
@@ -233,7 +234,7 @@ void OpenReport(const ReportDefinition& definition, const std::function<void(QWi
         Connection connection;
         ReportValues values;
         for (const ReportParameter& parameter : definition.parameters)
-            values.insert(parameter.name, FixedValue(parameter, fixed));
+            values.insert(parameter.name, ValueWithoutEditor(parameter, fixed));
         output().deliver(LayOutReport(definition, definition.query(connection, values), {values}),
                          OutputMode::Preview, QString());
     } catch (const DbError& error) {
