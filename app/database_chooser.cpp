@@ -1,8 +1,8 @@
 #include "app/database_chooser.h"
 
 #include "app/data_folder_choice.h"
-#include "widgets/window_placement.h"
 #include "data/dialogs.h"
+#include "widgets/window_placement.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "app/login_window.h"
 
 #include "app/main_window.h"
-#include "data/process_state.h"
-#include "widgets/window_placement.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
+#include "data/process_state.h"
+#include "widgets/window_placement.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -291,6 +291,8 @@ void TMainWindow::OpenTradeWindow(int mode)
 void TMainWindow::OpenTradeReport(const QString& kind)
 {
     processState().TradeReportKind = kind;
+    OpenReport(*FindReport(QStringLiteral("Trbuy_sale")), [this](QWidget* w) { addChildWindow(w); },
+               {{QStringLiteral("kind"), processState().TradeReportKind}});
 }
 
 void TMainWindow::addChildWindow(QWidget* window)

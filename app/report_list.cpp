@@ -1,5 +1,6 @@
 #include "app/report_list.h"
 
+#include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 #include "trading/tax_reports.h"
 
@@ -8,10 +9,8 @@ namespace vt {
 const QList<const ReportDefinition*>& Reports()
 {
     static const QList<const ReportDefinition*> reports = {
-        &SupplierListReport(),
-        &CustomerListReport(),
-        &PurchaseTaxReport(),
-        &SalesTaxReport(),
+        &SupplierListReport(), &CustomerListReport(), &PurchaseTaxReport(),
+        &SalesTaxReport(),     &BuySaleReport(),
     };
     return reports;
 }

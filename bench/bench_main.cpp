@@ -6,6 +6,7 @@
 //   vt-bench quantities FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
+//   vt-bench report buysale FOLDER [--iterations N]
 #include "app/report_list.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -15,6 +16,7 @@
 #include "data/sql.h"
 #include "large_database.h"
 #include "raw_engine.h"
+#include "report_timings.h"
 #include "trading/vehicle_queries.h"
 #include "window_timings.h"
 
@@ -185,7 +187,7 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
                      .arg(table, raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
     qsizetype rawRows = 0;
     const double direct = microsecondsPerCall(iterations, [&](int) {
-        rawRows = raw->runReadingAll({vt::YearOf(month), vt::MonthOf(month), kind});
+        rawRows = raw->runAll({vt::YearOf(month), vt::MonthOf(month), kind});
     });
     std::printf("%s %s: %lld rows (raw %lld) of %lld documents%s\n", qPrintable(name), qPrintable(month),
                 static_cast<long long>(rows.size()), static_cast<long long>(rawRows),
@@ -203,8 +205,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("generate | numbering | quantities | window NAME"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("generate | numbering | quantities | window NAME | report buysale"));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("data folder"));
     const QCommandLineOption iterations(QStringLiteral("iterations"), QStringLiteral("calls timed"),
                                         QStringLiteral("N"), QStringLiteral("5000"));
@@ -235,7 +238,13 @@ int main(int argc, char** argv)
         }
     }
     if (args.size() == 3 && args.at(0) == QLatin1String("report")) {
+        NoDialogs dialogs;
+        vt::setDialogs(&dialogs);
         try {
+            if (args.at(1) == QLatin1String("buysale"))
+                return vt::bench::TimeBuySaleReport(
+                    vt::NormalisedDataFolder(args.at(2)),
+                    parser.isSet(iterations) ? parser.value(iterations).toInt() : 5);
             return taxReport(args.at(1), vt::NormalisedDataFolder(args.at(2)), parser.value(month),
                              parser.isSet(iterations) ? parser.value(iterations).toInt() : 50);
         } catch (const std::exception& error) {

@@ -41,14 +41,7 @@ public:
     }
     QString run(const QStringList& parameters) override
     {
-        sqlite3_reset(statement_);
-        std::vector<QByteArray> keep;
-        keep.reserve(size_t(parameters.size()));
-        for (int i = 0; i < parameters.size(); ++i) {
-            keep.push_back(parameters.at(i).toUtf8());
-            sqlite3_bind_text(statement_, i + 1, keep.back().constData(), int(keep.back().size()),
-                              SQLITE_STATIC);
-        }
+        const std::vector<QByteArray> keep = bind(parameters);
         QString first;
         int rc = sqlite3_step(statement_);
         if (rc == SQLITE_ROW)
@@ -60,29 +53,29 @@ public:
         sqlite3_reset(statement_);
         return first;
     }
-    qsizetype runReadingAll(const QStringList& parameters) override
+    qsizetype runAll(const QStringList& parameters) override
     {
-        sqlite3_reset(statement_);
-        std::vector<QByteArray> keep;
-        keep.reserve(size_t(parameters.size()));
-        for (int i = 0; i < parameters.size(); ++i) {
-            keep.push_back(parameters.at(i).toUtf8());
-            sqlite3_bind_text(statement_, i + 1, keep.back().constData(), int(keep.back().size()),
-                              SQLITE_STATIC);
-        }
+        const std::vector<QByteArray> keep = bind(parameters);
         qsizetype rows = 0;
-        QStringList values;
+        double numbers = 0;
+        qsizetype characters = 0;
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(statement_)) == SQLITE_ROW) {
-            values.clear();
-            for (int column = 0; column < sqlite3_column_count(statement_); ++column)
-                values.append(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement_, column))));
             ++rows;
+            for (int column = 0, count = sqlite3_column_count(statement_); column < count; ++column) {
+                if (sqlite3_column_type(statement_, column) == SQLITE_TEXT)
+                    characters += QString::fromUtf8(
+                                      reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
+                                      sqlite3_column_bytes(statement_, column))
+                                      .size();
+                else
+                    numbers += sqlite3_column_double(statement_, column);
+            }
         }
         if (rc != SQLITE_DONE)
             throw std::runtime_error(sqlite3_errmsg(db_));
         sqlite3_reset(statement_);
+        keepRead_ = numbers + double(characters);
         return rows;
     }
     QString placeholder(int index) const override { return QStringLiteral("?%1").arg(index); }
@@ -102,8 +95,24 @@ public:
     }
 
 private:
+    // The parameters as UTF-8, kept alive while the statement runs.
+    std::vector<QByteArray> bind(const QStringList& parameters)
+    {
+        sqlite3_reset(statement_);
+        std::vector<QByteArray> keep;
+        keep.reserve(size_t(parameters.size()));
+        for (int i = 0; i < parameters.size(); ++i) {
+            keep.push_back(parameters.at(i).toUtf8());
+            sqlite3_bind_text(statement_, i + 1, keep.back().constData(), int(keep.back().size()),
+                              SQLITE_STATIC);
+        }
+        return keep;
+    }
+
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
+    // What was read, so that reading it is not optimised away.
+    double keepRead_ = 0;
 };
 
 class RawPostgres : public RawEngine
@@ -140,44 +149,23 @@ public:
     }
     QString run(const QStringList& parameters) override
     {
-        std::vector<QByteArray> keep;
-        std::vector<const char*> values;
-        for (const QString& p : parameters)
-            keep.push_back(p.toUtf8());
-        for (const QByteArray& k : keep)
-            values.push_back(k.constData());
-        PGresult* result =
-            PQexecPrepared(pg_, "bench", int(values.size()), values.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-            PQclear(result);
-            throw std::runtime_error(PQerrorMessage(pg_));
-        }
+        PGresult* result = executed(parameters);
         const QString first = PQntuples(result) > 0 ? QString::fromUtf8(PQgetvalue(result, 0, 0)) : QString();
         PQclear(result);
         return first;
     }
-    qsizetype runReadingAll(const QStringList& parameters) override
+    qsizetype runAll(const QStringList& parameters) override
     {
-        std::vector<QByteArray> keep;
-        std::vector<const char*> values;
-        for (const QString& p : parameters)
-            keep.push_back(p.toUtf8());
-        for (const QByteArray& k : keep)
-            values.push_back(k.constData());
-        PGresult* result =
-            PQexecPrepared(pg_, "bench", int(values.size()), values.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-            PQclear(result);
-            throw std::runtime_error(PQerrorMessage(pg_));
-        }
+        PGresult* result = executed(parameters);
         const int rows = PQntuples(result);
-        QStringList texts;
-        for (int row = 0; row < rows; ++row) {
-            texts.clear();
-            for (int column = 0; column < PQnfields(result); ++column)
-                texts.append(QString::fromUtf8(PQgetvalue(result, row, column)));
-        }
+        qsizetype characters = 0;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0, count = PQnfields(result); column < count; ++column)
+                characters +=
+                    QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column))
+                        .size();
         PQclear(result);
+        keepRead_ = characters;
         return rows;
     }
     QString placeholder(int index) const override { return QStringLiteral("$%1").arg(index); }
@@ -213,7 +201,26 @@ public:
     }
 
 private:
+    PGresult* executed(const QStringList& parameters)
+    {
+        std::vector<QByteArray> keep;
+        std::vector<const char*> values;
+        for (const QString& p : parameters)
+            keep.push_back(p.toUtf8());
+        for (const QByteArray& k : keep)
+            values.push_back(k.constData());
+        PGresult* result =
+            PQexecPrepared(pg_, "bench", int(values.size()), values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            PQclear(result);
+            throw std::runtime_error(PQerrorMessage(pg_));
+        }
+        return result;
+    }
+
     PGconn* pg_ = nullptr;
+    // What was read, so that reading it is not optimised away.
+    qsizetype keepRead_ = 0;
 };
 
 } // namespace

@@ -19,9 +19,9 @@ public:
     virtual void prepare(const QString& sql) = 0;
     // Runs the prepared statement with these parameters and returns the first column of the first row.
     virtual QString run(const QStringList& parameters) = 0;
-    // Runs the prepared statement and reads every column of every row as text, as a report does;
-    // returns the number of rows.
-    virtual qsizetype runReadingAll(const QStringList& parameters) = 0;
+    // Runs the prepared statement and reads every column of every row, as a report does; returns
+    // how many rows there were.
+    virtual qsizetype runAll(const QStringList& parameters) = 0;
     virtual QString placeholder(int index) const = 0;
     // Loads many rows into one table as fast as the engine can take them.
     virtual void bulkInsert(const QString& table, const QStringList& columns,

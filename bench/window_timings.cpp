@@ -1,8 +1,8 @@
 #include "window_timings.h"
 
-#include "data/process_state.h"
 #include "data/connection.h"
 #include "data/connection_settings.h"
+#include "data/process_state.h"
 #include "raw_engine.h"
 #include "registers/party_registers.h"
 #include "trading/ref_project.h"

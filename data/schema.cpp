@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/sql.h"
+#include "data/tovifunc.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -91,6 +92,11 @@ TableDef tradeHeader(const QString& name)
              // digit; a statement must repeat these expressions as written to be served by it.
              {name + QStringLiteral("_period"),
               QStringLiteral("substr(inv_date, 7, 4), substr(inv_date, 4, 2), substr(inv_no, 5, 1), inv_no"),
+              false,
+              {}},
+             // Date ranges seek by the date key, and read a day's documents in number order.
+             {name + QStringLiteral("_date_key"),
+              DateKeyExpression(QStringLiteral("inv_date")) + QStringLiteral(", inv_no"),
               false,
               {}}}};
 }

@@ -360,6 +360,11 @@ QString DateKey(const QString& thaiDate)
     return thaiDate.mid(6, 4) + thaiDate.mid(3, 2) + thaiDate.mid(0, 2);
 }
 
+QString DateKeyExpression(const QString& column)
+{
+    return QStringLiteral("(substr(%1, 7, 4) || substr(%1, 4, 2) || substr(%1, 1, 2))").arg(column);
+}
+
 const QStringList& CreditTermCodes()
 {
     static const QStringList codes = QStringList{kCash} + dueDayCodes() + monthCodes(0, 6);

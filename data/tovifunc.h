@@ -44,6 +44,9 @@ QString MonthStartText(int month, int buddhistYear);
 QString MonthEndText(int month, int buddhistYear);
 // yyyymmdd of a Thai date text, so that text order is calendar order.
 QString DateKey(const QString& thaiDate);
+// The same key computed by the engine from a date text column. Queries filter by this exact text,
+// because the date-key indexes of the schema are built on it and the engines match it literally.
+QString DateKeyExpression(const QString& column);
 
 // Credit terms and warranty periods ----------------------------------------------------------
 

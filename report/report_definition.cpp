@@ -74,10 +74,10 @@ QString ReportSumText(const ReportDefinition& definition, qsizetype index, doubl
     return AmountText(sum);
 }
 
-qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column)
+qsizetype ColumnPosition(const GridColumns& columns, const QString& column)
 {
-    for (qsizetype i = 0; i < definition.columns.size(); ++i)
-        if (definition.columns.at(i).column == column)
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns.at(i).column == column)
             return i;
     return -1;
 }
@@ -85,6 +85,7 @@ qsizetype ColumnPosition(const ReportDefinition& definition, const QString& colu
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values)
 {
     ReportRun run;
+    run.values = values;
     run.rows = definition.query(connection, values);
     if (definition.heading)
         run.heading = definition.heading(connection);
@@ -113,6 +114,21 @@ QString ReportMonth(const QString& month, const QString& year)
     if (m.size() > 2 || !allDigits(m) || m.toInt() < 1 || m.toInt() > 12 || y.size() != 4 || !allDigits(y))
         return {};
     return QStringLiteral("%1/%2").arg(m.toInt(), 2, 10, QLatin1Char('0')).arg(y);
+}
+
+qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column)
+{
+    return ColumnPosition(definition.columns, column);
+}
+
+QString ReportTitle(const ReportDefinition& definition, const ReportValues& values)
+{
+    return definition.titleFor ? definition.titleFor(values) : definition.title;
+}
+
+const GridColumns& PrintedColumns(const ReportDefinition& definition)
+{
+    return definition.printedColumns ? *definition.printedColumns : definition.columns;
 }
 
 } // namespace vt

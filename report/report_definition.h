@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/grid_columns.h"
+#include "report/output.h"
 
 #include <QHash>
 #include <QMarginsF>
@@ -32,6 +33,8 @@ struct ReportParameter
     QStringList choices;
     // The value the window starts with (today's date, say); empty when not set.
     std::function<QString()> initial;
+    // Set by the menu that opens the window (OpenReport's `fixed`), so the window shows no editor.
+    bool fixed = false;
 };
 
 using ReportValues = QHash<QString, QString>;
@@ -43,6 +46,36 @@ struct ReportGroup
     QString caption;
     // Columns whose value the footer repeats from the group's last row (a document number, say).
     QStringList repeatedColumns;
+    // Columns the summary style's footer prints, each after its caption, so that the summary reads
+    // one line per group.
+    QStringList summaryColumns = {};
+};
+
+// Detailed prints every row; Summary prints only the group footers, and only the summed columns'
+// captions in the column header.
+enum class ReportStyle
+{
+    Detailed,
+    Summary
+};
+
+// A button of the report window that hands the laid-out rows to output.
+struct ReportButton
+{
+    // The button's object name.
+    QString name;
+    QString caption;
+    OutputMode mode = OutputMode::Preview;
+    ReportStyle style = ReportStyle::Detailed;
+};
+
+// A figure under the grid made from the sums of the summed columns, in their order.
+struct ReportTotal
+{
+    // The label's object name.
+    QString name;
+    QString caption;
+    std::function<double(const QList<double>& sums)> value;
 };
 
 // A report is this definition and nothing more: the window, the printed table and the totals all
@@ -53,11 +86,15 @@ struct ReportDefinition
     QString name;
     // The window's caption and the printed page header.
     QString title;
+    // When set, the title for the values the report runs with (a title naming a fixed parameter).
+    std::function<QString(const ReportValues& values)> titleFor;
     QList<ReportParameter> parameters;
     // Reads the rows, in the order they print.
     std::function<Rows(Connection& connection, const ReportValues& values)> query;
     // The grid's columns and the printed table's.
     GridColumns columns;
+    // The printed table's columns, when they differ from the grid's.
+    std::optional<GridColumns> printedColumns;
 
     // Columns summed in group footers, at the report's end, on page footers and under the grid.
     QStringList summed;
@@ -88,12 +125,39 @@ struct ReportDefinition
     std::function<QStringList(Connection& connection)> heading;
     // Once the report has run, a new choice in a parameter runs it again.
     bool rerunOnChange = false;
+    // The page header also carries the date and time of printing.
+    bool printedAt = false;
 
     QSizeF paper{215.9, 279.4};
     QMarginsF margins{10, 10, 10, 10};
     // The menu shows the print preview at once instead of a report window.
     bool straightToPreview = false;
+
+    QString runCaption = QStringLiteral("ประมวลผล");
+    QString closeCaption = QStringLiteral("เลิก");
+    QList<ReportButton> buttons = {
+        {QStringLiteral("previewButton"), QStringLiteral("แสดงก่อนพิมพ์"), OutputMode::Preview},
+        {QStringLiteral("printButton"), QStringLiteral("พิมพ์"), OutputMode::Print},
+    };
+    // The buttons show only while the result has rows, rather than being enabled after the first run.
+    bool buttonsNeedRows = false;
+    // Under the grid in place of the summed columns' sums, when set.
+    QList<ReportTotal> windowTotals;
 };
+
+// One printing of a report: the values it ran with, its style and the lines under its title.
+struct ReportPrint
+{
+    ReportValues values;
+    ReportStyle style = ReportStyle::Detailed;
+    QStringList heading = {};
+};
+
+// The definition's title for these values.
+QString ReportTitle(const ReportDefinition& definition, const ReportValues& values);
+
+// The columns the printed table shows.
+const GridColumns& PrintedColumns(const ReportDefinition& definition);
 
 // The sums of the definition's summed columns over `rows`, in the order they are listed.
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows);
@@ -105,8 +169,9 @@ QString ReportSumText(const ReportDefinition& definition, qsizetype index, doubl
 // What a report prints and exports beside its rows, read on the same connection as they are.
 struct ReportRun
 {
+    ReportValues values;
     Rows rows;
-    QStringList heading;
+    QStringList heading = {};
 };
 // Reads the rows and the heading for these values. Throws DbError.
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
@@ -126,7 +191,9 @@ inline QString YearOf(const QString& monthValue)
     return monthValue.section(QLatin1Char('/'), 1, 1);
 }
 
-// The position of `column` in the definition's column list, or -1.
+// The position of `column` in `columns`, or -1.
+qsizetype ColumnPosition(const GridColumns& columns, const QString& column);
+// The position of `column` in the definition's (grid) column list, or -1.
 qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column);
 
 } // namespace vt

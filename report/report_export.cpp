@@ -353,7 +353,8 @@ std::optional<QString> ExportReport(const ReportDefinition& definition, const Re
     case ExportFormat::Xlsx:
         return writeXlsx(definition, run.rows, path);
     case ExportFormat::Pdf:
-        return WritePdf(LayOutReport(definition, run.rows, run.heading), path);
+        return WritePdf(LayOutReport(definition, run.rows, {run.values, ReportStyle::Detailed, run.heading}),
+                        path);
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "report/table_report.h"
 
+#include "data/clock.h"
 #include "data/decimal_text.h"
+#include "data/tovifunc.h"
 #include "report/report_layout.h"
 
 #include <algorithm>
@@ -57,13 +59,16 @@ QList<Span> spansFor(const GridColumns& columns, double pageWidth)
 class TablePrinter
 {
 public:
-    TablePrinter(const ReportDefinition& definition, const Rows& rows, const QStringList& heading)
-        : d_(definition), rows_(rows), heading_(heading),
-          report_(printTitle(definition), definition.paper, definition.margins),
-          spans_(spansFor(definition.columns, report_.contentWidth()))
+    TablePrinter(const ReportDefinition& definition, const Rows& rows, const ReportPrint& print)
+        : d_(definition), rows_(rows), heading_(print.heading), columns_(PrintedColumns(definition)),
+          summary_(print.style == ReportStyle::Summary && definition.group),
+          title_(definition.printTitle.isEmpty() ? ReportTitle(definition, print.values)
+                                                 : definition.printTitle),
+          report_(title_, definition.paper, definition.margins),
+          spans_(spansFor(columns_, report_.contentWidth()))
     {
         for (const QString& summed : d_.summed)
-            summedAt_.append(ColumnPosition(d_, summed));
+            summedAt_.append(ColumnPosition(columns_, summed));
     }
 
     LaidOutDocument build()
@@ -77,23 +82,24 @@ public:
     }
 
 private:
-    static QString printTitle(const ReportDefinition& definition)
-    {
-        return definition.printTitle.isEmpty() ? definition.title : definition.printTitle;
-    }
-
     void cell(Band& band, qsizetype column, double y, const QString& text, bool bold = false)
     {
         const Span& span = spans_.at(column);
         band.text(span.x + kCellInset, y, span.width - 2 * kCellInset, kRowHeight, text,
-                  style(kTableFont, bold, d_.columns.at(column).alignment));
+                  style(kTableFont, bold, columns_.at(column).alignment));
     }
 
-    // A sums line: the caption in the first column that shows neither a sum nor a repeated value.
-    Band sumsLine(const QString& caption, const QList<double>& sums, qsizetype lastRowOfGroup = -1)
+    QString cellText(qsizetype column, qsizetype row) const
+    {
+        const GridColumn& shown = columns_.at(column);
+        return shown.text(shown.value(rows_, row, row));
+    }
+
+    // The sums in their columns, each with a line above it; `taken` marks those columns.
+    Band sumsBand(const QList<double>& sums, QList<bool>& taken)
     {
         Band band(kRowHeight + 1);
-        QList<bool> taken(d_.columns.size(), false);
+        taken = QList<bool>(columns_.size(), false);
         for (qsizetype i = 0; i < sums.size(); ++i) {
             const qsizetype at = summedAt_.at(i);
             if (at < 0)
@@ -102,13 +108,20 @@ private:
             taken[at] = true;
             band.line(spans_.at(at).x, 0.5, spans_.at(at).x + spans_.at(at).width, 0.5);
         }
+        return band;
+    }
+
+    // A sums line: the caption in the first column that shows neither a sum nor a repeated value.
+    Band sumsLine(const QString& caption, const QList<double>& sums, qsizetype lastRowOfGroup = -1)
+    {
+        QList<bool> taken;
+        Band band = sumsBand(sums, taken);
         if (lastRowOfGroup >= 0 && d_.group) {
             for (const QString& repeated : d_.group->repeatedColumns) {
-                const qsizetype at = ColumnPosition(d_, repeated);
+                const qsizetype at = ColumnPosition(columns_, repeated);
                 if (at < 0)
                     continue;
-                const GridColumn& column = d_.columns.at(at);
-                cell(band, at, 1, column.text(column.value(rows_, lastRowOfGroup, lastRowOfGroup)), true);
+                cell(band, at, 1, cellText(at, lastRowOfGroup), true);
                 taken[at] = true;
             }
         }
@@ -121,11 +134,42 @@ private:
         return band;
     }
 
+    // The summary's line for a group: from the left, each summary column's caption and value, then
+    // the group's caption, then the sums in their columns.
+    Band summaryLine(const QList<double>& sums, qsizetype lastRowOfGroup)
+    {
+        QList<bool> taken;
+        Band band = sumsBand(sums, taken);
+        double x = 0;
+        auto put = [&](const QString& text, int characters, bool bold) {
+            const double width = characters * kCharacterWidth + 2 * kCellInset;
+            band.text(x + kCellInset, 1, width - 2 * kCellInset, kRowHeight, text, style(kTableFont, bold));
+            x += width;
+        };
+        for (const QString& shown : d_.group->summaryColumns) {
+            const qsizetype at = ColumnPosition(columns_, shown);
+            if (at < 0)
+                continue;
+            const GridColumn& column = columns_.at(at);
+            put(column.caption, int(column.caption.size()), true);
+            put(cellText(at, lastRowOfGroup), column.width > 0 ? column.width : 12, false);
+        }
+        put(d_.group->caption, int(d_.group->caption.size()), true);
+        return band;
+    }
+
     void pageHeader()
     {
         Band& band = report_.pageHeader;
-        band.text(0, 0, report_.contentWidth(), 9, printTitle(d_),
+        band.text(0, 0, report_.contentWidth(), 9, title_,
                   style(14, true, Qt::AlignHCenter | Qt::AlignVCenter));
+        if (d_.printedAt) {
+            const QDateTime now = Clock::now();
+            constexpr double kStampWidth = 40;
+            band.text(report_.contentWidth() - kStampWidth, 0, kStampWidth, 9,
+                      ThaiDateText(now.date()) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm")),
+                      style(9, false, Qt::AlignRight | Qt::AlignVCenter));
+        }
         double y = 9;
         for (const QString& line : heading_) {
             band.text(0, y, report_.contentWidth(), kRowHeight, line, style(kTableFont, false));
@@ -145,11 +189,12 @@ private:
     {
         Band& band = report_.columnHeader;
         band.setHeight(kRowHeight + 2);
-        for (qsizetype column = 0; column < d_.columns.size(); ++column)
-            cell(band, column, 0,
-                 d_.columns.at(column).printCaption.isEmpty() ? d_.columns.at(column).caption
-                                                              : d_.columns.at(column).printCaption,
-                 true);
+        for (qsizetype column = 0; column < columns_.size(); ++column)
+            if (!summary_ || summedAt_.contains(column))
+                cell(band, column, 0,
+                     columns_.at(column).printCaption.isEmpty() ? columns_.at(column).caption
+                                                                : columns_.at(column).printCaption,
+                     true);
         band.line(0, 0, report_.contentWidth(), 0);
         band.line(0, kRowHeight + 1, report_.contentWidth(), kRowHeight + 1);
     }
@@ -158,15 +203,15 @@ private:
     {
         QList<double> groupSums(d_.summed.size(), 0.0);
         for (qsizetype row = 0; row < rows_.size(); ++row) {
-            Band band(kRowHeight);
-            for (qsizetype column = 0; column < d_.columns.size(); ++column) {
-                const GridColumn& shown = d_.columns.at(column);
-                cell(band, column, 0, shown.text(shown.value(rows_, row, row)));
-            }
             QList<double> amounts;
             for (const QString& summed : d_.summed)
                 amounts.append(rows_.number(row, summed));
-            report_.addDetail(band, amounts);
+            if (!summary_) {
+                Band band(kRowHeight);
+                for (qsizetype column = 0; column < columns_.size(); ++column)
+                    cell(band, column, 0, cellText(column, row));
+                report_.addDetail(band, amounts);
+            }
 
             if (!d_.group)
                 continue;
@@ -175,7 +220,11 @@ private:
             const bool groupEnds = row + 1 == rows_.size() || rows_.text(row + 1, d_.group->keyColumn) !=
                                                                   rows_.text(row, d_.group->keyColumn);
             if (groupEnds) {
-                report_.addDetail(sumsLine(d_.group->caption, groupSums, row));
+                // The summary's page totals come from its group lines, the only lines it prints.
+                if (summary_)
+                    report_.addDetail(summaryLine(groupSums, row), groupSums);
+                else
+                    report_.addDetail(sumsLine(d_.group->caption, groupSums, row));
                 groupSums.fill(0.0);
             }
         }
@@ -224,7 +273,10 @@ private:
 
     const ReportDefinition& d_;
     const Rows& rows_;
-    const QStringList& heading_;
+    const QStringList heading_;
+    const GridColumns& columns_;
+    const bool summary_;
+    const QString title_;
     ReportLayout report_;
     QList<Span> spans_;
     QList<qsizetype> summedAt_;
@@ -232,9 +284,9 @@ private:
 
 } // namespace
 
-LaidOutDocument LayOutReport(const ReportDefinition& definition, const Rows& rows, const QStringList& heading)
+LaidOutDocument LayOutReport(const ReportDefinition& definition, const Rows& rows, const ReportPrint& print)
 {
-    return TablePrinter(definition, rows, heading).build();
+    return TablePrinter(definition, rows, print).build();
 }
 
 } // namespace vt

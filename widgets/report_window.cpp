@@ -2,6 +2,7 @@
 
 #include "data/clock.h"
 #include "data/db_error.h"
+#include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "report/report_export.h"
 #include "report/table_report.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vt {
 
@@ -96,6 +98,17 @@ int sumWidth(const QWidget* label)
     return label->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99"));
 }
 
+// A parameter the window shows no editor for: the menu's value, else the initial value, else the
+// first choice.
+QString ValueWithoutEditor(const ReportParameter& parameter, const ReportValues& fixed)
+{
+    if (fixed.contains(parameter.name))
+        return fixed.value(parameter.name);
+    if (parameter.initial)
+        return parameter.initial();
+    return parameter.choices.value(0);
+}
+
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
     auto* pushButton = new QPushButton(text, parent);
@@ -105,47 +118,66 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
-    : ChildWindow(parent), definition_(definition), model_(new GridModel(definition.columns, this)),
-      grid_(new QTableView(this))
+ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, ReportValues fixed)
+    : ChildWindow(parent), definition_(definition), fixed_(std::move(fixed)),
+      model_(new GridModel(definition.columns, this)), grid_(new QTableView(this))
 {
-    setWindowTitle(definition.title);
+    setWindowTitle(ReportTitle(definition, fixed_));
     setObjectName(definition.name);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    if (!definition.parameters.isEmpty()) {
+    if (hasChoices()) {
         auto* form = new QFormLayout;
         for (const ReportParameter& parameter : definition.parameters) {
+            if (parameter.fixed)
+                continue;
             QWidget* editor = editorFor(parameter, this);
             editors_.insert(parameter.name, editor);
             form->addRow(parameter.caption, editor);
         }
         top->addLayout(form);
-        QPushButton* runButton = button(QStringLiteral("ประมวลผล"), "runButton", this);
+        QPushButton* runButton = button(definition.runCaption, "runButton", this);
         connect(runButton, &QPushButton::clicked, this, [this] { runCommand([this] { run(); }); });
         top->addWidget(runButton, 0, Qt::AlignBottom);
         if (definition.rerunOnChange)
             rerunOnChange();
     }
     top->addStretch();
-    preview_ = button(QStringLiteral("แสดงก่อนพิมพ์"), "previewButton", this);
-    print_ = button(QStringLiteral("พิมพ์"), "printButton", this);
-    export_ = button(QStringLiteral("ส่งออก"), "exportButton", this);
-    QPushButton* closeButton = button(QStringLiteral("เลิก"), "closeButton", this);
-    for (QPushButton* each : {preview_, print_, export_, closeButton})
-        top->addWidget(each, 0, Qt::AlignBottom);
+    for (const ReportButton& output : definition.buttons) {
+        QPushButton* pushButton = button(output.caption, "", this);
+        pushButton->setObjectName(output.name);
+        connect(pushButton, &QPushButton::clicked, this, [this, output] { deliver(output); });
+        top->addWidget(pushButton, 0, Qt::AlignBottom);
+        outputButtons_.append(pushButton);
+    }
+    QPushButton* exportButton = button(QStringLiteral("ส่งออก"), "exportButton", this);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportRows(); });
+    top->addWidget(exportButton, 0, Qt::AlignBottom);
+    outputButtons_.append(exportButton);
+    QPushButton* closeButton = button(definition.closeCaption, "closeButton", this);
+    top->addWidget(closeButton, 0, Qt::AlignBottom);
     layout->addLayout(top);
-    connect(preview_, &QPushButton::clicked, this, [this] { deliver(OutputMode::Preview); });
-    connect(print_, &QPushButton::clicked, this, [this] { deliver(OutputMode::Print); });
-    connect(export_, &QPushButton::clicked, this, [this] { exportRows(); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     SetUpGrid(*grid_, *model_, GridSorting::ByHeader);
     grid_->setObjectName(QStringLiteral("grid"));
     layout->addWidget(grid_, 1);
 
-    if (!definition.summed.isEmpty()) {
+    if (!definition.windowTotals.isEmpty()) {
+        auto* totalsRow = new QHBoxLayout;
+        totalsRow->addStretch();
+        for (const ReportTotal& total : definition.windowTotals) {
+            auto* label = new QLabel(this);
+            label->setObjectName(total.name);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setMinimumWidth(sumWidth(label));
+            totalsRow->addWidget(new QLabel(total.caption, this));
+            totalsRow->addWidget(label);
+            sums_.append(label);
+        }
+        layout->addLayout(totalsRow);
+    } else if (!definition.summed.isEmpty()) {
         auto* sumsRow = new QHBoxLayout;
         sumsRow->addStretch();
         sumsRow->addWidget(new QLabel(definition.endCaption, this));
@@ -169,16 +201,20 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent)
         }
         layout->addLayout(sumsRow);
     }
-    preview_->setEnabled(false);
-    print_->setEnabled(false);
-    export_->setEnabled(false);
+    showOutputButtons();
     resize(900, 560);
+}
+
+bool ReportWindow::hasChoices() const
+{
+    return std::any_of(definition_.parameters.cbegin(), definition_.parameters.cend(),
+                       [](const ReportParameter& parameter) { return !parameter.fixed; });
 }
 
 void ReportWindow::firstActivation()
 {
     // Without parameters there is nothing to choose first.
-    if (definition_.parameters.isEmpty())
+    if (!hasChoices())
         runCommand([this] { run(); });
 }
 
@@ -186,6 +222,10 @@ bool ReportWindow::run()
 {
     ReportValues values;
     for (const ReportParameter& parameter : definition_.parameters) {
+        if (parameter.fixed) {
+            values.insert(parameter.name, ValueWithoutEditor(parameter, fixed_));
+            continue;
+        }
         QWidget* editor = editors_.value(parameter.name);
         const QString text = editorText(parameter, editor);
         if (!IsReportValue(parameter, text)) {
@@ -198,12 +238,22 @@ bool ReportWindow::run()
         values.insert(parameter.name, text);
     }
     run_ = RunReport(definition_, connection(), values);
+    values_ = values;
     model_->setRows(run_.rows);
     hasRun_ = true;
-    for (QPushButton* each : {preview_, print_, export_})
-        each->setEnabled(true);
+    showOutputButtons();
     showSums();
     return true;
+}
+
+void ReportWindow::showOutputButtons()
+{
+    for (QPushButton* output : std::as_const(outputButtons_)) {
+        if (definition_.buttonsNeedRows)
+            output->setVisible(!run_.rows.isEmpty());
+        else
+            output->setEnabled(hasRun_);
+    }
 }
 
 void ReportWindow::rerunOnChange()
@@ -243,22 +293,29 @@ void ReportWindow::exportRows()
 void ReportWindow::showSums()
 {
     const QList<double> sums = ReportSums(definition_, run_.rows);
+    if (!definition_.windowTotals.isEmpty()) {
+        for (qsizetype i = 0; i < sums_.size(); ++i)
+            sums_.at(i)->setText(AmountText(definition_.windowTotals.at(i).value(sums)));
+        return;
+    }
     for (qsizetype i = 0; i < sums_.size(); ++i)
         sums_.at(i)->setText(ReportSumText(definition_, i, sums.at(i)));
     if (grandTotal_)
         grandTotal_->setText(ReportSumText(definition_, -1, ReportGrandTotal(definition_, sums)));
 }
 
-void ReportWindow::deliver(OutputMode mode)
+void ReportWindow::deliver(const ReportButton& button)
 {
     if (hasRun_)
-        output().deliver(LayOutReport(definition_, run_.rows, run_.heading), mode, QString());
+        output().deliver(LayOutReport(definition_, run_.rows, {values_, button.style, run_.heading}),
+                         button.mode, QString());
 }
 
-void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow)
+void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow,
+                const ReportValues& fixed)
 {
     if (!definition.straightToPreview) {
-        showWindow(new ReportWindow(definition));
+        showWindow(new ReportWindow(definition, nullptr, fixed));
         return;
     }
     try {
@@ -266,9 +323,10 @@ void OpenReport(const ReportDefinition& definition, const std::function<void(QWi
         Connection connection;
         ReportValues values;
         for (const ReportParameter& parameter : definition.parameters)
-            values.insert(parameter.name, parameter.initial ? parameter.initial() : QString());
+            values.insert(parameter.name, ValueWithoutEditor(parameter, fixed));
         const ReportRun run = RunReport(definition, connection, values);
-        output().deliver(LayOutReport(definition, run.rows, run.heading), OutputMode::Preview, QString());
+        output().deliver(LayOutReport(definition, run.rows, {values, ReportStyle::Detailed, run.heading}),
+                         OutputMode::Preview, QString());
     } catch (const DbError& error) {
         dialogs().error(error.engineText());
     }

@@ -21,7 +21,9 @@ class ReportWindow : public ChildWindow
     Q_OBJECT
 
 public:
-    explicit ReportWindow(const ReportDefinition& definition, QWidget* parent = nullptr);
+    // `fixed` holds the values of the definition's fixed parameters, chosen by the menu.
+    explicit ReportWindow(const ReportDefinition& definition, QWidget* parent = nullptr,
+                          ReportValues fixed = {});
 
     GridModel& model() const { return *model_; }
 
@@ -32,27 +34,31 @@ private:
     // Reads the rows again for the parameters as they stand; false when a parameter is refused.
     bool run();
     void rerunOnChange();
-    void deliver(OutputMode mode);
+    void deliver(const ReportButton& button);
     // Writes the rows shown to a CSV, XLSX or PDF file the user names.
     void exportRows();
     void showSums();
+    void showOutputButtons();
+    // Whether the window shows any parameter to choose before running.
+    bool hasChoices() const;
 
     const ReportDefinition& definition_;
+    const ReportValues fixed_;
     QHash<QString, QWidget*> editors_;
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QList<QLabel*> sums_;
     QLabel* grandTotal_ = nullptr;
-    QPushButton* preview_ = nullptr;
-    QPushButton* print_ = nullptr;
-    QPushButton* export_ = nullptr;
+    QList<QPushButton*> outputButtons_;
     ReportRun run_;
+    ReportValues values_;
     bool hasRun_ = false;
 };
 
 // Opens a report the way its definition says: the print preview at once, or a report window
-// given to `showWindow`.
-void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow);
+// given to `showWindow`. `fixed` holds the values of its fixed parameters.
+void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow,
+                const ReportValues& fixed = {});
 
 inline const QString kReportDateRefused = QStringLiteral("วันที่ไม่ถูกต้อง กรุณาป้อนเป็น วว/ดด/ปปปป : ");
 inline const QString kReportMonthRefused =

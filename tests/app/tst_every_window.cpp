@@ -63,6 +63,12 @@ const QList<Listed>& everyWindow()
         {"ReportWindow",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Trep_cust"))); },
          "closeButton"},
+        {"Trbuy_sale",
+         [](TMainWindow&) {
+             return new ReportWindow(*FindReport(QStringLiteral("Trbuy_sale")), nullptr,
+                                     {{QStringLiteral("kind"), QStringLiteral("1")}});
+         },
+         "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
     };

@@ -5,9 +5,9 @@
 #include "data/decimal_text.h"
 #include "data/sql.h"
 #include "report/report_export.h"
-#include "support/grid_reading.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 #include "trading/tax_reports.h"
 #include "widgets/report_window.h"
 
@@ -291,11 +291,17 @@ private Q_SLOTS:
                     QVERIFY2(run.exitCode == 0, qPrintable(what + u": "_s + run.errors));
                 }
 
-                ReportWindow window(*definition);
+                // Parameters the menu fixes have no editor; the window is given them as the menu gives them.
+                ReportValues fixed;
+                for (const ReportParameter& parameter : definition->parameters)
+                    if (parameter.fixed)
+                        fixed.insert(parameter.name, values.value(parameter.name));
+                ReportWindow window(*definition, nullptr, fixed);
                 window.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&window));
                 for (const ReportParameter& parameter : definition->parameters)
-                    setEditor(window, parameter, values.value(parameter.name));
+                    if (!parameter.fixed)
+                        setEditor(window, parameter, values.value(parameter.name));
                 if (!definition->parameters.isEmpty())
                     QTest::mouseClick(window.findChild<QPushButton*>(u"runButton"_s), Qt::LeftButton);
                 QVERIFY2(dialogs.texts().isEmpty(), qPrintable(what + dialogs.texts().join(u'|')));
@@ -330,11 +336,19 @@ private Q_SLOTS:
                 if (totalsRows > 0) {
                     const QStringList& totals = csv.at(rows + 1);
                     QCOMPARE(totals.value(totals.indexOf(definition->endCaption)), definition->endCaption);
-                    for (const QString& summed : definition->summed) {
-                        const QString shown = window.findChild<QLabel*>(u"sum_"_s + summed)->text();
-                        QCOMPARE(numberOf(totals.value(ColumnPosition(*definition, summed))),
-                                 numberOf(shown));
-                    }
+                    QList<double> sums;
+                    for (const QString& summed : definition->summed)
+                        sums.append(numberOf(totals.value(ColumnPosition(*definition, summed))));
+                    // The window shows either the sums themselves or figures made from them.
+                    for (const ReportTotal& total : definition->windowTotals)
+                        QCOMPARE(numberOf(window.findChild<QLabel*>(total.name)->text()),
+                                 numberOf(AmountText(total.value(sums))));
+                    if (definition->windowTotals.isEmpty())
+                        for (qsizetype i = 0; i < sums.size(); ++i)
+                            QCOMPARE(
+                                numberOf(
+                                    window.findChild<QLabel*>(u"sum_"_s + definition->summed.at(i))->text()),
+                                sums.at(i));
                 }
                 if (totalsRows > 1) {
                     const QStringList& grand = csv.at(rows + 2);

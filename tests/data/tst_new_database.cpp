@@ -44,6 +44,33 @@ private Q_SLOTS:
         }
     }
 
+    // A database made before an index was added to the schema gets it at the next start, once.
+    void missingIndexesAreAdded_data() { test::addEngineRows(); }
+    void missingIndexesAreAdded()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        const QStringList added = {QStringLiteral("invoice_date_key"), QStringLiteral("order0_date_key")};
+        for (const QString& index : added)
+            Sql::run(connection, QStringLiteral("drop index ") + index);
+        Sql::insert(connection, QStringLiteral("invoice"),
+                    {{QStringLiteral("inv_no"), QStringLiteral("IV001000001")},
+                     {QStringLiteral("inv_date"), QStringLiteral("01/02/2567")}});
+
+        QCOMPARE(AddMissingIndexes(connection), 2);
+        const QString catalogue = connection.engine() == Engine::SQLite
+                                      ? QStringLiteral("select name from sqlite_master where type = 'index'")
+                                      : QStringLiteral("select indexname as name from pg_indexes");
+        const Rows indexes = Sql(connection).add(catalogue).open();
+        QStringList names;
+        for (qsizetype row = 0; row < indexes.size(); ++row)
+            names.append(indexes.text(row, QStringLiteral("name")));
+        for (const QString& index : added)
+            QVERIFY2(names.contains(index), qPrintable(names.join(QLatin1Char(' '))));
+        QCOMPARE(AddMissingIndexes(connection), 0);
+    }
+
     void startingRows_data() { test::addEngineRows(); }
 
     void startingRows()

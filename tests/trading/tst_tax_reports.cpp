@@ -8,8 +8,8 @@
 #include "data/sql.h"
 #include "report/preview_window.h"
 #include "report/table_report.h"
+#include "support/window_driving.h"
 #include "support/captured_output.h"
-#include "support/grid_reading.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/tax_reports.h"
@@ -269,7 +269,7 @@ private Q_SLOTS:
                          1000.0 * i, 70.0 * i});
         const ReportDefinition& definition = PurchaseTaxReport();
         const ReportRun run = RunReport(definition, connection, {{u"month"_s, u"06/2567"_s}});
-        const LaidOutDocument document = LayOutReport(definition, run.rows, run.heading);
+        const LaidOutDocument document = LayOutReport(definition, run.rows, {run.values, ReportStyle::Detailed, run.heading});
         QVERIFY(document.pages.size() >= 2);
         // 1000 × (1 + … + 75) and 70 × the same.
         const QStringList footer{u"รวม"_s, u"2,850,000.00"_s, u"199,500.00"_s,

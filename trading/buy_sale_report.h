@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/report_definition.h"
+
+namespace vt {
+
+class Connection;
+
+enum class BuySaleSide
+{
+    Purchases,
+    Sales
+};
+
+// The purchase or sale lines of the documents dated from `fromDate` to `toDate` (Thai date texts,
+// both days included), ordered by date, document number and line. Each row carries its document's
+// number, date and discount, the line's code, name, quantity, discount percent, amount and VAT
+// rate, and three amounts: total_price before VAT, total_rate_vat the VAT and total_vat the net.
+// The VAT kinds take them from the line amount by the company's current TYPE_VAT (empty for a
+// TYPE_VAT that names no option); the kinds without VAT share their document's discount over
+// their lines in proportion to the line amounts, the last line taking what rounding leaves, so
+// that the lines' nets add up to the document's. A start after the end gives no rows.
+Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate);
+
+// The statement BuySaleLines reads with, its range in :mBegin and :mEnd as date keys; the benchmark
+// runs it on the bare engine.
+QString BuySaleStatement(BuySaleSide side);
+
+// The buy/sell report: `kind` "0" purchases, "1" sales (fixed by its menu entry), `from`, `to`.
+const ReportDefinition& BuySaleReport();
+
+} // namespace vt
