@@ -57,4 +57,8 @@ QStringList SchemaStatements(Engine engine);
 // Creates every table and index in one transaction; throws DbError.
 void CreateSchema(Connection& connection);
 
+// Gives a database made by an earlier version the tables it lacks, in one transaction. An empty
+// database (one without the settings tables, about to be made) is left alone: false. Throws DbError.
+bool AddMissingTables(Connection& connection);
+
 } // namespace vt
