@@ -3,11 +3,11 @@
 #include "data/schema.h"
 
 #include <QAtomicInt>
-#include <QMutex>
-#include <QSet>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSysInfo>
 
@@ -188,8 +188,8 @@ void Connection::open()
         db.close();
         throw;
     }
-    addMissingTablesOnce(*this,
-                         QStringLiteral("%1:%2/%3").arg(target->host).arg(target->port).arg(target->database));
+    addMissingTablesOnce(
+        *this, QStringLiteral("%1:%2/%3").arg(target->host).arg(target->port).arg(target->database));
 }
 
 } // namespace vt

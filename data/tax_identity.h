@@ -65,8 +65,8 @@ inline const QString kTaxIdCaption = QStringLiteral("เลขประจำต
 inline const QString kBranchCaption = QStringLiteral("สำนักงานใหญ่ / สาขาที่");
 inline const QString kHeadOffice = QStringLiteral("สำนักงานใหญ่");
 inline const QString kBranch = QStringLiteral("สาขาที่");
-inline const QString kBadTaxId = QStringLiteral(
-    "ข้อมูล เลขประจำตัวผู้เสียภาษี ไม่ถูกต้อง ... ต้องเป็นตัวเลข 13 หลัก และหลักสุดท้ายต้องตรงกับเลขตรวจสอบ");
+inline const QString kBadTaxId =
+    QStringLiteral("ข้อมูล เลขประจำตัวผู้เสียภาษี ไม่ถูกต้อง ... ต้องเป็นตัวเลข 13 หลัก และหลักสุดท้ายต้องตรงกับเลขตรวจสอบ");
 inline const QString kBadBranch =
     QStringLiteral("ข้อมูล สาขาที่ ไม่ถูกต้อง ... ต้องเป็นตัวเลข 5 หลัก ตั้งแต่ 00001 (สำนักงานใหญ่ให้เลือก สำนักงานใหญ่)");
 } // namespace tax_identity_texts

@@ -155,7 +155,8 @@ void RegisterWindow::buildForm(QWidget* page)
         grid->addWidget(tax_.taxId, row++, 1, Qt::AlignLeft);
         grid->addWidget(new QLabel(tax_identity_texts::kBranchCaption, form_), row, 0);
         grid->addWidget(tax_.branch, row++, 1);
-        for (QWidget* widget : {static_cast<QWidget*>(tax_.taxId), static_cast<QWidget*>(tax_.branch->numberField())}) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(tax_.taxId), static_cast<QWidget*>(tax_.branch->numberField())}) {
             widget->installEventFilter(this);
             enterOrder_.append(widget);
         }
@@ -285,7 +286,8 @@ void RegisterWindow::showTaxIdentity()
     if (!tax_.taxId)
         return;
     TaxIdentity identity;
-    runCommand([&] { identity = PartyTaxIdentity(connection(), config_.table, list_.text(config_.keyColumn)); });
+    runCommand(
+        [&] { identity = PartyTaxIdentity(connection(), config_.table, list_.text(config_.keyColumn)); });
     tax_.show(identity);
 }
 

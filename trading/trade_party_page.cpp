@@ -297,8 +297,16 @@ void TradePartyPage::checkNewCode()
 
 PartyFields TradePartyPage::fields() const
 {
-    return {code_->text(),     name_->text(),  address1_->text(), address2_->text(),      province_->text(),
-            postcode_->text(), phone_->text(), fax_->text(),      credit_->currentText(), grade_->text(),
+    return {code_->text(),
+            name_->text(),
+            address1_->text(),
+            address2_->text(),
+            province_->text(),
+            postcode_->text(),
+            phone_->text(),
+            fax_->text(),
+            credit_->currentText(),
+            grade_->text(),
             TaxIdentityFromInput(tax_.input())};
 }
 

@@ -106,7 +106,11 @@ private Q_SLOTS:
         QCOMPARE(OptionValue(company, QStringLiteral("view1")), QStringLiteral("0"));
         QCOMPARE(OptionValue(company, QStringLiteral("line6")), QStringLiteral("0")); // empty reads as "0"
 
-        QCOMPARE(Sql(connection).add(u"select branch from company_tax where of_no = :k"_s).bind(u"k"_s, rowKey).open().text(0, u"branch"_s),
+        QCOMPARE(Sql(connection)
+                     .add(u"select branch from company_tax where of_no = :k"_s)
+                     .bind(u"k"_s, rowKey)
+                     .open()
+                     .text(0, u"branch"_s),
                  kHeadOfficeBranch);
 
         const Rows scale = Sql(connection).add(QStringLiteral("select * from scale")).open();
@@ -159,8 +163,9 @@ private Q_SLOTS:
         const CompanySettings company = ReadCompanySettings(connection);
         QCOMPARE(company.taxSystem, TaxSystem::ValueAdded);
         QVERIFY(IsValidTaxId(company.taxId));
-        const Rows sales =
-            Sql(connection).add(u"select inv_no, inv_type, cust_no, tax from invoice order by inv_no"_s).open();
+        const Rows sales = Sql(connection)
+                               .add(u"select inv_no, inv_type, cust_no, tax from invoice order by inv_no"_s)
+                               .open();
         QStringList kinds;
         for (qsizetype row = 0; row < sales.size(); ++row)
             kinds.append(sales.text(row, u"inv_type"_s) + u':' + sales.text(row, u"cust_no"_s));
