@@ -302,8 +302,8 @@ private:
         // rest, so nothing else on the page moves.
         double addressBottom = y + boxHeight - 1;
         if (const QString buyer = d_.buyer.documentLine(); !buyer.isEmpty()) {
-            addressBottom -= 5;
-            value(band, 27, addressBottom, split - 30, buyer, kLeft, 9);
+            addressBottom -= 4.5;
+            band.text(27, addressBottom, split - 30, 4.5, buyer, {9, false, kLeft, true});
         }
         band.text(27, row, split - 30, addressBottom - row, address, {9.5, false, kTopLeft, true});
 

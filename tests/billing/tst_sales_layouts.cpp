@@ -114,14 +114,20 @@ const PageItem* itemContaining(const LaidOutPage& page, const QString& text)
     return nullptr;
 }
 
-// Drawn whole: at a readable size the (wrapped) text fits its field.
-void checkDrawnWhole(QImage& image, double dotsPerMm, const PageItem& item)
+// Drawn whole: at a readable size the wrapped text fits its field (a one-line field in width; its
+// line may stand a little taller than the field).
+void checkDrawnWhole(QImage& image, double dotsPerMm, const PageItem& item, double smallest = 7,
+                     bool oneLine = false)
 {
     const QRectF field(item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm);
     const QFont font = TextItemFont(item, field, &image);
-    QVERIFY2(font.pointSizeF() >= 7, qPrintable(QString::number(font.pointSizeF()) + u' ' + item.text));
+    QVERIFY2(font.pointSizeF() >= smallest,
+             qPrintable(QString::number(font.pointSizeF()) + u' ' + item.text));
     const QRectF needed = QFontMetricsF(font, &image).boundingRect(field, TextItemFlags(item), item.text);
-    QVERIFY2(field.adjusted(0, 0, 0.5, 0.5).contains(needed), qPrintable(item.text));
+    if (oneLine)
+        QVERIFY2(needed.width() <= field.width() + 0.5, qPrintable(item.text));
+    else
+        QVERIFY2(field.adjusted(0, 0, 0.5, 0.5).contains(needed), qPrintable(item.text));
 }
 
 // Inside a box, clear of every other text.
@@ -446,9 +452,11 @@ private Q_SLOTS:
         checkBoxedAndClear(companyBuyer, *address);
         const double dotsPerMm = 300 / 25.4;
         QImage image = RenderPageImage(document, 0, dotsPerMm);
-        checkDrawnWhole(image, dotsPerMm, *buyerLine);
-        checkDrawnWhole(image, dotsPerMm, *address);
-        checkDrawnWhole(image, dotsPerMm, *companyBuyer.find(seller));
+        checkDrawnWhole(image, dotsPerMm, *buyerLine, 7, true);
+        checkDrawnWhole(image, dotsPerMm, *companyBuyer.find(seller), 7, true);
+        // The short form's small box gives the buyer's line from the address: a very long address
+        // is set a little smaller there.
+        checkDrawnWhole(image, dotsPerMm, *address, layout == SalesLayout::DO9s ? 6.5 : 7);
         if (qEnvironmentVariableIsSet("VT_KEEP_PAGES"))
             image.save(QDir(qEnvironmentVariable("VT_KEEP_PAGES"))
                            .filePath(SalesLayoutName(layout) + QStringLiteral("-tax-%1.png").arg(copy)));

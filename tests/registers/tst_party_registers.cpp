@@ -461,12 +461,12 @@ private Q_SLOTS:
         const TaxIdentity saved{QStringLiteral("0105564083210"), QStringLiteral("00002")};
         QCOMPARE(kept(QStringLiteral("00010")), saved);
         QVERIFY(kept(QStringLiteral("00001")).isEmpty());
-        QCOMPARE(shownCode(w), QStringLiteral("00010"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00010"));
         QCOMPARE(lineEdit(w, QStringLiteral("branchNumber"))->text(), QStringLiteral("00002"));
 
         // Each party shows its own.
         click(w, QStringLiteral("firstButton"));
-        QCOMPARE(shownCode(w), QStringLiteral("00002"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00002"));
         QCOMPARE(lineEdit(w, QStringLiteral("tax_id"))->text(), other.taxId);
         QVERIFY(qobject_cast<QAbstractButton*>(control(w, QStringLiteral("headOffice")))->isChecked());
 
@@ -485,9 +485,10 @@ private Q_SLOTS:
     void noTaxIdentityForDriversOrStaff()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
-        for (RegisterWindow* window :
-             {static_cast<RegisterWindow*>(new TRef_Driver), new TRef_Car_Man, new TRef_Sale}) {
-            const std::unique_ptr<RegisterWindow> owned(window);
+        for (const Factory& factory :
+             {Factory([] { return new TRef_Driver; }), Factory([] { return new TRef_Car_Man; }),
+              Factory([] { return new TRef_Sale; })}) {
+            const std::unique_ptr<RegisterWindow> window(factory());
             QVERIFY(!window->findChild<QWidget*>(QStringLiteral("tax_id")));
         }
     }
