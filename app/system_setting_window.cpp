@@ -225,8 +225,14 @@ void TSystemSetting::buildControls()
 
     auto* top = new QHBoxLayout;
     auto [company, companyForm] = formBox();
-    for (const FieldDef& def : kCompanyFields)
+    for (const FieldDef& def : kCompanyFields) {
         addField(companyForm, def);
+        // The branch stands beside the tax number, as the tax invoices print them.
+        if (def.text == &S::taxId) {
+            branch_ = new TaxBranchField(this);
+            companyForm->addRow(tax_identity_texts::kBranchCaption, branch_);
+        }
+    }
     top->addWidget(company, 3);
     auto [prefixes, prefixForm] = formBox();
     for (const FieldDef& def : kPrefixFields)
@@ -340,6 +346,7 @@ void TSystemSetting::showTexts()
         field->setText(def.margin ? QString::number(settings_.*def.margin) : settings_.*def.text);
         field->setCursorPosition(0);
     });
+    branch_->setBranch(settings_.branch);
 }
 
 void TSystemSetting::setOptionGroups()
@@ -359,6 +366,7 @@ void TSystemSetting::setEditMode(bool editing)
     forEachField([&](const FieldDef& def) {
         fields_.value(QString::fromUtf8(def.name))->setReadOnly(def.editModeOnly && !editing);
     });
+    branch_->setEditable(editing);
 }
 
 void TSystemSetting::Edit()
@@ -400,12 +408,20 @@ QString TSystemSetting::checkInput(CompanySettings& edited) const
         if (!ok || !std::isfinite(value))
             return texts::kMarginNotNumber.arg(QString::fromUtf8(def.label), text(def));
     }
+    // The seller's number and branch print on every tax invoice; a wrong one makes them worthless.
+    const TaxIdentityInput tax{fields_.value(QStringLiteral("of_taxid"))->text(), branch_->headOfficeChosen(),
+                               branch_->typedNumber()};
+    if (const auto refusal = CheckTaxIdentity(tax))
+        return refusal->message;
     forEachField([&](const FieldDef& def) {
         if (def.margin)
             edited.*def.margin = text(def).toDouble();
         else
             edited.*def.text = text(def);
     });
+    const TaxIdentity identity = TaxIdentityFromInput(tax);
+    edited.taxId = identity.taxId;
+    edited.branch = identity.branch;
     for (const OptionDef& def : optionDefs())
         def.choose(edited, std::max(0, groups_.value(QString::fromUtf8(def.name))->checkedId()));
     edited.email.clear(); // written empty on every save

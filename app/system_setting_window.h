@@ -3,6 +3,7 @@
 #include "data/company_settings.h"
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
+#include "widgets/tax_identity_fields.h"
 
 #include <QHash>
 
@@ -49,6 +50,7 @@ private:
 
     QHash<QString, QLineEdit*> fields_;
     QHash<QString, QButtonGroup*> groups_;
+    TaxBranchField* branch_ = nullptr;
     QLabel* logo_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/sql.h"
+#include "registers/party_tax.h"
 #include "trading/trade_arithmetic.h"
 
 namespace vt {
@@ -26,8 +27,11 @@ SalesDocument LoadSalesDocument(Connection& connection, const QString& number)
             .add(QStringLiteral("select * from customer where Cust_No =:mCust_No "))
             .bind(QStringLiteral("mCust_No"), document.header.value(QStringLiteral("cust_no")).toString())
             .open();
-    if (!customer.isEmpty())
+    if (!customer.isEmpty()) {
         document.customer = customer.at(0);
+        document.buyer = PartyTaxIdentity(connection, QStringLiteral("customer"),
+                                          document.customer.value(QStringLiteral("cust_no")).toString());
+    }
     document.company = ReadCompanySettings(connection);
     return document;
 }

@@ -17,6 +17,7 @@ struct SalesDocument
     QSqlRecord header; // empty when the number has no header row
     QList<QSqlRecord> lines;
     QSqlRecord customer;
+    TaxIdentity buyer; // the customer's tax number and branch, empty for a private buyer
     CompanySettings company;
     QString dataFolder;
 };

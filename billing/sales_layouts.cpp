@@ -234,10 +234,9 @@ private:
         band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5, false, kLeft, true});
         band.text(x, 11.5, width_ - x - titleWidth, 5,
                   companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5, false, kLeft, true});
-        const QString taxId = d_.company.taxId.trimmed();
-        if (!taxId.isEmpty())
-            band.text(x, 16, width_ - x - titleWidth, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษี  ") + taxId,
-                      {8.5});
+        // The seller's head office or branch beside its number, as a full tax invoice must show.
+        if (const QString seller = d_.company.taxIdentity().documentLine(); !seller.isEmpty())
+            band.text(x, 16, width_ - x - titleWidth, 5, seller, {8.5, false, kLeft, true});
         band.text(width_ - titleWidth, 0, titleWidth, 8, thaiTitle, {14, true, kRight});
         if (!t_.thaiTitleOnly)
             band.text(width_ - titleWidth, 8, titleWidth, 6, englishTitle, {10, true, kRight});
@@ -299,7 +298,14 @@ private:
             address = customerParts(c, {"cust_add1", "cust_add2", "cust_add4", "cust_zip"}) +
                       (phone ? phoneParts(c, false) : QString());
         }
-        band.text(27, row, split - 30, y + boxHeight - row - 1, address, {9.5, false, kTopLeft, true});
+        // A registered buyer's number and branch take the box's last line; the address keeps the
+        // rest, so nothing else on the page moves.
+        double addressBottom = y + boxHeight - 1;
+        if (const QString buyer = d_.buyer.documentLine(); !buyer.isEmpty()) {
+            addressBottom -= 4.5;
+            band.text(27, addressBottom, split - 30, 4.5, buyer, {9, false, kLeft, true});
+        }
+        band.text(27, row, split - 30, addressBottom - row, address, {9.5, false, kTopLeft, true});
 
         const double captionWidth = t_.english ? 32 : 26;
         for (qsizetype i = 0; i < entries.size(); ++i) {

@@ -185,6 +185,12 @@ CompanySettings ReadCompanySettings(Connection& connection)
             if (c.table == table)
                 c.read(settings, rows.value(0, c.column));
     }
+    const Rows branch = Sql(connection)
+                            .add(QStringLiteral(" select branch from company_tax where of_no =:of_no "))
+                            .bind(QStringLiteral("of_no"), settings.rowKey)
+                            .open();
+    if (!branch.isEmpty() && !branch.text(0, QStringLiteral("branch")).isEmpty())
+        settings.branch = branch.text(0, QStringLiteral("branch"));
     return settings;
 }
 
@@ -204,6 +210,11 @@ void WriteCompanySettings(Connection& connection, const CompanySettings& setting
         if (touched != 1)
             throw DbError(DbErrorKind::Other, QStringLiteral("ไม่พบข้อมูลระบบในตาราง %1").arg(name));
     }
+    const ColumnValues key{{QStringLiteral("of_no"), settings.rowKey}};
+    DeleteStatement(connection, QStringLiteral("company_tax"), key).exec();
+    InsertStatement(connection, QStringLiteral("company_tax"),
+                    key + ColumnValues{{QStringLiteral("branch"), settings.branch}})
+        .exec();
     transaction.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/tax_identity.h"
+
 #include <QString>
 #include <optional>
 
@@ -63,6 +65,9 @@ struct CompanySettings
     QString postcode;
     QString address5;
     QString taxId;
+    // Kept in company_tax beside the fixed settings rows: "00000" the head office, else the branch
+    // number the company issues its tax invoices from.
+    QString branch = kHeadOfficeBranch;
     QString phone;
     QString fax;
     QString email;
@@ -115,6 +120,8 @@ struct CompanySettings
     double repairSheetMarginTop = 0;
     double repairSheetMarginLeft = 0;
 
+    TaxIdentity taxIdentity() const { return {taxId.trimmed(), branch}; }
+
     // The prefix kept in the named settings table and column, for the document tables that name
     // their prefix that way. Empty for a column that holds no prefix.
     QString prefixIn(const QString& table, const QString& column) const;
@@ -131,7 +138,7 @@ CompanySettings ReadCompanySettings(Connection& connection);
 
 // Writes the columns the settings window edits, in one transaction: one update per table, each
 // keyed by `rowKey` and required to touch exactly that one row, so a row under another key
-// leaves all three as they were. Throws DbError.
+// leaves all three as they were; and the company's branch under the same key. Throws DbError.
 void WriteCompanySettings(Connection& connection, const CompanySettings& settings);
 
 } // namespace vt

@@ -1,9 +1,13 @@
 #include "data/connection.h"
 
+#include "data/schema.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSysInfo>
 
@@ -22,6 +26,42 @@ void runSetup(QSqlDatabase& db, Engine engine, const QString& statement)
     QSqlQuery query(db);
     if (!query.exec(statement))
         throw DbError::fromSql(engine, query.lastError());
+}
+
+// The databases already given the program's tables in this process: each is checked at its first
+// opening, and again after a failed attempt.
+struct UpToDate
+{
+    QMutex mutex;
+    QSet<QString> databases;
+};
+
+UpToDate& upToDate()
+{
+    static UpToDate instance;
+    return instance;
+}
+
+void addMissingTablesOnce(Connection& connection, const QString& database)
+{
+    UpToDate& known = upToDate();
+    {
+        const QMutexLocker lock(&known.mutex);
+        if (known.databases.contains(database))
+            return;
+    }
+    bool ours = false;
+    try {
+        ours = AddMissingTables(connection);
+    } catch (const DbError&) {
+        connection.close();
+        throw;
+    }
+    // An empty database is looked at again once it has been made.
+    if (!ours)
+        return;
+    const QMutexLocker lock(&known.mutex);
+    known.databases.insert(database);
 }
 
 } // namespace
@@ -119,6 +159,7 @@ void Connection::open()
             db.close();
             throw;
         }
+        addMissingTablesOnce(*this, settings_.DatabaseFile);
         return;
     }
 
@@ -147,6 +188,8 @@ void Connection::open()
         db.close();
         throw;
     }
+    addMissingTablesOnce(
+        *this, QStringLiteral("%1:%2/%3").arg(target->host).arg(target->port).arg(target->database));
 }
 
 } // namespace vt

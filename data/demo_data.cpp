@@ -5,6 +5,7 @@
 #include "data/console_dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "trading/trade_documents.h"
 
 #include <QDir>
@@ -48,6 +49,16 @@ const Party kCustomers[] = {
     {"00005", "ห้างหุ้นส่วนจำกัด ชลบุรีออโต้", "199 ถนนสุขุมวิท", "ตำบลบางปลาสร้อย อำเภอเมือง", "ชลบุรี", "20000",
      "038-274-111", "15 ว."},
 };
+
+// Buyers of the VAT sales made after the company registered for VAT: a company buying through
+// one of its branches, which needs its number and branch on the tax invoice, and a private person.
+const Party kVatCustomers[] = {
+    {"00006", "บริษัท ลาดพร้าวลิสซิ่ง จำกัด", "1500 ถนนลาดพร้าว", "แขวงวังทองหลาง เขตวังทองหลาง", "กรุงเทพมหานคร",
+     "10310", "02-530-7700", "30 ว."},
+    {"00007", "คุณมานพ สุขใจ", "33/5 หมู่ 4 ถนนบางกรวย-ไทรน้อย", "ตำบลบางรักพัฒนา อำเภอบางบัวทอง", "นนทบุรี", "11110",
+     "081-909-3344", "สด"},
+};
+const TaxIdentity kCompanyBuyer{QStringLiteral("0105564083210"), QStringLiteral("00002")};
 
 const Party kSuppliers[] = {
     {"00001", "บริษัท ไทยรถมือสอง จำกัด", "300 ถนนวิภาวดีรังสิต", "แขวงจอมพล เขตจตุจักร", "กรุงเทพมหานคร", "10900",
@@ -133,9 +144,9 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
                          const Vehicle& vehicle, double price)
 {
     const TradeTables tables = VehicleTradeTables(kind);
-    const TradeDocumentSetup setup{
-        kind, tables, ReadCompanySettings(connection).prefixIn(tables.prefixTable, tables.prefixColumn),
-        QStringLiteral("0")};
+    const CompanySettings settings = ReadCompanySettings(connection);
+    const TradeDocumentSetup setup{kind, tables, settings.prefixIn(tables.prefixTable, tables.prefixColumn),
+                                   OptionCode(settings.vatType)};
     TradeHeader header;
     header.date = ThaiDateText(date);
     header.creditTerm = QString::fromUtf8(party.credit);
@@ -251,7 +262,7 @@ void InsertDemoData(Connection& connection)
         .bind(QStringLiteral("add2"), QStringLiteral("แขวงสามเสนใน เขตพญาไท"))
         .bind(QStringLiteral("add4"), QStringLiteral("กรุงเทพมหานคร"))
         .bind(QStringLiteral("zip"), QStringLiteral("10400"))
-        .bind(QStringLiteral("taxid"), QStringLiteral("0105559012345"))
+        .bind(QStringLiteral("taxid"), QStringLiteral("0105559012342"))
         .bind(QStringLiteral("tel"), QStringLiteral("02-123-4567"))
         .bind(QStringLiteral("fax"), QStringLiteral("02-123-4568"))
         .exec();
@@ -339,6 +350,17 @@ void InsertDemoData(Connection& connection)
     for (int i = 0; i < 3; ++i)
         insertTradeDocument(connection, TradeKind::SaleFlat, today.addDays(-20 + 7 * i), kCustomers[i],
                             kVehicles[i], kVehicles[i].sellPrice);
+
+    // Since then the company is VAT-registered: the sales above stay flat-rate documents, and the
+    // next two are tax invoices.
+    Sql(connection).add(QStringLiteral(" update velmosys set have_vat = '1' ")).exec();
+    for (const Party& party : kVatCustomers)
+        insertParty(connection, QStringLiteral("customer"), party);
+    WritePartyTaxIdentity(connection, QStringLiteral("customer"), QString::fromUtf8(kVatCustomers[0].code),
+                          std::nullopt, kCompanyBuyer);
+    for (int i = 0; i < 2; ++i)
+        insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i), kVatCustomers[i],
+                            kVehicles[3 + i], kVehicles[3 + i].sellPrice);
 }
 
 } // namespace vt

@@ -5,6 +5,7 @@
 #include "data/password_hash.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/tax_identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,9 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
                        {QStringLiteral("remark1"), QStringLiteral("รับประกันงานซ่อม 30 วัน")},
                        {QStringLiteral("prn_top"), 10.0},
                        {QStringLiteral("prn_left"), 10.0}});
+    // Tax invoices are issued from the head office until the settings say otherwise.
+    Sql::insert(connection, QStringLiteral("company_tax"),
+                Values{{QStringLiteral("of_no"), rowKey}, {QStringLiteral("branch"), kHeadOfficeBranch}});
     Sql::insert(connection, QStringLiteral("scale"),
                 Values{{QStringLiteral("scale1"), 1.0},
                        {QStringLiteral("scale2"), 5.0},

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 namespace vt {
 
@@ -79,6 +80,13 @@ TableDef party(const QString& name)
             columns(kPartyColumns),
             {{name + QStringLiteral("_code"), QStringLiteral("cust_no"), true, {}},
              {name + QStringLiteral("_name"), QStringLiteral("cust_name"), false, {}}}};
+}
+
+TableDef partyTax(const QString& name)
+{
+    return {name,
+            columns(QStringLiteral("cust_no:t5 tax_id:t13 branch:t5")),
+            {{name + QStringLiteral("_code"), QStringLiteral("cust_no"), true, {}}}};
 }
 
 TableDef tradeHeader(const QString& name)
@@ -271,6 +279,15 @@ QList<TableDef> buildSchema()
                                 "cust_name:t80 due_date:t10 f_money:s m_price:f m_date:t10 f_cheque:s "
                                 "c_price:f c_date:t10 bank:t40 branch:t40 che_no:t7 che_ok:s")),
          {{QStringLiteral("pbill_bill"), QStringLiteral("p_bill"), false, {}}}});
+
+    // Our own additions beside the fixed tables, which other programs read by their layout: the
+    // head office or branch the company issues its tax invoices from, and the tax number and head
+    // office or branch of customers and suppliers, keyed by the party's code.
+    tables.append({QStringLiteral("company_tax"),
+                   columns(QStringLiteral("of_no:t5 branch:t5")),
+                   {{QStringLiteral("company_tax_key"), QStringLiteral("of_no"), true, {}}}});
+    tables.append(partyTax(QStringLiteral("customer_tax")));
+    tables.append(partyTax(QStringLiteral("supply_tax")));
     return tables;
 }
 
@@ -310,6 +327,53 @@ QString columnDdl(const ColumnDef& column, Engine engine)
     return {};
 }
 
+QString indexStatement(const TableDef& table, const IndexDef& index, bool ifNotExists)
+{
+    QString statement = QStringLiteral("create %1index %2%3 on %4 (%5)")
+                            .arg(index.unique ? QStringLiteral("unique ") : QString(),
+                                 ifNotExists ? QStringLiteral("if not exists ") : QString(), index.name,
+                                 table.name, index.columns);
+    if (!index.where.isEmpty())
+        statement += QStringLiteral(" where ") + index.where;
+    return statement;
+}
+
+QStringList tableStatements(const TableDef& table, Engine engine)
+{
+    QStringList statements;
+    QStringList parts;
+    for (const ColumnDef& column : table.columns)
+        parts.append(columnDdl(column, engine));
+    statements.append(
+        QStringLiteral("create table %1 (\n  %2\n)").arg(table.name, parts.join(QStringLiteral(",\n  "))));
+    for (const IndexDef& index : table.indexes)
+        statements.append(indexStatement(table, index, false));
+    return statements;
+}
+
+// The schema's tables the database lacks; nullopt when it is not one of ours (no settings table:
+// an empty database about to be made).
+std::optional<QList<const TableDef*>> missingTables(Connection& connection)
+{
+    const Rows rows =
+        Sql(connection)
+            .add(connection.engine() == Engine::SQLite
+                     ? QStringLiteral(" select name from sqlite_master where type = 'table' ")
+                     : QStringLiteral(" select table_name as name from information_schema.tables "
+                                      " where table_schema = current_schema() "))
+            .open();
+    QSet<QString> present;
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        present.insert(rows.text(row, QStringLiteral("name")).toLower());
+    if (!present.contains(QStringLiteral("velmosys")))
+        return std::nullopt;
+    QList<const TableDef*> missing;
+    for (const TableDef& table : SchemaTables())
+        if (!present.contains(table.name))
+            missing.append(&table);
+    return missing;
+}
+
 } // namespace
 
 const ColumnDef* TableDef::column(const QString& columnName) const
@@ -334,33 +398,11 @@ const TableDef* SchemaTable(const QString& tableName)
     return nullptr;
 }
 
-namespace {
-
-QString indexStatement(const TableDef& table, const IndexDef& index, bool ifNotExists)
-{
-    QString statement = QStringLiteral("create %1index %2%3 on %4 (%5)")
-                            .arg(index.unique ? QStringLiteral("unique ") : QString(),
-                                 ifNotExists ? QStringLiteral("if not exists ") : QString(), index.name,
-                                 table.name, index.columns);
-    if (!index.where.isEmpty())
-        statement += QStringLiteral(" where ") + index.where;
-    return statement;
-}
-
-} // namespace
-
 QStringList SchemaStatements(Engine engine)
 {
     QStringList statements;
-    for (const TableDef& table : SchemaTables()) {
-        QStringList parts;
-        for (const ColumnDef& column : table.columns)
-            parts.append(columnDdl(column, engine));
-        statements.append(QStringLiteral("create table %1 (\n  %2\n)")
-                              .arg(table.name, parts.join(QStringLiteral(",\n  "))));
-        for (const IndexDef& index : table.indexes)
-            statements.append(indexStatement(table, index, false));
-    }
+    for (const TableDef& table : SchemaTables())
+        statements += tableStatements(table, engine);
     return statements;
 }
 
@@ -394,6 +436,25 @@ int AddMissingIndexes(Connection& connection)
         Sql::run(connection, statement);
     transaction.commit();
     return int(missing.size());
+}
+
+bool AddMissingTables(Connection& connection)
+{
+    const auto missing = missingTables(connection);
+    if (!missing)
+        return false;
+    if (missing->isEmpty())
+        return true;
+    Transaction transaction(connection);
+    // Two workstations starting at once: the second finds the tables made (SQLite's write lock
+    // already keeps it waiting).
+    if (connection.engine() == Engine::PostgreSQL)
+        Sql::run(connection, QStringLiteral("select pg_advisory_xact_lock(7305001)"));
+    for (const TableDef* table : missingTables(connection).value_or(QList<const TableDef*>()))
+        for (const QString& statement : tableStatements(*table, connection.engine()))
+            Sql::run(connection, statement);
+    transaction.commit();
+    return true;
 }
 
 } // namespace vt

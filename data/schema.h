@@ -61,4 +61,8 @@ void CreateSchema(Connection& connection);
 // how many it made; a database that has them all is only read. Throws DbError.
 int AddMissingIndexes(Connection& connection);
 
+// Gives a database made by an earlier version the tables it lacks, in one transaction. An empty
+// database (one without the settings tables, about to be made) is left alone: false. Throws DbError.
+bool AddMissingTables(Connection& connection);
+
 } // namespace vt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/table_statements.h"
+#include "data/tax_identity.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ struct PartyFields
     QString fax;
     QString creditTerm;
     QString grade;
+    // Kept beside the party row (registers/party_tax.h), customers and suppliers only.
+    TaxIdentity tax;
 };
 
 // The party's columns and values, in the order they are written; the hidden discount is always 0.

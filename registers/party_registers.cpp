@@ -1,6 +1,7 @@
 #include "registers/party_registers.h"
 
 #include "registers/party_columns.h"
+#include "registers/party_tax.h"
 
 namespace vt {
 
@@ -53,10 +54,12 @@ RegisterConfig partyRegister(const QString& caption, const QString& page, const 
                                   text(QStringLiteral("cust_add1")), text(QStringLiteral("cust_add2")),
                                   text(QStringLiteral("cust_add4")), text(QStringLiteral("cust_zip")),
                                   text(QStringLiteral("cust_tel")), text(QStringLiteral("cust_fax")),
-                                  text(QStringLiteral("cust_cre")), text(QStringLiteral("cust_group"))});
+                                  text(QStringLiteral("cust_cre")), text(QStringLiteral("cust_group")),
+                                  TaxIdentity()});
     };
     config.afterAdd = RegisterConfig::AfterAdd::SavedRecord;
     config.enterFromLast = RegisterConfig::EnterFromLast::ToSave;
+    config.taxIdentity = !PartyTaxTable(table).isEmpty();
     return config;
 }
 

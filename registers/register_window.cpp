@@ -4,6 +4,7 @@
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "registers/register_texts.h"
 #include "widgets/buttons.h"
 #include "widgets/grid_model.h"
@@ -148,6 +149,18 @@ void RegisterWindow::buildForm(QWidget* page)
         grid->addLayout(fieldRow, row, 1);
         ++row;
     }
+    if (config_.taxIdentity) {
+        tax_ = TaxIdentityFields::create(form_);
+        grid->addWidget(new QLabel(tax_identity_texts::kTaxIdCaption, form_), row, 0);
+        grid->addWidget(tax_.taxId, row++, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel(tax_identity_texts::kBranchCaption, form_), row, 0);
+        grid->addWidget(tax_.branch, row++, 1);
+        for (QWidget* widget :
+             {static_cast<QWidget*>(tax_.taxId), static_cast<QWidget*>(tax_.branch->numberField())}) {
+            widget->installEventFilter(this);
+            enterOrder_.append(widget);
+        }
+    }
     grid->setRowStretch(row, 1);
 }
 
@@ -236,6 +249,8 @@ void RegisterWindow::setMode(EditMode mode)
         else
             widget->setEnabled(!browse); // a drop-down cannot be read-only
     }
+    if (tax_.taxId)
+        tax_.setEditable(!browse);
 }
 
 void RegisterWindow::firstActivation()
@@ -263,6 +278,17 @@ void RegisterWindow::showCurrent()
 {
     for (const RegisterField& field : config_.fields)
         setFieldText(field.column, list_.text(field.column));
+    showTaxIdentity();
+}
+
+void RegisterWindow::showTaxIdentity()
+{
+    if (!tax_.taxId)
+        return;
+    TaxIdentity identity;
+    runCommand(
+        [&] { identity = PartyTaxIdentity(connection(), config_.table, list_.text(config_.keyColumn)); });
+    tax_.show(identity);
 }
 
 void RegisterWindow::add()
@@ -270,6 +296,8 @@ void RegisterWindow::add()
     setMode(EditMode::Add);
     for (const RegisterField& field : config_.fields)
         setFieldText(field.column, field.addDefault);
+    if (tax_.taxId)
+        tax_.show({});
     codeField()->setFocus();
 }
 
@@ -321,15 +349,23 @@ bool RegisterWindow::write()
             }
         }
     }
-    if (mode() == EditMode::Add) {
+    // The party row and its tax identity together, or neither.
+    Transaction transaction(connection());
+    const bool adding = mode() == EditMode::Add;
+    if (adding) {
         InsertStatement(connection(), config_.table, values).exec();
-        return true;
+    } else {
+        // An edit that finds no record under the remembered code lost its record to another user.
+        const ColumnValues key{{config_.keyColumn, editedCode_}};
+        Sql update = UpdateStatement(connection(), config_.table, values, key);
+        Sql stillThere = SelectByKey(connection(), config_.table, key);
+        ExecOptimistic(update, stillThere);
     }
-    // An edit that finds no record under the remembered code lost its record to another user.
-    const ColumnValues key{{config_.keyColumn, editedCode_}};
-    Sql update = UpdateStatement(connection(), config_.table, values, key);
-    Sql stillThere = SelectByKey(connection(), config_.table, key);
-    ExecOptimistic(update, stillThere);
+    if (tax_.taxId)
+        WritePartyTaxIdentity(connection(), config_.table, fieldText(config_.keyColumn),
+                              adding ? std::nullopt : std::optional<QString>(editedCode_),
+                              TaxIdentityFromInput(tax_.input()));
+    transaction.commit();
     return true;
 }
 
@@ -346,6 +382,13 @@ void RegisterWindow::save()
             !CreditTermCodes().contains(fieldText(field.column))) {
             dialogs().information(texts::kBadCredit);
             fields_.value(field.column)->setFocus();
+            return;
+        }
+    }
+    if (tax_.taxId) {
+        if (const auto refusal = CheckTaxIdentity(tax_.input())) {
+            dialogs().information(refusal->message);
+            tax_.field(refusal->field)->setFocus();
             return;
         }
     }
@@ -387,11 +430,17 @@ void RegisterWindow::remove()
     if (!dialogs().question(texts::kDeleteQuestion))
         return;
     runCommand([this] {
-        Sql(connection())
-            .add(QStringLiteral(" delete from %1 ").arg(config_.table))
-            .add(QStringLiteral(" where %1 =:p%1 ").arg(config_.keyColumn))
-            .bind(QStringLiteral("p") + config_.keyColumn, codeField()->text())
-            .exec();
+        {
+            Transaction transaction(connection());
+            Sql(connection())
+                .add(QStringLiteral(" delete from %1 ").arg(config_.table))
+                .add(QStringLiteral(" where %1 =:p%1 ").arg(config_.keyColumn))
+                .bind(QStringLiteral("p") + config_.keyColumn, codeField()->text())
+                .exec();
+            if (tax_.taxId)
+                DeletePartyTaxIdentity(connection(), config_.table, codeField()->text());
+            transaction.commit();
+        }
         reload();
         list_.last();
         showCurrent();

@@ -4,6 +4,7 @@
 #include "registers/record_list.h"
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
+#include "widgets/tax_identity_fields.h"
 
 #include <QHash>
 #include <QVariant>
@@ -64,6 +65,9 @@ struct RegisterConfig
     std::function<ColumnValues(const std::function<QString(const QString&)>& text)> columnValues;
     AfterAdd afterAdd = AfterAdd::SavedRecord;
     EnterFromLast enterFromLast = EnterFromLast::ToSave;
+    // The form ends with the party's tax number and head office or branch, kept in the table
+    // beside the register's own (registers/party_tax.h) and saved in the same transaction.
+    bool taxIdentity = false;
 };
 
 // A register of people: one record at a time in a form, stepped through, searched by code or
@@ -88,6 +92,7 @@ private:
     void setMode(EditMode mode);
     void reload();
     void showCurrent();
+    void showTaxIdentity();
     void fillSearchGrid();
 
     void add();
@@ -114,6 +119,7 @@ private:
     bool checkingCode_ = false;
 
     QHash<QString, QWidget*> fields_;
+    TaxIdentityFields tax_; // empty unless the register keeps tax identities
     QList<QWidget*> enterOrder_;
     RecordToolbar* toolbar_ = nullptr;
     QPushButton* searchButton_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/lock_conflicts.h"
 #include "data/sql.h"
+#include "registers/party_tax.h"
 
 namespace vt {
 
@@ -65,14 +66,17 @@ void SaveParty(Connection& connection, const QString& table, const PartyFields& 
                const std::optional<QString>& originalCode)
 {
     const ColumnValues values = PartyColumnValues(party);
+    Transaction transaction(connection);
     if (!originalCode) {
         InsertStatement(connection, partyTable(table), values).exec();
-        return;
+    } else {
+        const ColumnValues key{{QStringLiteral("cust_no"), *originalCode}};
+        Sql update = UpdateStatement(connection, partyTable(table), values, key);
+        Sql stillThere = SelectByKey(connection, table, key);
+        ExecOptimistic(update, stillThere);
     }
-    const ColumnValues key{{QStringLiteral("cust_no"), *originalCode}};
-    Sql update = UpdateStatement(connection, partyTable(table), values, key);
-    Sql stillThere = SelectByKey(connection, table, key);
-    ExecOptimistic(update, stillThere);
+    WritePartyTaxIdentity(connection, table, party.code, originalCode, party.tax);
+    transaction.commit();
 }
 
 } // namespace vt

@@ -23,8 +23,8 @@ std::optional<QSqlRecord> FindPartyByNamePrefix(Connection& connection, const QS
 Rows PartyList(Connection& connection, const QString& table);
 bool PartyCodeTaken(Connection& connection, const QString& table, const QString& code);
 
-// Inserts a new party, or updates the one whose code was `originalCode`. The discount column is
-// always written 0. Throws DbError.
+// Inserts a new party, or updates the one whose code was `originalCode`, with its tax identity, in
+// one transaction. The discount column is always written 0. Throws DbError.
 void SaveParty(Connection& connection, const QString& table, const PartyFields& party,
                const std::optional<QString>& originalCode);
 

@@ -3,6 +3,7 @@
 #include "data/dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "trading/party_records.h"
 #include "trading/trade_texts.h"
 #include "widgets/child_window.h"
@@ -81,10 +82,18 @@ TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(pa
                 [next] { next->setFocus(); });
     }
     connect(fax_, &QLineEdit::returnPressed, credit_, [this] { credit_->setFocus(); });
-    connect(grade_, &QLineEdit::returnPressed, save_, [this] {
+    connect(grade_, &QLineEdit::returnPressed, tax_.taxId, [this] { tax_.taxId->setFocus(); });
+    const auto toSave = [this] {
         if (mode_ != EditMode::Normal)
             save_->setFocus();
+    };
+    connect(tax_.taxId, &QLineEdit::returnPressed, this, [this, toSave] {
+        if (tax_.branch->numberField()->isEnabled())
+            tax_.branch->numberField()->setFocus();
+        else
+            toSave();
     });
+    connect(tax_.branch->numberField(), &QLineEdit::returnPressed, this, toSave);
     setMode(EditMode::Normal);
 }
 
@@ -118,6 +127,7 @@ void TradePartyPage::buildFields()
     credit_->addItems(CreditTermCodes());
     credit_->lineEdit()->setMaxLength(6);
     grade_ = partyField(this, "pageGrade", 1);
+    tax_ = TaxIdentityFields::create(this);
 
     use_ = pageButton(this, QStringLiteral("ใช้ข้อมูลนี้"), "useParty");
     back_ = pageButton(this, QStringLiteral("ยกเลิก"), "partyBack");
@@ -150,6 +160,8 @@ void TradePartyPage::buildFields()
     addRow(QStringLiteral("โทร. / Fax"), fax_);
     addRow(QStringLiteral("การชำระเงิน"), credit_);
     addRow(QStringLiteral("เกรด"), grade_);
+    addRow(tax_identity_texts::kTaxIdCaption, tax_.taxId);
+    addRow(tax_identity_texts::kBranchCaption, tax_.branch);
     form->setRowStretch(row, 1);
     auto* editButtons = new QHBoxLayout;
     for (QPushButton* b : {add_, edit_, abandon_, save_})
@@ -230,6 +242,7 @@ void TradePartyPage::showParty(const std::optional<QSqlRecord>& party)
     fax_->setText(text("cust_fax"));
     credit_->setEditText(text("cust_cre"));
     grade_->setText(text("cust_group"));
+    tax_.show(party ? PartyTaxIdentity(owner_.connection(), table_, text("cust_no")) : TaxIdentity());
 }
 
 void TradePartyPage::useParty()
@@ -258,6 +271,7 @@ void TradePartyPage::setMode(EditMode mode)
         edit->setReadOnly(!editing);
     code_->setReadOnly(mode != EditMode::Add);
     credit_->setEnabled(editing);
+    tax_.setEditable(editing);
     add_->setEnabled(!editing);
     edit_->setEnabled(!editing);
     abandon_->setEnabled(editing);
@@ -283,8 +297,17 @@ void TradePartyPage::checkNewCode()
 
 PartyFields TradePartyPage::fields() const
 {
-    return {code_->text(),     name_->text(),  address1_->text(), address2_->text(),      province_->text(),
-            postcode_->text(), phone_->text(), fax_->text(),      credit_->currentText(), grade_->text()};
+    return {code_->text(),
+            name_->text(),
+            address1_->text(),
+            address2_->text(),
+            province_->text(),
+            postcode_->text(),
+            phone_->text(),
+            fax_->text(),
+            credit_->currentText(),
+            grade_->text(),
+            TaxIdentityFromInput(tax_.input())};
 }
 
 void TradePartyPage::save()
@@ -298,6 +321,11 @@ void TradePartyPage::save()
     if (!CreditTermCodes().contains(party.creditTerm)) {
         dialogs().information(texts::kPartyBadCredit);
         credit_->setFocus();
+        return;
+    }
+    if (const auto refusal = CheckTaxIdentity(tax_.input())) {
+        dialogs().information(refusal->message);
+        tax_.field(refusal->field)->setFocus();
         return;
     }
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/mode_lamp.h"
+#include "widgets/tax_identity_fields.h"
 
 #include <QSqlRecord>
 #include <QWidget>
@@ -70,6 +71,7 @@ private:
     QLineEdit* fax_;
     QComboBox* credit_;
     QLineEdit* grade_;
+    TaxIdentityFields tax_;
     QPushButton* use_;
     QPushButton* back_;
     QPushButton* add_;

@@ -178,6 +178,7 @@ private Q_SLOTS:
             {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},
             {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},
             {"vehicle-registry.png", [](TMainWindow&) { return new TRef_Project; }},
+            {"customer-register.png", [](TMainWindow&) { return new TRef_Customer; }},
         };
         for (const auto& [file, make] : shots) {
             TMainWindow main;

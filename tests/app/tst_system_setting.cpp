@@ -111,6 +111,9 @@ private Q_SLOTS:
         choose(option(window, "type_vat", QStringLiteral("Inc VAT")));
         choose(option(window, "logo", QStringLiteral("มีโลโก้")));
         choose(option(window, "view1_trade", QStringLiteral("พิมพ์เลย")));
+        type(window, "of_taxid", QStringLiteral("0105559012342"));
+        click(window, "branchChosen");
+        type(window, "branchNumber", QStringLiteral("00001"));
         click(window, "save");
         QCOMPARE(dialogs.texts(), QStringList());
         QCOMPARE(window->mode(), EditMode::Normal);
@@ -127,6 +130,10 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("prn_top")).toDouble(), 2.5);
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_email")), QString());
         QCOMPARE(value(QStringLiteral("rent_sys"), QStringLiteral("head1")), QStringLiteral("สัญญาเช่ารถยนต์"));
+        QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_taxid")),
+                 QStringLiteral("0105559012342"));
+        QCOMPARE(value(QStringLiteral("company_tax"), QStringLiteral("branch")), QStringLiteral("00001"));
+        QVERIFY(!test::enabled(window, QStringLiteral("branchChosen")));
 
         click(window, "close");
         QTRY_VERIFY(!window);
@@ -137,6 +144,8 @@ private Q_SLOTS:
         QCOMPARE(chosen(window, "logo"), QStringLiteral("มีโลโก้"));
         QCOMPARE(field(window, "prn_top")->text(), QStringLiteral("2.5"));
         QCOMPARE(field(window, "of_name")->text(), QStringLiteral("บริษัท วันทา คาร์ จำกัด"));
+        QVERIFY(window->findChild<QRadioButton*>(QStringLiteral("branchChosen"))->isChecked());
+        QCOMPARE(field(window, "branchNumber")->text(), QStringLiteral("00001"));
         window->close();
     }
 
@@ -154,6 +163,10 @@ private Q_SLOTS:
             << QByteArray("rent_prefix1") << "RT" << texts::kPrefixTooShort.arg(QStringLiteral("ใบเช่า"));
         QTest::newRow("empty repair prefix")
             << QByteArray("sevr_prefix9") << "" << texts::kPrefixTooShort.arg(QStringLiteral("ซ่อม"));
+        QTest::newRow("wrong tax number check digit")
+            << QByteArray("of_taxid") << QStringLiteral("0105559012345") << tax_identity_texts::kBadTaxId;
+        QTest::newRow("branch of four digits")
+            << QByteArray("branchNumber") << QStringLiteral("0001") << tax_identity_texts::kBadBranch;
     }
     void refusedInputWritesNothing()
     {
@@ -166,6 +179,8 @@ private Q_SLOTS:
         click(window, "edit");
         type(window, "of_name", QStringLiteral("ไม่ควรถูกบันทึก"));
         choose(option(window, "type_vat", QStringLiteral("Inc VAT")));
+        if (fieldName == QByteArrayLiteral("branchNumber"))
+            click(window, "branchChosen");
         type(window, fieldName.constData(), input);
         click(window, "save");
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Warning), QStringList{message});

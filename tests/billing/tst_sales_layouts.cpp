@@ -3,6 +3,7 @@
 #include "data/decimal_text.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "report/render.h"
 #include "report/report_layout.h"
 #include "support/captured_output.h"
@@ -84,6 +85,64 @@ LaidOutPage page(Connection& c, SalesLayout layout, const QString& number, int k
 bool hasText(const LaidOutPage& page, const QString& text)
 {
     return page.find(text) != nullptr;
+}
+
+// Long enough to wrap in every layout's customer box.
+const QList<std::pair<QString, QString>> kLongAddress{
+    {QStringLiteral("cust_add1"),
+     QStringLiteral("หมู่บ้านพฤกษาวิลล์ 88/123 หมู่ 7 ซอยลาดพร้าว 101 แยก 44 ถนนลาดพร้าว")},
+    {QStringLiteral("cust_add2"),
+     QStringLiteral("แขวงคลองจั่น เขตบางกะปิ ตรงข้ามศูนย์การค้าเดอะมอลล์ บางกะปิ ชั้น 3 ห้อง 301")},
+    {QStringLiteral("cust_add4"), QStringLiteral("จังหวัดสมุทรปราการ")},
+    {QStringLiteral("cust_zip"), QStringLiteral("10270")},
+    {QStringLiteral("cust_tel"), QStringLiteral("02-258-9999 ต่อ 1234")},
+    {QStringLiteral("cust_fax"), QStringLiteral("02-259-8888 ต่อ 55")}};
+
+void giveLongAddress(Connection& c)
+{
+    for (const auto& [column, text] : kLongAddress)
+        Sql(c)
+            .add(QStringLiteral("update customer set %1 = :v").arg(column))
+            .bind(QStringLiteral("v"), text)
+            .exec();
+}
+
+const PageItem* itemContaining(const LaidOutPage& page, const QString& text)
+{
+    for (const PageItem& item : page.items)
+        if (item.kind == PageItem::Kind::Text && item.text.contains(text))
+            return &item;
+    return nullptr;
+}
+
+// Drawn whole: at a readable size the wrapped text fits its field (a one-line field in width; its
+// line may stand a little taller than the field).
+void checkDrawnWhole(QImage& image, double dotsPerMm, const PageItem& item, double smallest = 7,
+                     bool oneLine = false)
+{
+    const QRectF field(item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm);
+    const QFont font = TextItemFont(item, field, &image);
+    QVERIFY2(font.pointSizeF() >= smallest,
+             qPrintable(QString::number(font.pointSizeF()) + u' ' + item.text));
+    const QRectF needed = QFontMetricsF(font, &image).boundingRect(field, TextItemFlags(item), item.text);
+    if (oneLine)
+        QVERIFY2(needed.width() <= field.width() + 0.5, qPrintable(item.text));
+    else
+        QVERIFY2(field.adjusted(0, 0, 0.5, 0.5).contains(needed), qPrintable(item.text));
+}
+
+// Inside a box, clear of every other text.
+void checkBoxedAndClear(const LaidOutPage& page, const PageItem& item)
+{
+    bool boxed = false;
+    for (const PageItem& other : page.items) {
+        if (other.kind == PageItem::Kind::Box)
+            boxed = boxed || other.rect.contains(item.rect);
+        if (other.kind == PageItem::Kind::Text && &other != &item)
+            QVERIFY2(!other.rect.intersects(item.rect),
+                     qPrintable(other.text + QStringLiteral(" / ") + item.text));
+    }
+    QVERIFY2(boxed, qPrintable(item.text));
 }
 
 } // namespace
@@ -182,7 +241,8 @@ private Q_SLOTS:
                      .contains(QStringLiteral("เลขประจำตัวผู้เสียภาษี")));
         setCompany(c, QStringLiteral("of_taxid"), QStringLiteral("0105559012345"));
         for (SalesLayout layout : kAllLayouts)
-            QVERIFY(hasText(page(c, layout, number, 1), QStringLiteral("เลขประจำตัวผู้เสียภาษี  0105559012345")));
+            QVERIFY(hasText(page(c, layout, number, 1),
+                            QStringLiteral("เลขประจำตัวผู้เสียภาษี  0105559012345  สำนักงานใหญ่")));
 
         // The receipt adds the collector and the payment block.
         const LaidOutPage delivery = page(c, SalesLayout::DO8, number, 1, 1);
@@ -298,28 +358,13 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Connection c;
         const QString number = makeSale(c, 2, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
-        const QList<std::pair<QString, QString>> parts{
-            {QStringLiteral("cust_add1"),
-             QStringLiteral("หมู่บ้านพฤกษาวิลล์ 88/123 หมู่ 7 ซอยลาดพร้าว 101 แยก 44 ถนนลาดพร้าว")},
-            {QStringLiteral("cust_add2"),
-             QStringLiteral("แขวงคลองจั่น เขตบางกะปิ ตรงข้ามศูนย์การค้าเดอะมอลล์ บางกะปิ ชั้น 3 ห้อง 301")},
-            {QStringLiteral("cust_add4"), QStringLiteral("จังหวัดสมุทรปราการ")},
-            {QStringLiteral("cust_zip"), QStringLiteral("10270")},
-            {QStringLiteral("cust_tel"), QStringLiteral("02-258-9999 ต่อ 1234")},
-            {QStringLiteral("cust_fax"), QStringLiteral("02-259-8888 ต่อ 55")}};
-        for (const auto& [column, text] : parts)
-            Sql(c)
-                .add(QStringLiteral("update customer set %1 = :v").arg(column))
-                .bind(QStringLiteral("v"), text)
-                .exec();
+        const auto& parts = kLongAddress;
+        giveLongAddress(c);
         const LaidOutDocument document =
             LayOutSalesDocument(layout, LoadSalesDocument(c, number), {2, 1, number});
         const LaidOutPage& p = document.pages.value(0);
 
-        const PageItem* address = nullptr;
-        for (const PageItem& item : p.items)
-            if (item.kind == PageItem::Kind::Text && item.text.contains(parts[0].second))
-                address = &item;
+        const PageItem* address = itemContaining(p, parts[0].second);
         QVERIFY(address);
         QVERIFY(address->style.wrap);
         const bool twoLines = layout == SalesLayout::DO8 || layout == SalesLayout::DO9;
@@ -331,28 +376,91 @@ private Q_SLOTS:
             QVERIFY2(address->text.contains(text) == printed, qPrintable(column + u' ' + address->text));
         }
 
-        // Inside a box, clear of every other text.
-        bool boxed = false;
-        for (const PageItem& item : p.items) {
-            if (item.kind == PageItem::Kind::Box)
-                boxed = boxed || item.rect.contains(address->rect);
-            if (item.kind == PageItem::Kind::Text && &item != address)
-                QVERIFY2(!item.rect.intersects(address->rect), qPrintable(item.text));
-        }
-        QVERIFY(boxed);
-
-        // Drawn whole: at a readable size the wrapped text fits its field.
+        checkBoxedAndClear(p, *address);
         const double dotsPerMm = 300 / 25.4;
         QImage image = RenderPageImage(document, 0, dotsPerMm);
-        const QRectF field(address->rect.topLeft() * dotsPerMm, address->rect.size() * dotsPerMm);
-        const QFont font = TextItemFont(*address, field, &image);
-        QVERIFY2(font.pointSizeF() >= 7, qPrintable(QString::number(font.pointSizeF())));
-        const QRectF needed =
-            QFontMetricsF(font, &image).boundingRect(field, TextItemFlags(*address), address->text);
-        QVERIFY(field.adjusted(0, 0, 0.5, 0.5).contains(needed));
+        checkDrawnWhole(image, dotsPerMm, *address);
         if (qEnvironmentVariableIsSet("VT_KEEP_PAGES"))
             image.save(QDir(qEnvironmentVariable("VT_KEEP_PAGES"))
                            .filePath(SalesLayoutName(layout) + QStringLiteral(".png")));
+    }
+
+    // A full tax invoice names the seller's head office or branch beside its number, and a
+    // registered buyer's number and branch under its address; a private buyer's page is the same
+    // page without that line.
+    void taxIdentitiesOnEveryLayout_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<SalesLayout>("layout");
+        QTest::addColumn<int>("copy");
+        for (SalesLayout layout : kAllLayouts)
+            for (int copy : {1, 2})
+                QTest::addRow("%s copy %d", qPrintable(SalesLayoutName(layout)), copy)
+                    << Engine::SQLite << layout << copy;
+        QTest::newRow("TPrnDO8 copy 1 postgresql") << Engine::PostgreSQL << SalesLayout::DO8 << 1;
+    }
+
+    void taxIdentitiesOnEveryLayout()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(SalesLayout, layout);
+        QFETCH(int, copy);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const QString number = makeSale(c, 2, {line(QStringLiteral("Toyota Vios"), 1, 365000)});
+        giveLongAddress(c);
+        setCompany(c, QStringLiteral("of_taxid"), QStringLiteral("0105559012342"));
+        Sql(c).add(QStringLiteral("update company_tax set branch = '00001'")).exec();
+        const auto laidOut = [&] {
+            return LayOutSalesDocument(layout, LoadSalesDocument(c, number), {2, copy, number});
+        };
+        const QString seller = QStringLiteral("เลขประจำตัวผู้เสียภาษี  0105559012342  สาขาที่ 00001");
+        const QString buyer = QStringLiteral("เลขประจำตัวผู้เสียภาษี  0105564083210  สาขาที่ 00002");
+
+        const LaidOutPage privateBuyer = laidOut().pages.value(0);
+        QVERIFY(hasText(privateBuyer, seller));
+        QVERIFY(!privateBuyer.texts().join(u'|').contains(QStringLiteral("0105564083210")));
+
+        WritePartyTaxIdentity(c, QStringLiteral("customer"), QStringLiteral("00001"), std::nullopt,
+                              {QStringLiteral("0105564083210"), QStringLiteral("00002")});
+        const LaidOutDocument document = laidOut();
+        const LaidOutPage& companyBuyer = document.pages.value(0);
+        QVERIFY(hasText(companyBuyer, seller));
+        const PageItem* buyerLine = companyBuyer.find(buyer);
+        QVERIFY(buyerLine);
+
+        // Everything but the address stands where it stood; the address keeps its place and text
+        // and gives the buyer's line the bottom of its field.
+        const PageItem* address = itemContaining(companyBuyer, kLongAddress[0].second);
+        const PageItem* privateAddress = itemContaining(privateBuyer, kLongAddress[0].second);
+        QVERIFY(address && privateAddress);
+        QCOMPARE(companyBuyer.items.size(), privateBuyer.items.size() + 1);
+        for (const PageItem& item : privateBuyer.items) {
+            if (&item == privateAddress)
+                continue;
+            bool same = false;
+            for (const PageItem& other : companyBuyer.items)
+                same =
+                    same || (other.kind == item.kind && other.rect == item.rect && other.text == item.text);
+            QVERIFY2(same, qPrintable(item.text));
+        }
+        QCOMPARE(address->text, privateAddress->text);
+        QCOMPARE(address->rect.topLeft(), privateAddress->rect.topLeft());
+        QVERIFY(buyerLine->rect.top() >= address->rect.bottom());
+
+        checkBoxedAndClear(companyBuyer, *buyerLine);
+        checkBoxedAndClear(companyBuyer, *address);
+        const double dotsPerMm = 300 / 25.4;
+        QImage image = RenderPageImage(document, 0, dotsPerMm);
+        checkDrawnWhole(image, dotsPerMm, *buyerLine, 7, true);
+        checkDrawnWhole(image, dotsPerMm, *companyBuyer.find(seller), 7, true);
+        // The short form's small box gives the buyer's line from the address: a very long address
+        // is set a little smaller there.
+        checkDrawnWhole(image, dotsPerMm, *address, layout == SalesLayout::DO9s ? 6.5 : 7);
+        if (qEnvironmentVariableIsSet("VT_KEEP_PAGES"))
+            image.save(QDir(qEnvironmentVariable("VT_KEEP_PAGES"))
+                           .filePath(SalesLayoutName(layout) + QStringLiteral("-tax-%1.png").arg(copy)));
     }
 
     // The command-line PDF says what the page says.

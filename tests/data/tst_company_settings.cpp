@@ -35,6 +35,7 @@ private Q_SLOTS:
         settings.name = QStringLiteral("บริษัท ทดสอบ จำกัด");
         settings.province = QStringLiteral("เชียงใหม่");
         settings.taxId = QStringLiteral("0105551234567");
+        settings.branch = QStringLiteral("00003");
         settings.taxSystem = TaxSystem::ValueAdded;
         settings.vatType = VatType::PricesIncludeVat;
         settings.tradePrintStyle = PrintStyle::BlankPaper;
@@ -59,6 +60,8 @@ private Q_SLOTS:
         QCOMPARE(read.name, settings.name);
         QCOMPARE(read.province, settings.province);
         QCOMPARE(read.taxId, settings.taxId);
+        QCOMPARE(read.branch, QStringLiteral("00003"));
+        QCOMPARE(read.taxIdentity().branchText(), QStringLiteral("สาขาที่ 00003"));
         QCOMPARE(read.taxSystem, TaxSystem::ValueAdded);
         QCOMPARE(read.vatType, VatType::PricesIncludeVat);
         QCOMPARE(read.tradePrintStyle, PrintStyle::BlankPaper);
@@ -87,8 +90,14 @@ private Q_SLOTS:
         // A row that does not carry the common key leaves all three rows as they were.
         store(connection, QStringLiteral("sevrsys"), QStringLiteral("of_no"), QStringLiteral("OTHER"));
         settings.name = QStringLiteral("ไม่ควรบันทึก");
+        settings.branch = QStringLiteral("00009");
         QVERIFY_THROWS_EXCEPTION(DbError, WriteCompanySettings(connection, settings));
         QCOMPARE(ReadCompanySettings(connection).name, read.name);
+        QCOMPARE(ReadCompanySettings(connection).branch, QStringLiteral("00003"));
+
+        // No branch row kept: the head office.
+        Sql(connection).add(QStringLiteral("delete from company_tax")).exec();
+        QCOMPARE(ReadCompanySettings(connection).branch, kHeadOfficeBranch);
     }
 
     void storedOptionsReadAsTheirReadersTakeThem_data() { test::addEngineRows(); }

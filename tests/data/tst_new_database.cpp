@@ -1,13 +1,48 @@
+#include "data/company_settings.h"
 #include "data/connection.h"
 #include "data/password_hash.h"
 #include "data/schema.h"
 #include "data/settings_tables.h"
 #include "data/sql.h"
+#include "registers/party_tax.h"
 #include "support/test_database.h"
 
 #include <QImageReader>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs statements on the database straight through the driver, as another program would, without
+// the program's own first-opening work.
+void runOutside(const vt::test::TestDatabase& db, const QStringList& statements)
+{
+    const QString name = u"outside"_s;
+    {
+        QSqlDatabase raw;
+        if (db.engine() == Engine::SQLite) {
+            raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            raw.setDatabaseName(db.settings().DatabaseFile);
+        } else {
+            const PostgresTarget target = *PostgresTargetFor(db.folder());
+            raw = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+            raw.setHostName(target.host);
+            raw.setPort(target.port);
+            raw.setDatabaseName(target.database);
+            raw.setUserName(target.user);
+        }
+        QVERIFY(raw.open());
+        for (const QString& statement : statements) {
+            QSqlQuery query(raw);
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        }
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
 
 class TestNewDatabase : public QObject
 {
@@ -30,7 +65,7 @@ private Q_SLOTS:
                 "velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country "
                 "type "
                 "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
-                "service1 pbill")
+                "service1 pbill company_tax customer_tax supply_tax")
                 .split(u' '));
         for (const TableDef& table : SchemaTables()) {
             QSqlRecord record = connection.database().record(table.name);
@@ -98,6 +133,13 @@ private Q_SLOTS:
         QCOMPARE(OptionValue(company, QStringLiteral("view1")), QStringLiteral("0"));
         QCOMPARE(OptionValue(company, QStringLiteral("line6")), QStringLiteral("0")); // empty reads as "0"
 
+        QCOMPARE(Sql(connection)
+                     .add(u"select branch from company_tax where of_no = :k"_s)
+                     .bind(u"k"_s, rowKey)
+                     .open()
+                     .text(0, u"branch"_s),
+                 kHeadOfficeBranch);
+
         const Rows scale = Sql(connection).add(QStringLiteral("select * from scale")).open();
         QCOMPARE(scale.size(), 1);
         QVERIFY(scale.number(0, QStringLiteral("scale1")) < scale.number(0, QStringLiteral("scale5")));
@@ -142,6 +184,62 @@ private Q_SLOTS:
                                   " (select 1 from order1 b where b.pro_no = s.pro_no and b.stk_post = 2) "))
                               .open();
         QVERIFY(sold.isEmpty());
+
+        // VAT-registered since the flat-rate sales: those stay as they were, and a company buyer at a
+        // branch and a private buyer each get a tax invoice.
+        const CompanySettings company = ReadCompanySettings(connection);
+        QCOMPARE(company.taxSystem, TaxSystem::ValueAdded);
+        QVERIFY(IsValidTaxId(company.taxId));
+        const Rows sales = Sql(connection)
+                               .add(u"select inv_no, inv_type, cust_no, tax from invoice order by inv_no"_s)
+                               .open();
+        QStringList kinds;
+        for (qsizetype row = 0; row < sales.size(); ++row)
+            kinds.append(sales.text(row, u"inv_type"_s) + u':' + sales.text(row, u"cust_no"_s));
+        QCOMPARE(kinds, (QStringList{u"1:00001"_s, u"1:00002"_s, u"1:00003"_s, u"2:00006"_s, u"2:00007"_s}));
+        QVERIFY(sales.number(3, u"tax"_s) > 0);
+        const TaxIdentity buyer = PartyTaxIdentity(connection, u"customer"_s, u"00006"_s);
+        QVERIFY(IsValidTaxId(buyer.taxId));
+        QVERIFY(!buyer.isHeadOffice());
+        QVERIFY(PartyTaxIdentity(connection, u"customer"_s, u"00007"_s).isEmpty());
+    }
+
+    // A database made before the program kept tax identities gets their tables when it is first
+    // opened, with everything else as it was; an empty database is left for its maker.
+    void olderDatabaseGetsNewTables_data() { test::addEngineRows(); }
+
+    void olderDatabaseGetsNewTables()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        runOutside(db, {u"drop table company_tax"_s, u"drop table customer_tax"_s, u"drop table supply_tax"_s,
+                        u"insert into customer (cust_no, cust_name) values ('00001', 'คุณสมชาย ใจดี')"_s});
+        Connection connection;
+        for (const char* table : {"company_tax", "customer_tax", "supply_tax"})
+            QVERIFY2(!connection.database().record(QLatin1String(table)).isEmpty(), table);
+        QCOMPARE(Sql(connection).add(u"select cust_name from customer"_s).open().text(0, u"cust_name"_s),
+                 u"คุณสมชาย ใจดี"_s);
+        QCOMPARE(ReadCompanySettings(connection).branch, kHeadOfficeBranch);
+        QVERIFY(PartyTaxIdentity(connection, u"customer"_s, u"00001"_s).isEmpty());
+        QVERIFY(AddMissingTables(connection)); // nothing left to add
+
+        if (engine == Engine::PostgreSQL) {
+            test::EmptyServerDatabase empty;
+            QVERIFY2(empty.error().isEmpty(), qPrintable(empty.error()));
+            QTemporaryDir folder;
+            WritePostgresTarget(NormalisedDataFolder(folder.path()), empty.target());
+            Connection blank(ConnectionSettings::forDataFolder(NormalisedDataFolder(folder.path())));
+            QVERIFY(!AddMissingTables(blank));
+            QCOMPARE(empty.tableCount(), 0);
+        } else {
+            QTemporaryDir folder;
+            QFile file(folder.filePath(u"dat_rent.abs"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            Connection blank(ConnectionSettings::forDataFolder(NormalisedDataFolder(folder.path())));
+            QVERIFY(!AddMissingTables(blank));
+            QVERIFY(Sql(blank).add(u"select name from sqlite_master"_s).open().isEmpty());
+        }
     }
 
     void refusesToOverwrite()

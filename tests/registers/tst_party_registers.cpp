@@ -1,6 +1,7 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "registers/party_registers.h"
+#include "registers/party_tax.h"
 #include "registers/register_texts.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -361,8 +362,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order"); // from the code field on, in add mode
         const QStringList party{u"cust_name"_s, u"cust_add1"_s, u"cust_add2"_s, u"cust_add4"_s,
                                 u"cust_zip"_s,  u"cust_tel"_s,  u"cust_fax"_s};
-        QTest::newRow("customers") << Factory([] { return new TRef_Customer; })
-                                   << party + QStringList{u"cust_cre"_s, u"cust_group"_s, u"saveButton"_s};
+        QTest::newRow("customers") << Factory([] {
+            return new TRef_Customer;
+        }) << party + QStringList{u"cust_cre"_s, u"cust_group"_s, u"tax_id"_s, u"saveButton"_s};
         QTest::newRow("caretakers") << Factory([] { return new TRef_Car_Man; })
                                     << party + QStringList{u"cust_group"_s, u"saveButton"_s};
         QTest::newRow("sales staff") << Factory([] {
@@ -384,6 +386,112 @@ private Q_SLOTS:
             pressEnter(window.get(), at);
             QCOMPARE(focusName(), next);
             at = next;
+        }
+    }
+
+    // A wrong tax number or branch is refused with the field named, nothing is written and what
+    // was typed stays; a right one is saved with the party, moves with its code and goes with it.
+    void taxIdentity_data()
+    {
+        addEngineAndRegisterColumns();
+        addRegisterRows("customers", QStringLiteral("customer"), [] { return new TRef_Customer; });
+        addRegisterRows("suppliers", QStringLiteral("supply"), [] { return new TRef_Supply; });
+    }
+
+    void taxIdentity()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, table);
+        QFETCH(Factory, factory);
+        VT_TEST_DATABASE(db, engine);
+        addParty(table, QStringLiteral("00001"), QStringLiteral("บริษัท ลาดพร้าวลิสซิ่ง จำกัด"));
+        addParty(table, QStringLiteral("00002"), QStringLiteral("คุณมานพ สุขใจ"));
+        const TaxIdentity other{QStringLiteral("1101700203450"), kHeadOfficeBranch};
+        {
+            Connection connection;
+            WritePartyTaxIdentity(connection, table, QStringLiteral("00002"), std::nullopt, other);
+        }
+        ScriptedDialogs dialogs;
+        auto window = opened(factory());
+        QWidget* w = window.get();
+        const auto kept = [&](const QString& code) {
+            Connection connection;
+            return PartyTaxIdentity(connection, table, code);
+        };
+        const auto customers = [&] {
+            return select(QStringLiteral("select * from ") + table + QStringLiteral(" order by cust_no"));
+        };
+        const Rows before = customers();
+        QVERIFY(lineEdit(w, QStringLiteral("tax_id"))->isReadOnly());
+        QVERIFY(!enabled(w, QStringLiteral("branchChosen")));
+
+        click(w, QStringLiteral("editButton"));
+        type(w, QStringLiteral("cust_name"), QStringLiteral("บริษัท ลาดพร้าวลิสซิ่ง จำกัด (มหาชน)"));
+        type(w, QStringLiteral("tax_id"), QStringLiteral("0105564083211"));
+        click(w, QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts(), QStringList{tax_identity_texts::kBadTaxId});
+        QCOMPARE(focusName(), QStringLiteral("tax_id"));
+        QCOMPARE(window->mode(), EditMode::Edit);
+        QCOMPARE(lineEdit(w, QStringLiteral("tax_id"))->text(), QStringLiteral("0105564083211"));
+        QCOMPARE(customers().records(), before.records());
+        QVERIFY(kept(QStringLiteral("00001")).isEmpty());
+
+        dialogs.clear();
+        type(w, QStringLiteral("tax_id"), QStringLiteral("0105564083210"));
+        QVERIFY(!enabled(w, QStringLiteral("branchNumber")));
+        click(w, QStringLiteral("branchChosen"));
+        QCOMPARE(focusName(), QStringLiteral("branchNumber"));
+        type(w, QStringLiteral("branchNumber"), QStringLiteral("2"));
+        click(w, QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts(), QStringList{tax_identity_texts::kBadBranch});
+        QCOMPARE(focusName(), QStringLiteral("branchNumber"));
+        QCOMPARE(customers().records(), before.records());
+
+        // Onto a code another party has: refused, and neither party's tax identity is touched.
+        dialogs.clear();
+        type(w, QStringLiteral("branchNumber"), QStringLiteral("00002"));
+        type(w, kCustNo, QStringLiteral("00002"));
+        click(w, QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts(), QStringList{texts::kCodeTaken.arg(QStringLiteral("00002"))});
+        QCOMPARE(kept(QStringLiteral("00002")), other);
+        QVERIFY(kept(QStringLiteral("00001")).isEmpty());
+
+        dialogs.clear();
+        type(w, kCustNo, QStringLiteral("00010"));
+        click(w, QStringLiteral("saveButton"));
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        const TaxIdentity saved{QStringLiteral("0105564083210"), QStringLiteral("00002")};
+        QCOMPARE(kept(QStringLiteral("00010")), saved);
+        QVERIFY(kept(QStringLiteral("00001")).isEmpty());
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00010"));
+        QCOMPARE(lineEdit(w, QStringLiteral("branchNumber"))->text(), QStringLiteral("00002"));
+
+        // Each party shows its own.
+        click(w, QStringLiteral("firstButton"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00002"));
+        QCOMPARE(lineEdit(w, QStringLiteral("tax_id"))->text(), other.taxId);
+        QVERIFY(qobject_cast<QAbstractButton*>(control(w, QStringLiteral("headOffice")))->isChecked());
+
+        dialogs.answerQuestion(true);
+        click(w, QStringLiteral("lastButton"));
+        click(w, QStringLiteral("deleteButton"));
+        QVERIFY(kept(QStringLiteral("00010")).isEmpty());
+        QCOMPARE(select(QStringLiteral("select * from ") + table + QStringLiteral("_tax")).size(), 1);
+
+        // A new party starts as a private person at no branch.
+        click(w, QStringLiteral("addButton"));
+        QCOMPARE(lineEdit(w, QStringLiteral("tax_id"))->text(), QString());
+        QVERIFY(qobject_cast<QAbstractButton*>(control(w, QStringLiteral("headOffice")))->isChecked());
+    }
+
+    void noTaxIdentityForDriversOrStaff()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        for (const Factory& factory :
+             {Factory([] { return new TRef_Driver; }), Factory([] { return new TRef_Car_Man; }),
+              Factory([] { return new TRef_Sale; })}) {
+            const std::unique_ptr<RegisterWindow> window(factory());
+            QVERIFY(!window->findChild<QWidget*>(QStringLiteral("tax_id")));
         }
     }
 

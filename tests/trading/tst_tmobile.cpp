@@ -4,6 +4,7 @@
 #include "data/process_state.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -682,6 +683,90 @@ private Q_SLOTS:
         click(&w, "add");
         click(&w, "partyBack");
         QVERIFY(!control<QPushButton>(&w, "addLine")->isVisible()); // lines wait for the saved header
+    }
+
+    // The party page shows a party's tax number and branch, refuses a wrong number with nothing
+    // written, and saves both with the party, for customers and suppliers alike.
+    void partyPageTaxIdentity_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("table");
+        for (const auto& [tag, engine] :
+             {std::pair{"sqlite", Engine::SQLite}, {"postgresql", Engine::PostgreSQL}}) {
+            QTest::addRow("sell %s", tag) << engine << kTradeModeSell << QStringLiteral("customer");
+            QTest::addRow("buy %s", tag) << engine << kTradeModeBuy << QStringLiteral("supply");
+        }
+    }
+
+    void partyPageTaxIdentity()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(int, mode);
+        QFETCH(QString, table);
+        VT_TEST_DATABASE(db, engine);
+        const TaxIdentity company{QStringLiteral("0105564083210"), QStringLiteral("00002")};
+        const auto kept = [&](const QString& code) {
+            Connection c;
+            return PartyTaxIdentity(c, table, code);
+        };
+        {
+            Connection c;
+            for (const auto& [code, name] :
+                 {std::pair{QStringLiteral("P0001"), QStringLiteral("บริษัท ลาดพร้าวลิสซิ่ง จำกัด")},
+                  {QStringLiteral("P0002"), QStringLiteral("คุณมานพ สุขใจ")}})
+                Sql::insert(c, table,
+                            {{QStringLiteral("cust_no"), code},
+                             {QStringLiteral("cust_name"), name},
+                             {QStringLiteral("cust_cre"), kCashTerm}});
+            WritePartyTaxIdentity(c, table, QStringLiteral("P0001"), std::nullopt, company);
+        }
+        ScriptedDialogs dialogs;
+        OpenWindow open(mode);
+        Tmobile& w = open.window;
+        click(&w, "add");
+        const auto show = [&](const QString& code) {
+            QTest::mouseClick(control<QRadioButton>(&w, "partyByCode"), Qt::LeftButton);
+            type(&w, "partySearch", code);
+            pressEnter(&w, "partySearch");
+        };
+        show(QStringLiteral("P0001"));
+        QCOMPARE(control<QLineEdit>(&w, "tax_id")->text(), company.taxId);
+        QVERIFY(control<QRadioButton>(&w, "branchChosen")->isChecked());
+        QCOMPARE(control<QLineEdit>(&w, "branchNumber")->text(), QStringLiteral("00002"));
+        QVERIFY(control<QLineEdit>(&w, "tax_id")->isReadOnly());
+        show(QStringLiteral("P0002"));
+        QCOMPARE(control<QLineEdit>(&w, "tax_id")->text(), QString());
+        QVERIFY(control<QRadioButton>(&w, "headOffice")->isChecked());
+
+        click(&w, "partyEdit");
+        type(&w, "tax_id", QStringLiteral("110170020345"));
+        click(&w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{tax_identity_texts::kBadTaxId});
+        QCOMPARE(focusName(), QStringLiteral("tax_id"));
+        QCOMPARE(control<QLineEdit>(&w, "tax_id")->text(), QStringLiteral("110170020345"));
+        QVERIFY(kept(QStringLiteral("P0002")).isEmpty());
+
+        dialogs.clear();
+        type(&w, "tax_id", QStringLiteral("1101700203450"));
+        click(&w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{});
+        QCOMPARE(kept(QStringLiteral("P0002")),
+                 (TaxIdentity{QStringLiteral("1101700203450"), kHeadOfficeBranch}));
+        QCOMPARE(kept(QStringLiteral("P0001")), company);
+
+        // A new party with a branch.
+        click(&w, "partyAdd");
+        QCOMPARE(control<QLineEdit>(&w, "tax_id")->text(), QString());
+        type(&w, "pageCode", QStringLiteral("P0003"));
+        type(&w, "pageName", QStringLiteral("บริษัท สยามขนส่ง จำกัด"));
+        type(&w, "tax_id", QStringLiteral("0105559012342"));
+        QTest::mouseClick(control<QRadioButton>(&w, "branchChosen"), Qt::LeftButton);
+        type(&w, "branchNumber", QStringLiteral("00015"));
+        click(&w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList{});
+        QCOMPARE(kept(QStringLiteral("P0003")),
+                 (TaxIdentity{QStringLiteral("0105559012342"), QStringLiteral("00015")}));
     }
 
     // A party added on the party page is checked, stored and then taken for the document.
