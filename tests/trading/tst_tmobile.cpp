@@ -117,7 +117,7 @@ template <class T> T* part(QWidget& window, const char* name)
 
 void click(QWidget& window, const char* name)
 {
-    QPushButton* button = part<QPushButton>(window, name);
+    QAbstractButton* button = part<QAbstractButton>(window, name);
     QVERIFY2(button->isEnabled() && button->isVisible(), name);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -397,6 +397,68 @@ private Q_SLOTS:
         QCOMPARE(w.shownNumber(), numbers.at(other));
         click(w, "backToMain");
         QVERIFY(!list->isVisible());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    }
+
+    // The navigator steps through the series in the database: over numbers removed meanwhile,
+    // the shown one included; the search page lists a series longer than a page, ending on the
+    // shown number.
+    void navigatorAndLongSeries_data() { test::addEngineRows(); }
+    void navigatorAndLongSeries()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QStringList numbers{existingSale(false), existingSale(false), existingSale(false),
+                                  existingSale(false)};
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        QCOMPARE(w.shownNumber(), numbers.at(3));
+
+        Connection c;
+        const auto remove = [&c](const QString& number) {
+            Sql(c)
+                .add(QStringLiteral("delete from invoice where inv_no =:n"))
+                .bind(QStringLiteral("n"), number)
+                .exec();
+        };
+        remove(numbers.at(2));
+        click(w, "navPrior");
+        QCOMPARE(w.shownNumber(), numbers.at(1));
+        remove(numbers.at(1));
+        click(w, "navPrior");
+        QCOMPARE(w.shownNumber(), numbers.at(0));
+        click(w, "navPrior");
+        QCOMPARE(w.shownNumber(), numbers.at(0));
+        click(w, "navNext");
+        QCOMPARE(w.shownNumber(), numbers.at(3));
+        click(w, "navNext");
+        QCOMPARE(w.shownNumber(), numbers.at(3));
+        click(w, "navFirst");
+        QCOMPARE(w.shownNumber(), numbers.at(0));
+
+        // Numbers of the same series written by another workstation, well past one page.
+        const QString head = numbers.at(0).left(5);
+        {
+            Transaction batch(c);
+            for (int running = 101; running <= 550; ++running)
+                Sql::insert(c, QStringLiteral("invoice"),
+                            {{QStringLiteral("inv_no"),
+                              QString(head + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0')))},
+                             {QStringLiteral("inv_date"), QStringLiteral("01/08/2569")}});
+            batch.commit();
+        }
+        click(w, "navLast");
+        QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("000550")));
+        click(w, "search");
+        auto* list = part<QTableView>(w, "documentNumbers");
+        QCOMPARE(list->model()->rowCount(), 452);
+        QCOMPARE(list->currentIndex().row(), 451);
+        QCOMPARE(test::cellText(list, 451, 0), QString(head + QStringLiteral("000550")));
+        list->setCurrentIndex(list->model()->index(2, 0));
+        QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("000101")));
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
     }
 
