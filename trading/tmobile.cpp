@@ -281,7 +281,6 @@ void Tmobile::loadLists()
         main_->staff->addItem(staff.text(row, QStringLiteral("sale_name")),
                               staff.text(row, QStringLiteral("sale_no")));
     main_->staff->setCurrentIndex(-1);
-    linePanel_->loadVehicles();
 }
 
 void Tmobile::reloadDocuments(const QString& moveTo)
@@ -582,6 +581,9 @@ void Tmobile::recomputeDueDate()
 void Tmobile::startLine(EditMode state)
 {
     const QString date = shownHeader_.value(QStringLiteral("inv_date")).toString();
+    // Listed when a line starts rather than when the window opens: counting a long vehicle register
+    // is work an opening need not do, and vehicles added meanwhile are listed too.
+    linePanel_->loadVehicles();
     if (state == EditMode::Add) {
         linePanel_->startAdd(shownNumber(), date);
     } else {
