@@ -7,9 +7,11 @@ KeyedOrder::KeyedOrder(QString table, QString column, Condition condition)
 {
 }
 
-Sql KeyedOrder::select(Connection& connection, const QString& what) const
+Sql KeyedOrder::select(Connection& connection, const QString& what, const QString& before) const
 {
     Sql statement(connection);
+    if (!before.isEmpty())
+        statement.add(before);
     statement.add(QStringLiteral(" select %1 from %2 where ").arg(what, table_));
     if (condition_)
         condition_(statement);
@@ -84,12 +86,22 @@ qsizetype KeyedOrder::position(Connection& connection, const QString& key) const
                          .number(0, QStringLiteral("keyed_rows")));
 }
 
-Rows KeyedOrder::page(Connection& connection, const QString& columns, qsizetype offset, qsizetype count) const
+Rows KeyedOrder::page(Connection& connection, const QString& columns, qsizetype offset, qsizetype count,
+                      qsizetype total) const
 {
-    return select(connection, columns)
-        .add(QStringLiteral(" order by %1 limit :keyed_page offset :keyed_skipped ").arg(column_))
-        .bind(QStringLiteral("keyed_page"), qlonglong(count))
-        .bind(QStringLiteral("keyed_skipped"), qlonglong(offset))
+    if (total < 0 || offset <= total / 2) {
+        return select(connection, columns)
+            .add(QStringLiteral(" order by %1 limit :keyed_page offset :keyed_skipped ").arg(column_))
+            .bind(QStringLiteral("keyed_page"), qlonglong(count))
+            .bind(QStringLiteral("keyed_skipped"), qlonglong(offset))
+            .open();
+    }
+    const qsizetype shown = std::max<qsizetype>(0, std::min(count, total - offset));
+    return select(connection, columns, QStringLiteral(" select * from ( "))
+        .add(QStringLiteral(" order by %1 desc limit :keyed_page offset :keyed_skipped ").arg(column_))
+        .add(QStringLiteral(" ) keyed_tail order by %1 ").arg(column_))
+        .bind(QStringLiteral("keyed_page"), qlonglong(shown))
+        .bind(QStringLiteral("keyed_skipped"), qlonglong(std::max<qsizetype>(0, total - offset - count)))
         .open();
 }
 

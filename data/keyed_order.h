@@ -29,11 +29,15 @@ public:
     qsizetype count(Connection& connection) const;
     // How many rows come before `key`: its place in a list of the rows, when it is there.
     qsizetype position(Connection& connection, const QString& key) const;
-    // `count` rows from `offset` on with the given columns (fixed text, never user input).
-    Rows page(Connection& connection, const QString& columns, qsizetype offset, qsizetype count) const;
+    // `count` rows from `offset` on with the given columns (fixed text, never user input). Given the
+    // number of rows, a page in the back half is read from the end, so the engine need not step
+    // over every row before it.
+    Rows page(Connection& connection, const QString& columns, qsizetype offset, qsizetype count,
+              qsizetype total = -1) const;
 
 private:
-    Sql select(Connection& connection, const QString& what) const;
+    // `before` opens an outer statement around this one.
+    Sql select(Connection& connection, const QString& what, const QString& before = {}) const;
     std::optional<QString> oneKey(Sql& statement) const;
 
     QString table_;

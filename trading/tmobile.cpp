@@ -146,12 +146,12 @@ void Tmobile::connectCommands()
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     connect(search_, &QPushButton::clicked, this, [this] {
         runCommand([&] {
+            const qsizetype total = TradeDocumentOrder(setup_).count(connection());
             searchPage_->setNumbers(
-                [this](qsizetype offset, qsizetype count) {
-                    return TradeDocumentNumberPage(connection(), setup_, offset, count);
+                [this, total](qsizetype offset, qsizetype count) {
+                    return TradeDocumentNumberPage(connection(), setup_, offset, count, total);
                 },
-                TradeDocumentOrder(setup_).count(connection()),
-                TradeDocumentNumberRow(connection(), setup_, shownNumber()));
+                total, TradeDocumentNumberRow(connection(), setup_, shownNumber()));
         });
         pages_->setCurrentWidget(searchPage_);
     });

@@ -302,9 +302,9 @@ KeyedOrder TradeDocumentOrder(const TradeDocumentSetup& setup)
 }
 
 Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSetup& setup, qsizetype offset,
-                             qsizetype count)
+                             qsizetype count, qsizetype total)
 {
-    return TradeDocumentOrder(setup).page(connection, QStringLiteral("inv_no"), offset, count);
+    return TradeDocumentOrder(setup).page(connection, QStringLiteral("inv_no"), offset, count, total);
 }
 
 qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSetup& setup,

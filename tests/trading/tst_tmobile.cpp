@@ -443,7 +443,7 @@ private Q_SLOTS:
         const QString head = numbers.at(0).left(5);
         {
             Transaction batch(c);
-            for (int running = 101; running <= 550; ++running)
+            for (int running = 101; running <= 1100; ++running)
                 Sql::insert(c, QStringLiteral("invoice"),
                             {{QStringLiteral("inv_no"),
                               QString(head + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0')))},
@@ -451,12 +451,15 @@ private Q_SLOTS:
             batch.commit();
         }
         click(w, "navLast");
-        QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("000550")));
+        QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("001100")));
         click(w, "search");
         auto* list = part<QTableView>(w, "documentNumbers");
-        QCOMPARE(list->model()->rowCount(), 452);
-        QCOMPARE(list->currentIndex().row(), 451);
-        QCOMPARE(test::cellText(list, 451, 0), QString(head + QStringLiteral("000550")));
+        QCOMPARE(list->model()->rowCount(), 1002);
+        QCOMPARE(list->currentIndex().row(), 1001);
+        QCOMPARE(test::cellText(list, 1001, 0), QString(head + QStringLiteral("001100")));
+        // Pages in the back half are read from the end.
+        QCOMPARE(test::cellText(list, 700, 0), QString(head + QStringLiteral("000799")));
+        QCOMPARE(test::cellText(list, 500, 0), QString(head + QStringLiteral("000599")));
         list->setCurrentIndex(list->model()->index(2, 0));
         QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("000101")));
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
