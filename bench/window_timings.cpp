@@ -94,22 +94,71 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
     // The statements each first activation runs, as the engine would run them alone.
     const QString salesHead =
         firstText(dataFolder, QStringLiteral("select prefix4 from rent_sys")) + QStringLiteral("1");
-    const QString lastSale = firstText(
-        dataFolder,
-        QStringLiteral("select max(inv_no) from invoice where substr(inv_no, 1, 5) = '%1'").arg(salesHead));
-    const RawStatement numbers{QStringLiteral("select inv_no from invoice where substr(inv_no, 1, 5) = %1 "
-                                              "order by inv_no"),
-                               {salesHead}};
+    const QString series = QStringLiteral(" inv_no between %1 and %2 and substr(inv_no, 1, 5) = %3 ");
+    const QStringList seriesValues{salesHead + QStringLiteral("000000"), salesHead + QStringLiteral("999999"),
+                                   salesHead};
+    const QString lastSale =
+        firstText(dataFolder,
+                  QStringLiteral("select inv_no from invoice where inv_no between '%1000000' and '%1999999' "
+                                 "and substr(inv_no, 1, 5) = '%1' order by inv_no desc limit 1")
+                      .arg(salesHead));
+    const QString firstVehicle =
+        firstText(dataFolder, QStringLiteral("select pro_no from project order by pro_no limit 1"));
+    const QString firstCustomer =
+        firstText(dataFolder, QStringLiteral("select cust_no from customer order by cust_no limit 1"));
     const QList<RawStatement> trade{
         {QStringLiteral("select * from velmosys"), {}},
         {QStringLiteral("select * from rent_sys"), {}},
         {QStringLiteral("select * from scale order by auto"), {}},
-        {QStringLiteral("select cust_no, cust_name from customer order by cust_name"), {}},
+        {QStringLiteral("select count(*) from customer"), {}},
         {QStringLiteral("select sale_no, sale_name from sale"), {}},
-        {QStringLiteral("select pro_no, pro_name from project order by pro_no"), {}},
-        numbers,
+        {QStringLiteral("select inv_no from invoice where") +
+             series.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")) +
+             QStringLiteral("order by inv_no desc limit 1"),
+         seriesValues},
         {QStringLiteral("select * from invoice where inv_no = %1"), {lastSale}},
         {QStringLiteral("select * from invoice1 where inv_no = %1 order by auto"), {lastSale}},
+        {QStringLiteral(
+             "select * from customer where cust_no = (select cust_no from invoice where inv_no = %1)"),
+         {lastSale}},
+    };
+    // The search page: the series' length, the shown number's place and the first page of numbers.
+    const QList<RawStatement> searchStatements{
+        {QStringLiteral("select count(*) from invoice where") +
+             series.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")),
+         seriesValues},
+        {QStringLiteral("select inv_no from invoice where") +
+             series.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")) +
+             QStringLiteral("and inv_no = %4"),
+         seriesValues + QStringList{lastSale}},
+        {QStringLiteral("select count(*) from invoice where") +
+             series.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")) +
+             QStringLiteral("and inv_no < %4"),
+         seriesValues + QStringList{lastSale}},
+        {QStringLiteral("select inv_no from invoice where") +
+             series.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")) +
+             QStringLiteral("order by inv_no limit 200 offset (select count(*) from invoice where") +
+             series.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")) +
+             QStringLiteral("and inv_no < %4) / 200 * 200"),
+         seriesValues + QStringList{lastSale}},
+    };
+    const QList<RawStatement> registry{
+        {QStringLiteral("select pro_no from project order by pro_no limit 1"), {}},
+        {QStringLiteral("select * from project where pro_no = %1"), {firstVehicle}},
+        {QStringLiteral("select cust_name from car_man where cust_no = "
+                        "(select pro_cust from project where pro_no = %1)"),
+         {firstVehicle}},
+        {QStringLiteral("select coalesce(sum(pro_total), 0) from project where pro_no = %1"), {firstVehicle}},
+        {QStringLiteral("select coalesce(sum(pro_qty), 0) from order1 where pro_no = %1 and stk_post = 2.00"),
+         {firstVehicle}},
+        {QStringLiteral(
+             "select coalesce(sum(pro_qty), 0) from invoice1 where pro_no = %1 and stk_post = 1.00"),
+         {firstVehicle}},
+    };
+    const QList<RawStatement> customer{
+        {QStringLiteral("select cust_no from customer order by cust_no limit 1"), {}},
+        {QStringLiteral("select * from customer where cust_no = %1"), {firstCustomer}},
+        {QStringLiteral("select count(*) from customer"), {}},
     };
 
     std::function<QWidget*()> make;
@@ -119,10 +168,10 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
         raw = trade;
     } else if (which == QLatin1String("registry")) {
         make = [] { return new TRef_Project; };
-        raw = {{QStringLiteral("select * from project order by pro_no"), {}}};
+        raw = registry;
     } else if (which == QLatin1String("customer")) {
         make = [] { return new TRef_Customer; };
-        raw = {{QStringLiteral("select * from customer order by cust_no"), {}}};
+        raw = customer;
     } else if (which == QLatin1String("search")) {
         // The window stays open; only the press of its search button is timed.
         auto* window = new Tmobile(kTradeModeSell);
@@ -137,7 +186,7 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
             if (back)
                 back->click();
         });
-        const double direct = rawMilliseconds(dataFolder, {numbers}, iterations);
+        const double direct = rawMilliseconds(dataFolder, searchStatements, iterations);
         std::printf("%-22s ours %9.1f ms   raw %9.1f ms   ratio %5.2f   peak %7.1f MB\n", "buy/sell search",
                     ours, direct, ours / direct, peakMegabytes());
         window->close();

@@ -58,7 +58,7 @@ QString captionOf(const RegisterConfig& config, const QString& column)
 } // namespace
 
 RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
-    : ChildWindow(parent), config_(std::move(config))
+    : ChildWindow(parent), config_(std::move(config)), list_(config_.table, config_.keyColumn)
 {
     setWindowTitle(config_.caption);
 
@@ -85,16 +85,18 @@ RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
     connect(toolbar_->cancel, &QPushButton::clicked, this, &RegisterWindow::cancel);
     connect(toolbar_->save, &QPushButton::clicked, this, &RegisterWindow::save);
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
-    auto move = [this](void (RecordList::*step)()) {
+    auto move = [this](void (RecordCursor::*step)(Connection&)) {
         return [this, step] {
-            (list_.*step)();
-            showCurrent();
+            runCommand([&] {
+                (list_.*step)(connection());
+                showCurrent();
+            });
         };
     };
-    connect(toolbar_->first, &QToolButton::clicked, this, move(&RecordList::first));
-    connect(toolbar_->prior, &QToolButton::clicked, this, move(&RecordList::prior));
-    connect(toolbar_->next, &QToolButton::clicked, this, move(&RecordList::next));
-    connect(toolbar_->last, &QToolButton::clicked, this, move(&RecordList::last));
+    connect(toolbar_->first, &QToolButton::clicked, this, move(&RecordCursor::first));
+    connect(toolbar_->prior, &QToolButton::clicked, this, move(&RecordCursor::prior));
+    connect(toolbar_->next, &QToolButton::clicked, this, move(&RecordCursor::next));
+    connect(toolbar_->last, &QToolButton::clicked, this, move(&RecordCursor::last));
 
     setMode(EditMode::Normal);
     resize(680, 440);
@@ -260,18 +262,22 @@ void RegisterWindow::firstActivation()
     showCurrent();
 }
 
+// Back on the first record, with the search list read afresh.
 void RegisterWindow::reload()
 {
-    list_.load(Sql(connection())
-                   .add(QStringLiteral(" select * from %1 ").arg(config_.table))
-                   .add(QStringLiteral(" order by %1 ").arg(config_.keyColumn))
-                   .open());
+    list_.first(connection());
     fillSearchGrid();
 }
 
 void RegisterWindow::fillSearchGrid()
 {
-    searchModel_->setRows(list_.rows());
+    Connection& c = connection();
+    const QString columns = config_.keyColumn + QStringLiteral(", ") + config_.nameColumn;
+    searchModel_->setCountedPageSource(
+        [&c, columns, order = list_.order()](qsizetype offset, qsizetype count) {
+            return order.page(c, columns, offset, count);
+        },
+        list_.order().count(c));
 }
 
 void RegisterWindow::showCurrent()
@@ -410,9 +416,9 @@ void RegisterWindow::save()
     // After an edit the record is found under the code it was saved with, which is the remembered
     // one unless the code itself was changed.
     if (mode() == EditMode::Add && config_.afterAdd == RegisterConfig::AfterAdd::LastRecord)
-        list_.last();
+        list_.last(connection());
     else
-        list_.locateIgnoringCase(config_.keyColumn, code);
+        list_.locateIgnoringCase(connection(), config_.keyColumn, code);
     setMode(EditMode::Normal);
     showCurrent();
 }
@@ -421,8 +427,10 @@ void RegisterWindow::cancel()
 {
     dialogs().information(texts::kCancelled);
     setMode(EditMode::Normal);
-    list_.last();
-    showCurrent();
+    runCommand([this] {
+        list_.last(connection());
+        showCurrent();
+    });
 }
 
 void RegisterWindow::remove()
@@ -442,7 +450,7 @@ void RegisterWindow::remove()
             transaction.commit();
         }
         reload();
-        list_.last();
+        list_.last(connection());
         showCurrent();
     });
 }
@@ -452,7 +460,7 @@ void RegisterWindow::refresh()
     const QString code = list_.text(config_.keyColumn);
     runCommand([this, &code] {
         reload();
-        list_.locateIgnoringCase(config_.keyColumn, code);
+        list_.locateIgnoringCase(connection(), config_.keyColumn, code);
         showCurrent();
     });
 }
@@ -477,11 +485,13 @@ void RegisterWindow::chooseSearchKind()
 
 void RegisterWindow::finishSearch()
 {
-    if (searchByCode_->isChecked())
-        list_.locateIgnoringCase(config_.keyColumn, searchText_->text());
-    else
-        list_.locatePrefix(config_.nameColumn, searchText_->text());
-    showCurrent();
+    runCommand([this] {
+        if (searchByCode_->isChecked())
+            list_.locateIgnoringCase(connection(), config_.keyColumn, searchText_->text());
+        else
+            list_.locatePrefix(connection(), config_.nameColumn, searchText_->text());
+        showCurrent();
+    });
     searchPanel_->hide();
     toolbar_->setEnabled(true);
     setMode(EditMode::Normal);

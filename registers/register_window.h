@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/table_statements.h"
-#include "registers/record_list.h"
+#include "registers/record_cursor.h"
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
 #include "widgets/tax_identity_fields.h"
@@ -114,7 +114,7 @@ private:
     QLineEdit* codeField() const;
 
     RegisterConfig config_;
-    RecordList list_;
+    RecordCursor list_;
     QString editedCode_;
     bool checkingCode_ = false;
 

@@ -52,6 +52,52 @@ Rows PartyList(Connection& connection, const QString& table)
         .open();
 }
 
+Rows PartyPage(Connection& connection, const QString& table, qsizetype offset, qsizetype count)
+{
+    return Sql(connection)
+        .add(QStringLiteral(" select cust_no, cust_name from %1 ").arg(partyTable(table)))
+        .add(QStringLiteral(" order by cust_name, cust_no limit :p_page offset :p_skipped "))
+        .bind(QStringLiteral("p_page"), qlonglong(count))
+        .bind(QStringLiteral("p_skipped"), qlonglong(offset))
+        .open();
+}
+
+qsizetype PartyCount(Connection& connection, const QString& table)
+{
+    return qsizetype(Sql(connection)
+                         .add(QStringLiteral(" select count(*) as parties from %1 ").arg(partyTable(table)))
+                         .open()
+                         .number(0, QStringLiteral("parties")));
+}
+
+std::optional<QSqlRecord> FindPartyInList(Connection& connection, const QString& table, bool byName,
+                                          const QString& text)
+{
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select cust_no, cust_name from %1 where ").arg(partyTable(table)));
+    if (byName)
+        statement.add(QStringLiteral(" upper(substr(cust_name, 1, :p_length)) = upper(:p_text) "))
+            .bind(QStringLiteral("p_length"), qlonglong(text.size()));
+    else
+        statement.add(QStringLiteral(" upper(cust_no) = upper(:p_text) "));
+    return firstRow(statement.add(QStringLiteral(" order by cust_name, cust_no limit 1 "))
+                        .bind(QStringLiteral("p_text"), text)
+                        .open());
+}
+
+qsizetype PartyPosition(Connection& connection, const QString& table, const QString& name,
+                        const QString& code)
+{
+    return qsizetype(
+        Sql(connection)
+            .add(QStringLiteral(" select count(*) as parties from %1 ").arg(partyTable(table)))
+            .add(QStringLiteral(" where cust_name <:p_name or (cust_name =:p_name and cust_no <:p_code) "))
+            .bind(QStringLiteral("p_name"), name)
+            .bind(QStringLiteral("p_code"), code)
+            .open()
+            .number(0, QStringLiteral("parties")));
+}
+
 bool PartyCodeTaken(Connection& connection, const QString& table, const QString& code)
 {
     return !Sql(connection)

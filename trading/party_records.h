@@ -21,6 +21,16 @@ std::optional<QSqlRecord> FindPartyByNamePrefix(Connection& connection, const QS
                                                 const QString& prefix);
 // Code and name of every party, by name, for pickers.
 Rows PartyList(Connection& connection, const QString& table);
+// The same list read a page at a time (by name, then code), and how long it is.
+Rows PartyPage(Connection& connection, const QString& table, qsizetype offset, qsizetype count);
+qsizetype PartyCount(Connection& connection, const QString& table);
+// The first party in that list whose code is the text, or whose name begins with it, letter case
+// ignored; the record holds cust_no and cust_name.
+std::optional<QSqlRecord> FindPartyInList(Connection& connection, const QString& table, bool byName,
+                                          const QString& text);
+// The place in that list of the party with this name and code.
+qsizetype PartyPosition(Connection& connection, const QString& table, const QString& name,
+                        const QString& code);
 bool PartyCodeTaken(Connection& connection, const QString& table, const QString& code);
 
 // Inserts a new party, or updates the one whose code was `originalCode`, with its tax identity, in

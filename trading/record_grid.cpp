@@ -39,6 +39,13 @@ void RecordGrid::setRows(const Rows& rows)
     resizeColumnToContents(0);
 }
 
+void RecordGrid::setPageSource(std::function<Rows(qsizetype offset, qsizetype count)> source,
+                               qsizetype rowCount)
+{
+    // No fitting the column to its contents here: that would read pages the view never shows.
+    model_->setCountedPageSource(std::move(source), rowCount);
+}
+
 QString RecordGrid::text(int row, const QString& column) const
 {
     return model_->value(row, column).toString();

@@ -3,6 +3,7 @@
 #include "data/sql.h"
 
 #include <QTableView>
+#include <functional>
 
 namespace vt {
 
@@ -17,6 +18,8 @@ public:
     RecordGrid(const QStringList& columns, const QStringList& titles, QWidget* parent = nullptr);
 
     void setRows(const Rows& rows);
+    // `rowCount` rows read by page from `source` as they are shown, in the source's order.
+    void setPageSource(std::function<Rows(qsizetype offset, qsizetype count)> source, qsizetype rowCount);
     // The text of a shown column in a row.
     QString text(int row, const QString& column) const;
     void selectRow(int row);

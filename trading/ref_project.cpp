@@ -95,13 +95,23 @@ void TRef_Project::connectToolbar()
     connect(toolbar_->cancel, &QPushButton::clicked, this, command(&TRef_Project::cancel));
     connect(toolbar_->save, &QPushButton::clicked, this, command(&TRef_Project::save));
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
-    connect(toolbar_->first, &QToolButton::clicked, this, [this] { runCommand([&] { showVehicle(0); }); });
-    connect(toolbar_->prior, &QToolButton::clicked, this,
-            [this] { runCommand([&] { showVehicle(qMax(current_ - 1, 0)); }); });
-    connect(toolbar_->next, &QToolButton::clicked, this,
-            [this] { runCommand([&] { showVehicle(current_ + 1); }); });
+    // Past either end a move stays on the first or last vehicle.
+    connect(toolbar_->first, &QToolButton::clicked, this,
+            [this] { runCommand([&] { showVehicle(VehicleOrder().first(connection())); }); });
+    connect(toolbar_->prior, &QToolButton::clicked, this, [this] {
+        runCommand([&] {
+            const auto prior = VehicleOrder().before(connection(), current_);
+            showVehicle(prior ? prior : VehicleOrder().first(connection()));
+        });
+    });
+    connect(toolbar_->next, &QToolButton::clicked, this, [this] {
+        runCommand([&] {
+            const auto next = VehicleOrder().after(connection(), current_);
+            showVehicle(next ? next : VehicleOrder().last(connection()));
+        });
+    });
     connect(toolbar_->last, &QToolButton::clicked, this,
-            [this] { runCommand([&] { showVehicle(int(list_.size()) - 1); }); });
+            [this] { runCommand([&] { showVehicle(VehicleOrder().last(connection())); }); });
 
     connect(form_, &VehicleForm::enterPressed, this,
             [this](const QString& column) { runCommand([&] { enterPressed(column); }); });
@@ -112,13 +122,18 @@ void TRef_Project::connectToolbar()
 void TRef_Project::connectPages()
 {
     connect(form_->searchButton(), &QPushButton::clicked, this, [this] {
-        search_->setRows(list_, current_);
-        showPage(search_);
-        search_->start();
+        runCommand([&] {
+            showPage(search_);
+            search_->start(connection(), current_);
+        });
     });
     connect(search_, &VehicleSearchPage::accepted, this, [this] {
         showPage(form_);
-        runCommand([&] { showVehicle(search_->currentRow()); });
+        runCommand([&] {
+            const QString code = search_->currentCode();
+            showVehicle(code.isEmpty() ? VehicleOrder().first(connection())
+                                       : VehicleOrder().nearest(connection(), code));
+        });
     });
 
     connect(form_->typeButton(), &QPushButton::clicked, this, [this] {
@@ -181,26 +196,21 @@ void TRef_Project::firstActivation()
     catalogButton_->hide();
     setMode(EditMode::Normal);
     showPage(form_);
-    reload();
-    showVehicle(0);
+    showVehicle(VehicleOrder().first(connection()));
 }
 
-void TRef_Project::reload()
+void TRef_Project::showVehicle(const std::optional<QString>& wanted)
 {
-    list_ = Sql(connection()).add(QStringLiteral("select * from project order by pro_no")).open();
-}
-
-void TRef_Project::showVehicle(int index)
-{
-    if (list_.isEmpty()) {
-        current_ = -1;
+    const auto found = wanted ? FindVehicle(connection(), *wanted) : std::nullopt;
+    if (!found) {
+        current_.clear();
         form_->clear();
         showPicture(QString());
         return;
     }
-    current_ = qBound(0, index, int(list_.size()) - 1);
-    const QSqlRecord& vehicle = list_.at(current_);
-    const QString code = vehicle.value(kCode).toString();
+    const QSqlRecord& vehicle = *found;
+    current_ = vehicle.value(kCode).toString();
+    const QString& code = current_;
     form_->showRecord(vehicle);
     form_->setCaretakerName(CaretakerName(connection(), vehicle.value(kCaretaker).toString()));
     form_->setQuantity(QuantityOnHand(connection(), code),
@@ -263,9 +273,8 @@ void TRef_Project::add()
 
 void TRef_Project::edit()
 {
-    if (current_ < 0)
+    if (current_.isEmpty())
         return;
-    rememberedPosition_ = current_;
     editedCode_ = form_->text(kCode);
     setMode(EditMode::Edit);
     form_->field(QStringLiteral("pro_name"))->setFocus();
@@ -275,7 +284,7 @@ void TRef_Project::cancel()
 {
     setMode(EditMode::Normal);
     showPage(form_);
-    showVehicle(current_);
+    showVehicle(VehicleOrder().nearest(connection(), current_));
 }
 
 void TRef_Project::save()
@@ -285,8 +294,8 @@ void TRef_Project::save()
     const bool added = mode() == EditMode::Add;
     setMode(EditMode::Normal);
     showPage(form_);
-    reload();
-    showVehicle(added ? int(list_.size()) - 1 : rememberedPosition_);
+    showVehicle(added ? VehicleOrder().last(connection())
+                      : VehicleOrder().nearest(connection(), editedCode_));
 }
 
 // Checks what was typed and writes it; false leaves the window in its mode with the texts as typed.
@@ -325,22 +334,20 @@ bool TRef_Project::writeVehicle()
 
 void TRef_Project::remove()
 {
-    if (current_ < 0 || !dialogs().question(texts::kDeleteQuestion))
+    if (current_.isEmpty() || !dialogs().question(texts::kDeleteQuestion))
         return;
-    DeleteVehicle(connection(), form_->text(kCode));
-    reload();
-    showVehicle(current_);
+    const QString code = form_->text(kCode);
+    DeleteVehicle(connection(), code);
+    // The vehicle after it takes its place, or the last when it was the last.
+    showVehicle(VehicleOrder().nearest(connection(), code));
 }
 
 void TRef_Project::refresh()
 {
-    const QString code = current_ >= 0 ? list_.text(current_, kCode) : QString();
-    reload();
-    int index = 0;
-    for (int row = 0; row < list_.size(); ++row)
-        if (list_.text(row, kCode) == code)
-            index = row;
-    showVehicle(index);
+    // A vehicle removed meanwhile gives way to the first.
+    showVehicle(!current_.isEmpty() && VehicleOrder().contains(connection(), current_)
+                    ? std::optional<QString>(current_)
+                    : VehicleOrder().first(connection()));
 }
 
 void TRef_Project::enterPressed(const QString& column)

@@ -4,6 +4,8 @@
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
 
+#include <optional>
+
 class QPushButton;
 class QStackedWidget;
 
@@ -41,8 +43,8 @@ protected:
 private:
     void connectToolbar();
     void connectPages();
-    void reload();
-    void showVehicle(int index);
+    // Shows the vehicle with this code; none (an empty form) when there is no such vehicle.
+    void showVehicle(const std::optional<QString>& wanted);
     void showPicture(const QString& pictureCode);
     void setMode(EditMode mode);
     void showPage(QWidget* page);
@@ -68,9 +70,9 @@ private:
     CaretakerPickerPage* caretakers_;
     PicturePage* pictures_;
 
-    Rows list_;
-    int current_ = -1;
-    int rememberedPosition_ = -1;
+    // The code of the vehicle shown; empty when none. Moves are queries from it, so no list of
+    // every vehicle is held.
+    QString current_;
     QString editedCode_;
     bool checkingCode_ = false;
 };

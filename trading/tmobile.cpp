@@ -146,16 +146,17 @@ void Tmobile::connectCommands()
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     connect(search_, &QPushButton::clicked, this, [this] {
         runCommand([&] {
+            const qsizetype total = TradeDocumentOrder(setup_).count(connection());
             searchPage_->setNumbers(
-                [this](qsizetype offset, qsizetype count) {
-                    return TradeDocumentNumberPage(connection(), setup_, offset, count);
+                [this, total](qsizetype offset, qsizetype count) {
+                    return TradeDocumentNumberPage(connection(), setup_, offset, count, total);
                 },
-                TradeDocumentNumberRow(connection(), setup_, shownNumber()));
+                total, TradeDocumentNumberRow(connection(), setup_, shownNumber()));
         });
         pages_->setCurrentWidget(searchPage_);
     });
     connect(searchPage_, &TradeSearchPage::documentPicked, this, [this](const QString& number) {
-        current_ = numbers_.indexOf(number);
+        current_ = number;
         runCommand([&] { showCurrent(); });
     });
     connect(searchPage_, &TradeSearchPage::backToMain, this, [this] { pages_->setCurrentWidget(main_); });
@@ -163,36 +164,10 @@ void Tmobile::connectCommands()
     for (int copy = 1; copy <= 2; ++copy)
         connect(prints_.at(copy - 1), &QPushButton::clicked, this, [this, copy] { print(copy); });
 
-    // navigator: first, prior, next, last, refresh
-    auto move = [this](int which) {
-        if (numbers_.isEmpty())
-            return;
-        const qsizetype last = numbers_.size() - 1;
-        switch (which) {
-        case 0:
-            current_ = 0;
-            break;
-        case 1:
-            current_ = qMax<qsizetype>(0, current_ - 1);
-            break;
-        case 2:
-            current_ = qMin(last, current_ + 1);
-            break;
-        case 3:
-            current_ = last;
-            break;
-        }
-        runCommand([&] {
-            if (which == 4)
-                reloadDocuments(shownNumber());
-            else
-                showCurrent();
-        });
-    };
     const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last,
                                         toolbar_->refresh};
     for (int which = 0; which < moves.size(); ++which)
-        connect(moves.at(which), &QAbstractButton::clicked, this, [move, which] { move(which); });
+        connect(moves.at(which), &QAbstractButton::clicked, this, [this, which] { move(which); });
 
     connect(main_->partyCode, &QLineEdit::returnPressed, this,
             [this] { runCommand([&] { partyCodeEntered(); }); });
@@ -216,6 +191,42 @@ void Tmobile::connectCommands()
     connect(main_->editLine, &QPushButton::clicked, this,
             [this] { runCommand([&] { startLine(EditMode::Edit); }); });
     connect(linePanel_, &TradeLinePanel::finished, this, [this](bool written) { lineFinished(written); });
+}
+
+// Navigator: first, prior, next, last, refresh. Past either end a move stays on the first or last
+// number; prior and next step over numbers removed meanwhile, the current one included.
+void Tmobile::move(int which)
+{
+    if (!listed_)
+        return;
+    runCommand([&] {
+        Connection& c = connection();
+        const KeyedOrder order = TradeDocumentOrder(setup_);
+        std::optional<QString> to;
+        switch (which) {
+        case 0:
+            to = order.first(c);
+            break;
+        case 1:
+            to = order.before(c, current_);
+            if (!to)
+                to = order.first(c);
+            break;
+        case 2:
+            to = order.after(c, current_);
+            if (!to)
+                to = order.last(c);
+            break;
+        case 3:
+            to = order.last(c);
+            break;
+        default:
+            reloadDocuments(shownNumber());
+            return;
+        }
+        current_ = to.value_or(QString());
+        showCurrent();
+    });
 }
 
 void Tmobile::firstActivation()
@@ -270,19 +281,18 @@ void Tmobile::loadLists()
         main_->staff->addItem(staff.text(row, QStringLiteral("sale_name")),
                               staff.text(row, QStringLiteral("sale_no")));
     main_->staff->setCurrentIndex(-1);
-    linePanel_->loadVehicles();
 }
 
 void Tmobile::reloadDocuments(const QString& moveTo)
 {
-    numbers_ = TradeDocumentNumbers(connection(), setup_);
-    current_ = numbers_.size() - 1;
+    const KeyedOrder order = TradeDocumentOrder(setup_);
+    current_ = order.last(connection()).value_or(QString());
+    listed_ = !current_.isEmpty();
     if (!moveTo.isEmpty()) {
-        const qsizetype found = numbers_.indexOf(moveTo);
-        if (found < 0)
-            dialogs().information(texts::kNotFound);
+        if (order.contains(connection(), moveTo))
+            current_ = moveTo;
         else
-            current_ = found;
+            dialogs().information(texts::kNotFound);
     }
     showCurrent();
 }
@@ -294,7 +304,7 @@ QString Tmobile::shownNumber() const
 
 void Tmobile::showCurrent()
 {
-    showDocument(current_ >= 0 && current_ < numbers_.size() ? numbers_.at(current_) : QString());
+    showDocument(current_);
 }
 
 void Tmobile::showDocument(const QString& number)
@@ -354,7 +364,7 @@ void Tmobile::updateControls()
     const bool normal = state_ == EditMode::Normal;
     const bool lineOpen = linePanel_->state() != EditMode::Normal;
     const bool toolbar = normal && !lineOpen;
-    const bool listed = !numbers_.isEmpty();
+    const bool listed = listed_;
     const bool shown = !shownHeader_.isEmpty();
     const bool mayChange = mayChangeSaved();
 
@@ -571,6 +581,9 @@ void Tmobile::recomputeDueDate()
 void Tmobile::startLine(EditMode state)
 {
     const QString date = shownHeader_.value(QStringLiteral("inv_date")).toString();
+    // Listed when a line starts rather than when the window opens: counting a long vehicle register
+    // is work an opening need not do, and vehicles added meanwhile are listed too.
+    linePanel_->loadVehicles();
     if (state == EditMode::Add) {
         linePanel_->startAdd(shownNumber(), date);
     } else {

@@ -44,6 +44,7 @@ private:
     void loadLists();
     void reloadDocuments(const QString& moveTo);
     void showCurrent();
+    void move(int which);
     void showDocument(const QString& number);
     void setHeaderState(EditMode state);
     void updateControls();
@@ -73,8 +74,10 @@ private:
     TradeDocumentSetup setup_;
     QList<double> tiers_;
 
-    QStringList numbers_;
-    qsizetype current_ = -1;
+    // The number the window stands on and whether its series has any: moves are queries from it,
+    // so no list of every number is held.
+    QString current_;
+    bool listed_ = false;
     EditMode state_ = EditMode::Normal;
     QSqlRecord shownHeader_;
     QList<QSqlRecord> shownLines_;

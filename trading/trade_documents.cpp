@@ -295,36 +295,23 @@ QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSetu
     return numbers;
 }
 
-Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSetup& setup, qsizetype offset,
-                             qsizetype count)
+KeyedOrder TradeDocumentOrder(const TradeDocumentSetup& setup)
 {
-    Sql statement(connection);
-    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(setup.tables.header));
-    AddSeriesCondition(statement, setup.series());
-    return statement.add(QStringLiteral(" order by inv_no limit :page offset :skipped "))
-        .bind(QStringLiteral("page"), qlonglong(count))
-        .bind(QStringLiteral("skipped"), qlonglong(offset))
-        .open();
+    return {setup.tables.header, QStringLiteral("inv_no"),
+            [series = setup.series()](Sql& statement) { AddSeriesCondition(statement, series); }};
+}
+
+Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSetup& setup, qsizetype offset,
+                             qsizetype count, qsizetype total)
+{
+    return TradeDocumentOrder(setup).page(connection, QStringLiteral("inv_no"), offset, count, total);
 }
 
 qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSetup& setup,
                                  const QString& number)
 {
-    Sql statement(connection);
-    statement.add(QStringLiteral(" select inv_no from %1 where ").arg(setup.tables.header));
-    AddSeriesCondition(statement, setup.series());
-    const Rows found = statement.add(QStringLiteral(" and inv_no =:p_inv_no "))
-                           .bind(QStringLiteral("p_inv_no"), number)
-                           .open();
-    if (found.isEmpty())
-        return -1;
-    Sql before(connection);
-    before.add(QStringLiteral(" select count(*) as numbers_before from %1 where ").arg(setup.tables.header));
-    AddSeriesCondition(before, setup.series());
-    return qsizetype(before.add(QStringLiteral(" and inv_no <:p_inv_no "))
-                         .bind(QStringLiteral("p_inv_no"), number)
-                         .open()
-                         .number(0, QStringLiteral("numbers_before")));
+    const KeyedOrder order = TradeDocumentOrder(setup);
+    return order.contains(connection, number) ? order.position(connection, number) : -1;
 }
 
 QSqlRecord ReadTradeHeader(Connection& connection, const TradeDocumentSetup& setup,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/keyed_order.h"
 #include "data/numbering.h"
 #include "data/sql.h"
 #include "trading/trade_arithmetic.h"
@@ -102,9 +103,12 @@ DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentS
 
 // Numbers of the documents of this kind (its head), in number order.
 QStringList TradeDocumentNumbers(Connection& connection, const TradeDocumentSetup& setup);
+// Those numbers walked and paged in the database, one query per step.
+KeyedOrder TradeDocumentOrder(const TradeDocumentSetup& setup);
 // Up to `count` of those numbers (column inv_no) from the `offset`th on, for a list read as it scrolls.
+// `total`, when known, is how many there are.
 Rows TradeDocumentNumberPage(Connection& connection, const TradeDocumentSetup& setup, qsizetype offset,
-                             qsizetype count);
+                             qsizetype count, qsizetype total = -1);
 // The place of `number` among those numbers, from 0; -1 when it is not one of them.
 qsizetype TradeDocumentNumberRow(Connection& connection, const TradeDocumentSetup& setup,
                                  const QString& number);

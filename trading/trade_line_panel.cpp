@@ -174,7 +174,10 @@ void TradeLinePanel::configure(const TradeDocumentSetup& setup, const TradeWindo
 
 void TradeLinePanel::loadVehicles()
 {
-    vehicleModel_->setRows(VehicleList(owner_.connection()));
+    Connection& connection = owner_.connection();
+    vehicleModel_->setCountedPageSource(
+        [&connection](qsizetype offset, qsizetype count) { return VehiclePage(connection, offset, count); },
+        VehicleOrder().count(connection));
 }
 
 void TradeLinePanel::clearFields()
@@ -274,18 +277,9 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
 {
     vehicle_ = vehicle;
     const QString code = vehicle.value(QStringLiteral("pro_no")).toString();
-    // The rows are held in the model; those not yet shown are shown until the code is reached.
-    for (int row = 0;; ++row) {
-        if (row == vehicleModel_->rowCount()) {
-            if (!vehicleModel_->canFetchMore())
-                break;
-            vehicleModel_->fetchMore();
-        }
-        if (vehicleModel_->value(row, QStringLiteral("pro_no")).toString() == code) {
-            vehicles_->setCurrentIndex(vehicleModel_->index(row, 0));
-            break;
-        }
-    }
+    const int row = int(VehicleOrder().position(owner_.connection(), code));
+    if (vehicleModel_->value(row, QStringLiteral("pro_no")).toString() == code)
+        vehicles_->setCurrentIndex(vehicleModel_->index(row, 0));
     code_->setText(code);
     quantity_->setText(QStringLiteral("1"));
     name_->setText(vehicle.value(QStringLiteral("pro_name")).toString());

@@ -183,7 +183,12 @@ void TradePartyPage::buildFields()
 
 void TradePartyPage::loadParties()
 {
-    model_->setRows(PartyList(owner_.connection(), table_));
+    Connection& connection = owner_.connection();
+    model_->setCountedPageSource(
+        [&connection, table = table_](qsizetype offset, qsizetype count) {
+            return PartyPage(connection, table, offset, count);
+        },
+        PartyCount(connection, table_));
 }
 
 void TradePartyPage::start()
@@ -204,27 +209,22 @@ void TradePartyPage::startNewParty()
 void TradePartyPage::search()
 {
     const QString text = searchText_->text();
-    // Rows held but not yet shown are shown as the search reaches them.
-    for (int row = 0;; ++row) {
-        if (row == model_->rowCount()) {
-            if (!model_->canFetchMore())
-                return;
-            model_->fetchMore();
-        }
-        const QString code = model_->value(row, QStringLiteral("cust_no")).toString();
-        const bool match = byCode_->isChecked() ? code.compare(text, Qt::CaseInsensitive) == 0
-                                                : model_->value(row, QStringLiteral("cust_name"))
-                                                      .toString()
-                                                      .startsWith(text, Qt::CaseInsensitive);
-        if (match) {
-            list_->selectRow(row);
-            // "ใช้ข้อมูลนี้" then takes exactly the party shown, whatever the letter case typed.
-            if (byCode_->isChecked())
-                searchText_->setText(code);
-            owner_.runCommand([&] { showParty(FindParty(owner_.connection(), table_, code)); });
+    // The search runs in the database; the list shows only the page around what it found.
+    owner_.runCommand([&] {
+        Connection& connection = owner_.connection();
+        const auto found = FindPartyInList(connection, table_, !byCode_->isChecked(), text);
+        if (!found)
             return;
-        }
-    }
+        const QString code = found->value(QStringLiteral("cust_no")).toString();
+        const int row = int(
+            PartyPosition(connection, table_, found->value(QStringLiteral("cust_name")).toString(), code));
+        if (model_->value(row, QStringLiteral("cust_no")).toString() == code)
+            list_->selectRow(row);
+        // "ใช้ข้อมูลนี้" then takes exactly the party shown, whatever the letter case typed.
+        if (byCode_->isChecked())
+            searchText_->setText(code);
+        showParty(FindParty(connection, table_, code));
+    });
 }
 
 void TradePartyPage::showParty(const std::optional<QSqlRecord>& party)

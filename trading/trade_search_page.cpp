@@ -36,13 +36,11 @@ TradeSearchPage::TradeSearchPage(QWidget* parent)
     connect(back_, &QPushButton::clicked, this, &TradeSearchPage::backToMain);
 }
 
-void TradeSearchPage::setNumbers(NumberPages pages, qsizetype currentRow)
+void TradeSearchPage::setNumbers(NumberPages pages, qsizetype count, qsizetype currentRow)
 {
     const QScopedValueRollback guard(filling_, true);
-    model_->setPageSource(std::move(pages));
-    // Pages are read up to the current number's only, however far into the series it is.
-    while (model_->rowCount() <= currentRow && model_->canFetchMore())
-        model_->fetchMore();
+    // Only the pages shown are read, however far into the series the current number is.
+    model_->setCountedPageSource(std::move(pages), count);
     if (currentRow >= 0 && currentRow < model_->rowCount()) {
         list_->setCurrentIndex(model_->index(int(currentRow), 0));
         list_->scrollTo(list_->currentIndex());

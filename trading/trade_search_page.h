@@ -23,8 +23,9 @@ public:
     // Rows with column inv_no, `count` from `offset` on, in number order.
     using NumberPages = std::function<Rows(qsizetype offset, qsizetype count)>;
 
-    // Lists the numbers read a page at a time; `currentRow` is the current number's place, -1 for none.
-    void setNumbers(NumberPages pages, qsizetype currentRow);
+    // Lists `count` numbers, read a page at a time as they are shown; `currentRow` is the current
+    // number's place, -1 for none.
+    void setNumbers(NumberPages pages, qsizetype count, qsizetype currentRow);
     QTableView* list() const { return list_; }
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "trading/record_grid.h"
 #include "trading/vehicle_picture.h"
+#include "trading/vehicle_queries.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -60,13 +61,19 @@ int ListSearchPage::currentRow() const
 
 void ListSearchPage::search()
 {
-    const QString column = byCode_->isChecked() ? columns_.at(0) : columns_.at(1);
+    const int row = rowMatching(byCode_->isChecked(), text_->text());
+    if (row >= 0)
+        grid_->selectRow(row);
+}
+
+int ListSearchPage::rowMatching(bool byCode, const QString& text)
+{
+    const QString column = byCode ? columns_.at(0) : columns_.at(1);
     for (int row = 0; row < grid_->rowCount(); ++row) {
-        if (matches(grid_->text(row, column), text_->text())) {
-            grid_->selectRow(row);
-            return;
-        }
+        if (matches(grid_->text(row, column), text))
+            return row;
     }
+    return -1;
 }
 
 VehicleSearchPage::VehicleSearchPage(QWidget* parent)
@@ -75,11 +82,29 @@ VehicleSearchPage::VehicleSearchPage(QWidget* parent)
 {
 }
 
-void VehicleSearchPage::start()
+void VehicleSearchPage::start(Connection& connection, const QString& currentCode)
 {
+    connection_ = &connection;
+    grid()->setPageSource(
+        [&connection](qsizetype offset, qsizetype count) { return VehiclePage(connection, offset, count); },
+        VehicleOrder().count(connection));
+    grid()->selectRow(currentCode.isEmpty() ? 0 : int(VehicleOrder().position(connection, currentCode)));
     byName()->setChecked(true);
     searchText()->clear();
     searchText()->setFocus();
+}
+
+QString VehicleSearchPage::currentCode() const
+{
+    return grid()->text(currentRow(), QStringLiteral("pro_no"));
+}
+
+int VehicleSearchPage::rowMatching(bool byCode, const QString& text)
+{
+    if (!connection_)
+        return -1;
+    const auto code = VehicleCodeBeginning(*connection_, !byCode, text);
+    return code ? int(VehicleOrder().position(*connection_, *code)) : -1;
 }
 
 bool VehicleSearchPage::matches(const QString& value, const QString& text) const

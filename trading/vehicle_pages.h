@@ -13,6 +13,7 @@ class QRadioButton;
 
 namespace vt {
 
+class Connection;
 class RecordGrid;
 
 // "รหัส" or "ชื่อ" under a caption, a text to look for and a list of code and name.
@@ -36,6 +37,8 @@ Q_SIGNALS:
     void accepted();
 
 protected:
+    // The row the text typed finds, by code or by name; -1 for none. Looks through the rows held.
+    virtual int rowMatching(bool byCode, const QString& text);
     // Whether a row's value (code or name, as chosen) answers the text typed.
     virtual bool matches(const QString& value, const QString& text) const = 0;
 
@@ -50,18 +53,26 @@ private:
     QPushButton* ok_;
 };
 
-// Finds a vehicle whose code or name begins with the text, letter case significant.
+// Finds a vehicle whose code or name begins with the text, letter case significant. The list is
+// read from the database a page at a time and the search runs there, however many vehicles.
 class VehicleSearchPage : public ListSearchPage
 {
     Q_OBJECT
 
 public:
     explicit VehicleSearchPage(QWidget* parent = nullptr);
-    // Clears the text and offers the search by name, as every register's search does.
-    void start();
+    // Lists the vehicles with `currentCode` selected, clears the text and offers the search by
+    // name, as every register's search does.
+    void start(Connection& connection, const QString& currentCode);
+    // The code of the selected vehicle; empty when none.
+    QString currentCode() const;
 
 protected:
+    int rowMatching(bool byCode, const QString& text) override;
     bool matches(const QString& value, const QString& text) const override;
+
+private:
+    Connection* connection_ = nullptr;
 };
 
 // Finds a caretaker whose whole code or name is the text, whatever the letter case.

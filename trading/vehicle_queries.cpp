@@ -46,6 +46,39 @@ Rows VehicleList(Connection& connection)
         .open();
 }
 
+KeyedOrder VehicleOrder()
+{
+    return {QStringLiteral("project"), QStringLiteral("pro_no")};
+}
+
+Rows VehiclePage(Connection& connection, qsizetype offset, qsizetype count)
+{
+    return VehicleOrder().page(connection, QStringLiteral("pro_no, pro_name"), offset, count);
+}
+
+std::optional<QString> VehicleCodeBeginning(Connection& connection, bool byName, const QString& text)
+{
+    if (!byName) {
+        // Codes beginning with the text come first among those not below it, so the code index
+        // answers with one row.
+        const auto code = VehicleOrder().nearest(connection, text);
+        if (code && code->startsWith(text, Qt::CaseSensitive))
+            return code;
+        return std::nullopt;
+    }
+    // substr keeps letter case significant on both engines, where SQLite's like would not.
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral("select pro_no from project "
+                                              "where substr(pro_name, 1, :p_length) =:p_text "
+                                              "order by pro_no limit 1"))
+                          .bind(QStringLiteral("p_length"), qlonglong(text.size()))
+                          .bind(QStringLiteral("p_text"), text)
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.text(0, QStringLiteral("pro_no"));
+}
+
 double QuantityOnHand(Connection& connection, const QString& code)
 {
     // Only the opening quantity is needed; reading the whole row would cost more than the sums.

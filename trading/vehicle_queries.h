@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/keyed_order.h"
+
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
@@ -16,6 +18,12 @@ std::optional<QSqlRecord> FindVehicle(Connection& connection, const QString& cod
 std::optional<QSqlRecord> FindVehicleByNamePrefix(Connection& connection, const QString& prefix);
 // Code and name of every vehicle, in code order, for pickers.
 Rows VehicleList(Connection& connection);
+// The vehicles in code order, walked and paged in the database; pages hold code and name.
+KeyedOrder VehicleOrder();
+Rows VehiclePage(Connection& connection, qsizetype offset, qsizetype count);
+// The first vehicle in code order whose code (or name) begins with the text, letter case
+// significant; nullopt when none does.
+std::optional<QString> VehicleCodeBeginning(Connection& connection, bool byName, const QString& text);
 
 // Opening quantity plus purchase lines minus sale lines: what the registry shows as on hand.
 double QuantityOnHand(Connection& connection, const QString& code);

@@ -9,6 +9,8 @@ namespace {
 
 // How many held rows the view is given at a time; a page source gives its own page size.
 constexpr qsizetype kBatch = 256;
+// Pages of a counted source kept for a view scrolling back and forth over a screenful or two.
+constexpr qsizetype kKeptPages = 4;
 
 } // namespace
 
@@ -27,14 +29,21 @@ void GridModel::setPageSource(PageSource source, qsizetype pageSize)
     reset({}, std::move(source), std::max<qsizetype>(pageSize, 1));
 }
 
+void GridModel::setCountedPageSource(PageSource source, qsizetype rowCount, qsizetype pageSize)
+{
+    reset({}, std::move(source), std::max<qsizetype>(pageSize, 1), std::max<qsizetype>(rowCount, 0));
+}
+
 void GridModel::clear()
 {
     reset({}, {}, kBatch);
 }
 
-void GridModel::reset(const QList<Rows>& pages, PageSource source, qsizetype pageSize)
+void GridModel::reset(const QList<Rows>& pages, PageSource source, qsizetype pageSize, qsizetype counted)
 {
     beginResetModel();
+    counted_ = counted;
+    kept_.clear();
     pages_ = pages;
     order_.clear();
     for (qsizetype page = 0; page < pages_.size(); ++page)
@@ -43,7 +52,7 @@ void GridModel::reset(const QList<Rows>& pages, PageSource source, qsizetype pag
     shown_ = 0;
     source_ = std::move(source);
     pageSize_ = pageSize;
-    sourceAtEnd_ = !source_;
+    sourceAtEnd_ = !source_ || counted_ >= 0;
     // Rows inserted while the reset is still being announced would reach some listeners before
     // they heard of the reset; the view asks for the first batch once it has laid itself out.
     const QScopedValueRollback guard(fetching_, true);
@@ -69,22 +78,54 @@ void GridModel::readAllPages()
     }
 }
 
+const Rows& GridModel::keptPage(qsizetype row) const
+{
+    const qsizetype page = row / pageSize_;
+    for (qsizetype i = 0; i < kept_.size(); ++i) {
+        if (kept_.at(i).first == page) {
+            kept_.move(i, 0);
+            return kept_.first().second;
+        }
+    }
+    if (kept_.size() == kKeptPages)
+        kept_.removeLast();
+    kept_.prepend({page, source_(page * pageSize_, pageSize_)});
+    return kept_.first().second;
+}
+
+GridModel::RowRef GridModel::refAt(int row) const
+{
+    return counted() ? RowRef{0, row, row} : order_.at(row);
+}
+
 QVariant GridModel::cellValue(const RowRef& ref, const GridColumn& column) const
 {
+    if (counted()) {
+        // Rows deleted since the count leave the last page short; those places show empty.
+        const Rows& page = keptPage(ref.row);
+        return ref.row % pageSize_ < page.size() ? column.value(page, ref.row % pageSize_, ref.row)
+                                                 : QVariant();
+    }
     return column.value(pages_.at(ref.page), ref.row, ref.arrival);
 }
 
 QVariant GridModel::value(int row, const QString& column) const
 {
-    if (row < 0 || row >= shown_)
+    if (row < 0 || row >= rowCount())
         return {};
+    if (counted()) {
+        const Rows& page = keptPage(row);
+        return row % pageSize_ < page.size() ? page.value(row % pageSize_, column) : QVariant();
+    }
     const RowRef& ref = order_.at(row);
     return pages_.at(ref.page).value(ref.row, column);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(shown_);
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(counted() ? counted_ : shown_);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -99,11 +140,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const GridColumn& column = columns_.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return column.text(cellValue(order_.at(index.row()), column));
+        return column.text(cellValue(refAt(index.row()), column));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(column.alignment);
     case RawValueRole:
-        return cellValue(order_.at(index.row()), column);
+        return cellValue(refAt(index.row()), column);
     default:
         return {};
     }
@@ -165,6 +206,8 @@ void GridModel::showAll()
 
 void GridModel::sort(int column, Qt::SortOrder order)
 {
+    if (counted())
+        return;
     const auto arrivalOrder = [](const RowRef& a, const RowRef& b) { return a.arrival < b.arrival; };
     // A grid that starts unsorted need not read a page source to its end.
     if (column < 0 && std::is_sorted(order_.cbegin(), order_.cend(), arrivalOrder))

@@ -9,9 +9,11 @@
 namespace vt {
 
 // The one table model behind every grid: rows as the core returns them, shown through a column
-// list. Rows come either held in memory or from a page source read as the view scrolls, and reach
-// the view a batch at a time through canFetchMore/fetchMore. Sorting by a column reorders the rows
-// held; column -1 gives back the order they came in.
+// list. Rows come held in memory, from a page source read as the view scrolls (reaching the view a
+// batch at a time through canFetchMore/fetchMore), or from a counted page source: the view knows
+// every row at once and reads only the pages it shows, so a list of any length costs a few pages
+// of memory and a jump to its far end reads one page. Sorting by a column reorders the rows held;
+// column -1 gives back the order they came in.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
 
     void setRows(const Rows& rows);
     void setPageSource(PageSource source, qsizetype pageSize = 200);
+    // `rowCount` rows, read by page as they are shown; only the last few pages read are kept.
+    // The source's order is the grid's: such a grid is not sorted by header clicks.
+    void setCountedPageSource(PageSource source, qsizetype rowCount, qsizetype pageSize = 200);
     void clear();
 
     // Any column of a shown row, also one the column list does not show (a key, say).
@@ -55,10 +60,14 @@ private:
         qsizetype arrival = 0;
     };
 
-    void reset(const QList<Rows>& pages, PageSource source, qsizetype pageSize);
+    void reset(const QList<Rows>& pages, PageSource source, qsizetype pageSize, qsizetype counted = -1);
+    bool counted() const { return counted_ >= 0; }
+    // The rows of the counted page holding `row`, read when not kept.
+    const Rows& keptPage(qsizetype row) const;
     bool readPage();
     void readAllPages();
     void showAll();
+    RowRef refAt(int row) const;
     QVariant cellValue(const RowRef& ref, const GridColumn& column) const;
     bool lessThan(const RowRef& a, const RowRef& b, int column) const;
 
@@ -71,6 +80,9 @@ private:
     qsizetype pageSize_ = 200;
     bool sourceAtEnd_ = true;
     bool fetching_ = false;
+    // Rows of a counted source, -1 for the other kinds; its recently read pages, latest first.
+    qsizetype counted_ = -1;
+    mutable QList<std::pair<qsizetype, Rows>> kept_;
 };
 
 } // namespace vt

@@ -542,6 +542,48 @@ private Q_SLOTS:
         QCOMPARE(shownCode(window.get()), found);
     }
 
+    // A register longer than a page read: the search grid lists all of it, the search finds a
+    // record far into it, and the navigator steps over records removed meanwhile.
+    void longRegisterAndRecordsRemovedMeanwhile_data() { test::addEngineRows(); }
+    void longRegisterAndRecordsRemovedMeanwhile()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        {
+            Connection connection;
+            Transaction batch(connection);
+            for (int i = 1; i <= 450; ++i)
+                Sql::insert(connection, QStringLiteral("customer"),
+                            {{kCustNo, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))},
+                             {QStringLiteral("cust_name"), QStringLiteral("ลูกค้า %1").arg(i)}});
+            batch.commit();
+        }
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        QCOMPARE(shownCode(window.get()), QStringLiteral("C0001"));
+
+        click(window.get(), QStringLiteral("searchButton"));
+        auto* grid = window->findChild<QAbstractItemView*>(QStringLiteral("searchGrid"));
+        QCOMPARE(grid->model()->rowCount(), 450);
+        grid->scrollToBottom();
+        QCOMPARE(cellText(grid, 449, 0), QStringLiteral("C0450"));
+        keyText(lineEdit(window.get(), QStringLiteral("searchText")), QStringLiteral("ลูกค้า 43"));
+        pressEnter(window.get(), QStringLiteral("searchText"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("C0043"));
+
+        Connection connection;
+        Sql::run(connection,
+                 QStringLiteral("delete from customer where cust_no in ('C0042', 'C0043', 'C0044')"));
+        click(window.get(), QStringLiteral("nextButton"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("C0045"));
+        click(window.get(), QStringLiteral("priorButton"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("C0041"));
+        click(window.get(), QStringLiteral("lastButton"));
+        click(window.get(), QStringLiteral("nextButton"));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("C0450"));
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    }
+
     void searchGridCopiesChosenColumn()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);

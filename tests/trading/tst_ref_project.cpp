@@ -521,6 +521,56 @@ private Q_SLOTS:
         }
     }
 
+    // The list and the search cover vehicles far past the first page read; the navigator steps
+    // over vehicles removed meanwhile, the shown one included.
+    void longListAndVehiclesRemovedMeanwhile_data() { test::addEngineRows(); }
+    void longListAndVehiclesRemovedMeanwhile()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection c;
+        {
+            Transaction batch(c);
+            for (int i = 1; i <= 450; ++i)
+                addVehicle(c, QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0')));
+            batch.commit();
+        }
+        auto window = openRegistry();
+        VehicleSearchPage* page = window->searchPage();
+        click(window->form()->searchButton());
+        RecordGrid* grid = page->grid();
+        QCOMPARE(grid->rowCount(), 450);
+        QCOMPARE(grid->currentRow(), 0);
+        grid->scrollToBottom();
+        QCOMPARE(grid->text(449, QStringLiteral("pro_no")), QStringLiteral("V0450"));
+
+        page->searchText()->setText(QStringLiteral("รถ V042"));
+        QTest::keyClick(page->searchText(), Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 419);
+        page->byCode()->setChecked(true);
+        page->searchText()->setText(QStringLiteral("V0433"));
+        QTest::keyClick(page->searchText(), Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 432);
+        click(page->okButton());
+        QCOMPARE(window->form()->text(QStringLiteral("pro_no")), QStringLiteral("V0433"));
+
+        Sql::run(c, QStringLiteral("delete from project where pro_no in ('V0434', 'V0433', 'V0432')"));
+        click(window->toolbar()->next);
+        QCOMPARE(window->form()->text(QStringLiteral("pro_no")), QStringLiteral("V0435"));
+        Sql::run(c, QStringLiteral("delete from project where pro_no = 'V0435'"));
+        click(window->toolbar()->prior);
+        QCOMPARE(window->form()->text(QStringLiteral("pro_no")), QStringLiteral("V0431"));
+        click(window->toolbar()->last);
+        click(window->toolbar()->next);
+        QCOMPARE(window->form()->text(QStringLiteral("pro_no")), QStringLiteral("V0450"));
+        // Searching again starts from the shown vehicle.
+        click(window->form()->searchButton());
+        QCOMPARE(grid->rowCount(), 446);
+        QCOMPARE(grid->currentRow(), 445);
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    }
+
     void deleteAsksFirst()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);

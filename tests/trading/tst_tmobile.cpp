@@ -370,6 +370,71 @@ private Q_SLOTS:
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
     }
 
+    // The navigator steps through the series in the database: over numbers removed meanwhile,
+    // the shown one included; the search page lists a series longer than a page, ending on the
+    // shown number.
+    void navigatorAndLongSeries_data() { test::addEngineRows(); }
+    void navigatorAndLongSeries()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        ScriptedDialogs dialogs;
+        const QStringList numbers{existingSale(false), existingSale(false), existingSale(false),
+                                  existingSale(false)};
+        dialogs.clear();
+        OpenWindow open;
+        Tmobile& w = open.window;
+        QCOMPARE(w.shownNumber(), numbers.at(3));
+
+        Connection c;
+        const auto remove = [&c](const QString& number) {
+            Sql(c)
+                .add(QStringLiteral("delete from invoice where inv_no =:n"))
+                .bind(QStringLiteral("n"), number)
+                .exec();
+        };
+        remove(numbers.at(2));
+        click(&w, "navPrior");
+        QCOMPARE(w.shownNumber(), numbers.at(1));
+        remove(numbers.at(1));
+        click(&w, "navPrior");
+        QCOMPARE(w.shownNumber(), numbers.at(0));
+        click(&w, "navPrior");
+        QCOMPARE(w.shownNumber(), numbers.at(0));
+        click(&w, "navNext");
+        QCOMPARE(w.shownNumber(), numbers.at(3));
+        click(&w, "navNext");
+        QCOMPARE(w.shownNumber(), numbers.at(3));
+        click(&w, "navFirst");
+        QCOMPARE(w.shownNumber(), numbers.at(0));
+
+        // Numbers of the same series written by another workstation, well past one page.
+        const QString head = numbers.at(0).left(5);
+        {
+            Transaction batch(c);
+            for (int running = 101; running <= 1100; ++running)
+                Sql::insert(c, QStringLiteral("invoice"),
+                            {{QStringLiteral("inv_no"),
+                              QString(head + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0')))},
+                             {QStringLiteral("inv_date"), QStringLiteral("01/08/2569")}});
+            batch.commit();
+        }
+        click(&w, "navLast");
+        QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("001100")));
+        click(&w, "search");
+        auto* list = control<QTableView>(&w, "documentNumbers");
+        QCOMPARE(list->model()->rowCount(), 1002);
+        QCOMPARE(list->currentIndex().row(), 1001);
+        QCOMPARE(test::cellText(list, 1001, 0), QString(head + QStringLiteral("001100")));
+        // Pages in the back half are read from the end.
+        QCOMPARE(test::cellText(list, 700, 0), QString(head + QStringLiteral("000799")));
+        QCOMPARE(test::cellText(list, 500, 0), QString(head + QStringLiteral("000599")));
+        list->setCurrentIndex(list->model()->index(2, 0));
+        QCOMPARE(w.shownNumber(), QString(head + QStringLiteral("000101")));
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+    }
+
     // A vehicle that is no longer there cannot be sold; nothing is written.
     void sellingAVehicleThatIsGone()
     {

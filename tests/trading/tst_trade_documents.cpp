@@ -333,6 +333,9 @@ private Q_SLOTS:
         const QString third = *SaveTradeHeader(c, flat, header(kCashTerm));
         QCOMPARE(TradeDocumentNumberPage(c, flat, 1, 1).text(0, QStringLiteral("inv_no")), second);
         QCOMPARE(TradeDocumentNumberPage(c, flat, 1, 5).size(), 2);
+        // Knowing the count, the back half is read from the end.
+        QCOMPARE(TradeDocumentNumberPage(c, flat, 2, 1, 3).text(0, QStringLiteral("inv_no")), third);
+        QCOMPARE(TradeDocumentNumberPage(c, flat, 2, 5, 3).size(), 1);
         QCOMPARE(TradeDocumentNumberRow(c, flat, third), 2);
         QCOMPARE(TradeDocumentNumberRow(c, vat, third), -1);
         QCOMPARE(DeleteTradeDocument(c, flat, third), DeleteOutcome::Deleted);

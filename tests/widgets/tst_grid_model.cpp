@@ -129,6 +129,57 @@ private Q_SLOTS:
         QCOMPARE(cell(model, 249, 1), QStringLiteral("ลูกค้า 250"));
     }
 
+    // A counted source is shown whole at once; scrolling to its end, or jumping far into it,
+    // reads only the pages shown, and only a few pages are kept.
+    void readsOnlyTheShownPagesOfACountedSource_data() { test::addEngineRows(); }
+    void readsOnlyTheShownPagesOfACountedSource()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(database, engine);
+        Connection connection(database.settings());
+
+        QList<qsizetype> offsets;
+        GridModel model(kColumns);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Two rows went missing after the count: the last places show empty.
+        model.setCountedPageSource(
+            [&](qsizetype offset, qsizetype count) {
+                offsets.append(offset);
+                return numbered(connection, int(offset), int(std::min<qsizetype>(offset + count, 998)))
+                    .open();
+            },
+            1000, 100);
+        QCOMPARE(model.rowCount(), 1000);
+        QVERIFY(!model.canFetchMore({}));
+
+        QTableView view;
+        SetUpGrid(view, model, GridSorting::ByHeader);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(offsets.contains(0));
+        view.scrollToBottom();
+        QTRY_VERIFY(offsets.contains(900));
+        QVERIFY2(offsets.size() <= 4, qPrintable(QString::number(offsets.size())));
+        QCOMPARE(cell(model, 997, 1), QStringLiteral("ลูกค้า 998"));
+        QCOMPARE(cell(model, 999, 1), QString());
+        QCOMPARE(model.value(999, QStringLiteral("no")), QVariant());
+
+        view.setCurrentIndex(model.index(450, 0));
+        QCOMPARE(model.value(view.currentIndex().row(), QStringLiteral("no")).toInt(), 451);
+        // Its order is the source's: a header click does not reorder it.
+        view.sortByColumn(1, Qt::DescendingOrder);
+        QCOMPARE(cell(model, 0, 0), QStringLiteral("1"));
+
+        // Pages read long ago are read again rather than kept.
+        offsets.clear();
+        for (int row = 0; row < 1000; row += 100)
+            QCOMPARE(model.value(row, QStringLiteral("no")).toInt(), row + 1);
+        const qsizetype firstPass = offsets.size();
+        QCOMPARE(model.value(0, QStringLiteral("no")).toInt(), 1);
+        QCOMPARE(offsets.size(), firstPass + 1);
+    }
+
     void sortsByTheClickedColumnKeepingTheSelectedRow_data() { test::addEngineRows(); }
     void sortsByTheClickedColumnKeepingTheSelectedRow()
     {
