@@ -7,7 +7,6 @@
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
-#include "app/report_list.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
@@ -17,6 +16,7 @@
 #include "large_database.h"
 #include "raw_engine.h"
 #include "report_timings.h"
+#include "trading/tax_reports.h"
 #include "trading/vehicle_queries.h"
 #include "window_timings.h"
 
@@ -160,9 +160,9 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
     vt::Connection connection(vt::ConnectionSettings::forDataFolder(folder));
     // As the program does at start-up: a database made before the period index gets it.
     const int added = vt::AddMissingIndexes(connection);
-    const vt::ReportDefinition* definition = vt::FindReport(name);
-    if (!definition || (name != QLatin1String("TsTax2") && name != QLatin1String("TbTax")))
+    if (name != QLatin1String("TsTax2") && name != QLatin1String("TbTax"))
         throw std::runtime_error("report TsTax2 or TbTax");
+    const vt::ReportDefinition* definition = sales ? &vt::SalesTaxReport() : &vt::PurchaseTaxReport();
     const qint64 documents = vt::Sql(connection)
                                  .add(QStringLiteral("select count(*) as n from ") + table)
                                  .open()

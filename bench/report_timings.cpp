@@ -36,7 +36,7 @@ double medianMilliseconds(int iterations, const std::function<void()>& run)
 int TimeBuySaleReport(const QString& dataFolder, int iterations)
 {
     Connection connection(ConnectionSettings::forDataFolder(dataFolder));
-    if (const int added = CreateMissingIndexes(connection); added > 0)
+    if (const int added = AddMissingIndexes(connection); added > 0)
         std::printf("added %d missing indexes\n", added);
     // The last year the sales cover wholly: the generated years end at the newest one.
     const int year = Sql(connection)
