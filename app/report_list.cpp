@@ -1,14 +1,15 @@
 #include "app/report_list.h"
 
 #include "trading/party_lists.h"
+#include "trading/vehicle_reports.h"
 
 namespace vt {
 
 const QList<const ReportDefinition*>& Reports()
 {
     static const QList<const ReportDefinition*> reports = {
-        &SupplierListReport(),
-        &CustomerListReport(),
+        &SupplierListReport(), &CustomerListReport(),       &VehicleRegisterList(),
+        &ParkingTimeList(),    &RegistrationStatusReport(), &InsuranceStatusReport(),
     };
     return reports;
 }

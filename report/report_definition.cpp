@@ -11,6 +11,19 @@ QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows)
     return sums;
 }
 
+QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows)
+{
+    QList<double> counts(definition.counted.size(), 0.0);
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        const ReportCount& count = definition.counted.at(i);
+        const qsizetype column = rows.columnIndex(count.column);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            if (rows.value(row, column).toString() == count.value)
+                counts[i] += 1;
+    }
+    return counts;
+}
+
 qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column)
 {
     for (qsizetype i = 0; i < definition.columns.size(); ++i)

@@ -11,6 +11,8 @@ namespace vt {
 
 class Connection;
 
+using ReportValues = QHash<QString, QString>;
+
 // What the user chooses before a report runs.
 struct ReportParameter
 {
@@ -29,9 +31,13 @@ struct ReportParameter
     QStringList choices;
     // The value the window starts with (today's date, say); empty when not set.
     std::function<QString()> initial;
+    // Not offered in the window, which runs with `initial`; the command line may still give it.
+    bool hidden = false;
+    // A new choice, or Enter in a text, runs the report at once.
+    bool runsOnChange = false;
+    // When set, the caption follows the values chosen (a search text labelled by its search mode).
+    std::function<QString(const ReportValues& values)> captionFor = {};
 };
-
-using ReportValues = QHash<QString, QString>;
 
 // Rows that share a key are followed by a footer with their sums.
 struct ReportGroup
@@ -42,6 +48,26 @@ struct ReportGroup
     QStringList repeatedColumns;
 };
 
+// Rows whose `column` holds `value`, counted at the report's end and under the grid.
+struct ReportCount
+{
+    QString caption;
+    QString column;
+    QString value;
+    QString mask = QStringLiteral("#,##0");
+};
+
+// Clicking a cell copies a value of its row into a parameter (a search text): the value of
+// `copiedFor` for the clicked column when listed there, otherwise of `column`. A double click
+// copies `doubleClickColumn` and runs the report.
+struct CellCopy
+{
+    QString parameter;
+    QString column;
+    QHash<QString, QString> copiedFor;
+    QString doubleClickColumn;
+};
+
 // A report is this definition and nothing more: the window, the printed table and the totals all
 // come from it.
 struct ReportDefinition
@@ -50,6 +76,10 @@ struct ReportDefinition
     QString name;
     // The window's caption and the printed page header.
     QString title;
+    // The printed page header's title when it differs from the window's caption.
+    QString printedTitle;
+    // Today's date (the print date) printed at the right of the page header.
+    bool printsDate = false;
     QList<ReportParameter> parameters;
     // Reads the rows, in the order they print.
     std::function<Rows(Connection& connection, const ReportValues& values)> query;
@@ -58,6 +88,11 @@ struct ReportDefinition
 
     // Columns summed in group footers, at the report's end, on page footers and under the grid.
     QStringList summed;
+    // Shown under the grid and printed in the summary.
+    QList<ReportCount> counted;
+    // A note on the columns' codes, shown under the grid and printed in every page footer.
+    QString legend;
+    std::optional<CellCopy> cellCopy;
     std::optional<ReportGroup> group;
     QString endCaption = QStringLiteral("รวมทั้งสิ้น");
     // When set, every page footer carries the running sums up to the end of its page.
@@ -73,6 +108,9 @@ struct ReportDefinition
 
 // The sums of the definition's summed columns over `rows`, in the order they are listed.
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows);
+
+// The number of rows each of the definition's counts counts, in the order they are listed.
+QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows);
 
 // The position of `column` in the definition's column list, or -1.
 qsizetype ColumnPosition(const ReportDefinition& definition, const QString& column);

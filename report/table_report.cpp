@@ -1,6 +1,8 @@
 #include "report/table_report.h"
 
+#include "data/clock.h"
 #include "data/decimal_text.h"
+#include "data/tovifunc.h"
 #include "report/report_layout.h"
 
 #include <algorithm>
@@ -54,12 +56,29 @@ QList<Span> spansFor(const GridColumns& columns, double pageWidth)
     return spans;
 }
 
+// The definition as it prints: its printed columns under their printed headings, its printed title.
+ReportDefinition printedForm(const ReportDefinition& definition)
+{
+    ReportDefinition printed = definition;
+    printed.columns.clear();
+    for (GridColumn column : definition.columns) {
+        if (!column.isPrinted())
+            continue;
+        if (!column.printedCaption.isEmpty())
+            column.caption = column.printedCaption;
+        printed.columns.append(column);
+    }
+    if (!definition.printedTitle.isEmpty())
+        printed.title = definition.printedTitle;
+    return printed;
+}
+
 class TablePrinter
 {
 public:
     TablePrinter(const ReportDefinition& definition, const Rows& rows)
-        : d_(definition), rows_(rows), report_(definition.title, definition.paper, definition.margins),
-          spans_(spansFor(definition.columns, report_.contentWidth()))
+        : d_(printedForm(definition)), rows_(rows), report_(d_.title, d_.paper, d_.margins),
+          spans_(spansFor(d_.columns, report_.contentWidth()))
     {
         for (const QString& summed : d_.summed)
             summedAt_.append(ColumnPosition(d_, summed));
@@ -107,11 +126,14 @@ private:
                 taken[at] = true;
             }
         }
+        // The caption may run on over the free columns after its own (a narrow running number).
         const auto free = std::find(taken.cbegin(), taken.cend(), false);
         if (free != taken.cend() && !caption.isEmpty()) {
-            const Span& span = spans_.at(free - taken.cbegin());
-            band.text(span.x + kCellInset, 1, span.width - 2 * kCellInset, kRowHeight, caption,
-                      style(kTableFont, true));
+            const auto end = std::find(free, taken.cend(), true);
+            const Span& first = spans_.at(free - taken.cbegin());
+            const Span& last = spans_.at(end - taken.cbegin() - 1);
+            band.text(first.x + kCellInset, 1, last.x + last.width - first.x - 2 * kCellInset, kRowHeight,
+                      caption, style(kTableFont, true));
         }
         return band;
     }
@@ -121,6 +143,10 @@ private:
         report_.pageHeader.setHeight(12);
         report_.pageHeader.text(0, 0, report_.contentWidth(), 9, d_.title,
                                 style(14, true, Qt::AlignHCenter | Qt::AlignVCenter));
+        if (d_.printsDate)
+            report_.pageHeader.text(report_.contentWidth() - 40, 0, 40, 9,
+                                    QStringLiteral("วันที่ ") + ThaiDateText(Clock::today()),
+                                    style(9, false, Qt::AlignRight | Qt::AlignVCenter));
     }
 
     void columnHeader()
@@ -162,10 +188,19 @@ private:
 
     void summary()
     {
-        if (d_.summed.isEmpty())
-            return;
-        report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
-        report_.summary.line(0, 0, report_.contentWidth(), 0);
+        if (!d_.summed.isEmpty()) {
+            report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
+            report_.summary.line(0, 0, report_.contentWidth(), 0);
+        }
+        const QList<double> counts = ReportCounts(d_, rows_);
+        for (qsizetype i = 0; i < counts.size(); ++i) {
+            const ReportCount& count = d_.counted.at(i);
+            const double y = report_.summary.height() + (i == 0 ? 1 : 0);
+            report_.summary.text(0, y, 40, kRowHeight, count.caption, style(kTableFont, true));
+            report_.summary.text(40, y, 35, kRowHeight, MaskedNumberText(counts.at(i), count.mask),
+                                 style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
+            report_.summary.setHeight(y + kRowHeight);
+        }
     }
 
     void pageFooter()
@@ -175,6 +210,9 @@ private:
         report_.pageFooter.setHeight(pageLineAt + kRowHeight);
         report_.pageFooter.text(0, pageLineAt, report_.contentWidth(), kRowHeight, d_.pageFooter,
                                 style(9, false, Qt::AlignRight | Qt::AlignVCenter));
+        if (!d_.legend.isEmpty())
+            report_.pageFooter.text(0, pageLineAt, report_.contentWidth() * 0.7, kRowHeight, d_.legend,
+                                    style(9, false));
         if (withTotals)
             report_.fillPageFooter = [this](Band& footer, const PageTotals& totals) {
                 QList<double> running = totals.running;
@@ -183,7 +221,7 @@ private:
             };
     }
 
-    const ReportDefinition& d_;
+    const ReportDefinition d_;
     const Rows& rows_;
     ReportLayout report_;
     QList<Span> spans_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/child_window.h"
 #include "report/output.h"
 #include "report/report_definition.h"
+#include "widgets/child_window.h"
 
 #include <functional>
 
@@ -33,9 +33,15 @@ private:
     bool run();
     void deliver(OutputMode mode);
     void showSums();
+    ReportValues currentValues() const;
+    void followCaptions();
+    void copyCell(const QModelIndex& index, bool andRun);
 
     const ReportDefinition& definition_;
     QHash<QString, QWidget*> editors_;
+    // The captions that follow the values chosen, by parameter.
+    QHash<QString, QLabel*> captions_;
+    QList<QLabel*> counts_;
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QList<QLabel*> sums_;
