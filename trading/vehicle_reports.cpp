@@ -188,14 +188,15 @@ CellCopy searchCellCopy()
 
 // Vehicle register list ------------------------------------------------------------------------
 
-// Quantity per vehicle code over all lines of one kind.
+// Quantity per vehicle code over all lines of one kind. Summed here from one pass over the lines:
+// the engine's own grouping walks the code index and fetches every line from it, several times
+// slower on a large table.
 QHash<QString, double> quantities(Connection& connection, const QString& statement)
 {
     const Rows rows = Sql(connection).add(statement).open();
     QHash<QString, double> byCode;
-    byCode.reserve(rows.size());
     for (qsizetype row = 0; row < rows.size(); ++row)
-        byCode.insert(rows.text(row, QStringLiteral("pro_no")), rows.number(row, QStringLiteral("s_qty")));
+        byCode[rows.text(row, QStringLiteral("pro_no"))] += rows.number(row, QStringLiteral("s_qty"));
     return byCode;
 }
 
@@ -217,15 +218,13 @@ Rows registerRows(Connection& connection, const ReportValues& values)
             .bind(QStringLiteral("mspr_no"), search.pattern)
             .open();
 
-    const QHash<QString, double> bought =
-        quantities(connection, QStringLiteral("select pro_no, sum(pro_qty) as s_qty from order1 "
-                                              "where stk_post = 2.00 group by pro_no"));
-    const QHash<QString, double> sold =
-        quantities(connection, QStringLiteral("select pro_no, sum(pro_qty) as s_qty from invoice1 "
-                                              "where stk_post = 1.00 group by pro_no"));
+    const QHash<QString, double> bought = quantities(
+        connection, QStringLiteral("select pro_no, pro_qty as s_qty from order1 where stk_post = 2.00"));
+    const QHash<QString, double> sold = quantities(
+        connection, QStringLiteral("select pro_no, pro_qty as s_qty from invoice1 where stk_post = 1.00"));
     const QHash<QString, double> rented =
-        quantities(connection, QStringLiteral("select v_code as pro_no, sum(qty) as s_qty from v_rent "
-                                              "where stk_post = 1.00 group by v_code"));
+        quantities(connection,
+                   QStringLiteral("select v_code as pro_no, qty as s_qty from v_rent where stk_post = 1.00"));
     return withColumns(rows, {QStringLiteral("m_pro_total"), QStringLiteral("total_after_rent")},
                        [&](qsizetype row) {
                            const QString code = rows.text(row, QStringLiteral("pro_no"));

@@ -62,6 +62,12 @@ const QList<Listed>& everyWindow()
         {"ReportWindow",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Trep_cust"))); },
          "closeButton"},
+        {"ReportWindow search",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Tfind_product_code"))); },
+         "closeButton"},
+        {"ReportWindow survey date",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TrLicense"))); },
+         "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
     };
