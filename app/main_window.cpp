@@ -225,6 +225,13 @@ void TMainWindow::buildMenus()
     on("N67", [this] {
         OpenReport(*FindReport(QStringLiteral("TsTax2")), [this](QWidget* w) { addChildWindow(w); });
     });
+    for (const auto& [entry, report] : {std::pair{"N47", "Tfind_product_code"},
+                                        {"N48", "Tfind_project"},
+                                        {"N45", "TrLicense"},
+                                        {"N57", "TrWarn"}})
+        on(entry, [this, report] {
+            OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
+        });
     on("CannotReadTHAI1", [this] { openLocalPage(QStringLiteral("Thai_Radavod/index.html")); });
     on("N6", [this] { openLocalPage(QStringLiteral("HB_tiltra30.html")); });
     on("N881", [this] { openLocalPage(QStringLiteral("FAQ_tiltra30.html")); });

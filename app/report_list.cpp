@@ -3,14 +3,16 @@
 #include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 #include "trading/tax_reports.h"
+#include "trading/vehicle_reports.h"
 
 namespace vt {
 
 const QList<const ReportDefinition*>& Reports()
 {
     static const QList<const ReportDefinition*> reports = {
-        &SupplierListReport(), &CustomerListReport(), &PurchaseTaxReport(),
-        &SalesTaxReport(),     &BuySaleReport(),
+        &SupplierListReport(),    &CustomerListReport(),  &PurchaseTaxReport(), &SalesTaxReport(),
+        &BuySaleReport(),         &VehicleRegisterList(), &ParkingTimeList(),   &RegistrationStatusReport(),
+        &InsuranceStatusReport(),
     };
     return reports;
 }

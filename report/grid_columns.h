@@ -36,10 +36,22 @@ struct GridColumn
     // The row's place in the list as the rows came, from 1.
     bool rowNumber = false;
 
+    enum class Showing
+    {
+        GridAndPrint,
+        GridOnly,
+        PrintOnly,
+        // Held by the grid's model, shown nowhere.
+        Hidden
+    };
+    Showing showing = Showing::GridAndPrint;
+
     static GridColumn RowNumber(const QString& caption, int width);
     static GridColumn Computed(const QString& caption,
                                std::function<QVariant(const Rows&, qsizetype)> compute, int width = 0);
 
+    bool showsInGrid() const { return showing == Showing::GridAndPrint || showing == Showing::GridOnly; }
+    bool isPrinted() const { return showing == Showing::GridAndPrint || showing == Showing::PrintOnly; }
     bool isNumber() const { return !mask.isEmpty() || rowNumber; }
     // The cell of row `row` of `rows`, which is the `position`th row of the whole list (from 0).
     QVariant value(const Rows& rows, qsizetype row, qsizetype position) const;

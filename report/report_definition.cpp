@@ -126,9 +126,27 @@ QString ReportTitle(const ReportDefinition& definition, const ReportValues& valu
     return definition.titleFor ? definition.titleFor(values) : definition.title;
 }
 
-const GridColumns& PrintedColumns(const ReportDefinition& definition)
+GridColumns PrintedColumns(const ReportDefinition& definition)
 {
-    return definition.printedColumns ? *definition.printedColumns : definition.columns;
+    GridColumns printed;
+    for (const GridColumn& column :
+         definition.printedColumns ? *definition.printedColumns : definition.columns)
+        if (column.isPrinted())
+            printed.append(column);
+    return printed;
+}
+
+QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows)
+{
+    QList<double> counts(definition.counted.size(), 0.0);
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        const ReportCount& count = definition.counted.at(i);
+        const qsizetype column = rows.columnIndex(count.column);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            if (rows.value(row, column).toString() == count.value)
+                counts[i] += 1;
+    }
+    return counts;
 }
 
 } // namespace vt

@@ -33,8 +33,13 @@ struct ReportParameter
     QStringList choices;
     // The value the window starts with (today's date, say); empty when not set.
     std::function<QString()> initial;
-    // Set by the menu that opens the window (OpenReport's `fixed`), so the window shows no editor.
+    // The window shows no editor: the value is the menu's (OpenReport's `fixed`), else `initial`,
+    // else the first choice; the command line may give it.
     bool fixed = false;
+    // A new choice, or Enter in a text, runs the report at once.
+    bool runsOnChange = false;
+    // When set, the caption follows the values chosen (a search text labelled by its search mode).
+    std::function<QString(const ReportValues& values)> captionFor = {};
 };
 
 using ReportValues = QHash<QString, QString>;
@@ -76,6 +81,26 @@ struct ReportTotal
     QString name;
     QString caption;
     std::function<double(const QList<double>& sums)> value;
+};
+
+// Rows whose `column` holds `value`, counted at the report's end and under the grid.
+struct ReportCount
+{
+    QString caption;
+    QString column;
+    QString value;
+    QString mask = QStringLiteral("#,##0");
+};
+
+// Clicking a cell copies a value of its row into a parameter (a search text): the value of
+// `copiedFor` for the clicked column when listed there, otherwise of `column`. A double click
+// copies `doubleClickColumn` and runs the report.
+struct CellCopy
+{
+    QString parameter;
+    QString column;
+    QHash<QString, QString> copiedFor;
+    QString doubleClickColumn;
 };
 
 // A report is this definition and nothing more: the window, the printed table and the totals all
@@ -127,6 +152,13 @@ struct ReportDefinition
     bool rerunOnChange = false;
     // The page header also carries the date and time of printing.
     bool printedAt = false;
+    // The page header also carries "วันที่" and the date of printing.
+    bool printsDate = false;
+    // A line under the grid and in every page footer (what a status code means, say).
+    QString legend;
+    // Rows counted by a column's value, under the grid and at the report's end.
+    QList<ReportCount> counted;
+    std::optional<CellCopy> cellCopy;
 
     QSizeF paper{215.9, 279.4};
     QMarginsF margins{10, 10, 10, 10};
@@ -156,8 +188,11 @@ struct ReportPrint
 // The definition's title for these values.
 QString ReportTitle(const ReportDefinition& definition, const ReportValues& values);
 
-// The columns the printed table shows.
-const GridColumns& PrintedColumns(const ReportDefinition& definition);
+// The columns the printed table shows, in their order.
+GridColumns PrintedColumns(const ReportDefinition& definition);
+
+// The counts of the definition's `counted`, in their order.
+QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows);
 
 // The sums of the definition's summed columns over `rows`, in the order they are listed.
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows);

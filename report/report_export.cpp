@@ -142,6 +142,17 @@ QList<Cell> sumsRow(const ReportDefinition& definition, const QString& caption, 
     return row;
 }
 
+// The definition with the columns its grid shows, as the export writes them.
+ReportDefinition onScreen(const ReportDefinition& definition)
+{
+    ReportDefinition shown = definition;
+    shown.columns.clear();
+    for (const GridColumn& column : definition.columns)
+        if (column.showsInGrid())
+            shown.columns.append(column);
+    return shown;
+}
+
 Table exportTable(const ReportDefinition& definition, const Rows& rows)
 {
     Table table;
@@ -333,7 +344,7 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path)
 QByteArray ReportCsv(const ReportDefinition& definition, const Rows& rows)
 {
     QString text;
-    for (const QList<Cell>& row : exportTable(definition, rows)) {
+    for (const QList<Cell>& row : exportTable(onScreen(definition), rows)) {
         QStringList fields;
         for (const Cell& cell : row)
             fields.append(csvField(cell));
@@ -351,7 +362,7 @@ std::optional<QString> ExportReport(const ReportDefinition& definition, const Re
     case ExportFormat::Csv:
         return writeWhole(path, ReportCsv(definition, run.rows));
     case ExportFormat::Xlsx:
-        return writeXlsx(definition, run.rows, path);
+        return writeXlsx(onScreen(definition), run.rows, path);
     case ExportFormat::Pdf:
         return WritePdf(LayOutReport(definition, run.rows, {run.values, ReportStyle::Detailed, run.heading}),
                         path);

@@ -125,11 +125,14 @@ private:
                 taken[at] = true;
             }
         }
+        // The caption may run on over the free columns after its own (a narrow running number).
         const auto free = std::find(taken.cbegin(), taken.cend(), false);
         if (free != taken.cend() && !caption.isEmpty()) {
-            const Span& span = spans_.at(free - taken.cbegin());
-            band.text(span.x + kCellInset, 1, span.width - 2 * kCellInset, kRowHeight, caption,
-                      style(kTableFont, true));
+            const auto end = std::find(free, taken.cend(), true);
+            const Span& first = spans_.at(free - taken.cbegin());
+            const Span& last = spans_.at(end - taken.cbegin() - 1);
+            band.text(first.x + kCellInset, 1, last.x + last.width - first.x - 2 * kCellInset, kRowHeight,
+                      caption, style(kTableFont, true));
         }
         return band;
     }
@@ -170,6 +173,10 @@ private:
                       ThaiDateText(now.date()) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm")),
                       style(9, false, Qt::AlignRight | Qt::AlignVCenter));
         }
+        if (d_.printsDate)
+            band.text(report_.contentWidth() - 40, 0, 40, 9,
+                      QStringLiteral("วันที่ ") + ThaiDateText(Clock::today()),
+                      style(9, false, Qt::AlignRight | Qt::AlignVCenter));
         double y = 9;
         for (const QString& line : heading_) {
             band.text(0, y, report_.contentWidth(), kRowHeight, line, style(kTableFont, false));
@@ -232,10 +239,19 @@ private:
 
     void summary()
     {
-        if (d_.summed.isEmpty() || reportTotalsOnEveryPage())
-            return;
-        report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
-        report_.summary.line(0, 0, report_.contentWidth(), 0);
+        if (!d_.summed.isEmpty() && !reportTotalsOnEveryPage()) {
+            report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
+            report_.summary.line(0, 0, report_.contentWidth(), 0);
+        }
+        const QList<double> counts = ReportCounts(d_, rows_);
+        for (qsizetype i = 0; i < counts.size(); ++i) {
+            const ReportCount& count = d_.counted.at(i);
+            const double y = report_.summary.height() + (i == 0 ? 1 : 0);
+            report_.summary.text(0, y, 40, kRowHeight, count.caption, style(kTableFont, true));
+            report_.summary.text(40, y, 35, kRowHeight, MaskedNumberText(counts.at(i), count.mask),
+                                 style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
+            report_.summary.setHeight(y + kRowHeight);
+        }
     }
 
     bool reportTotalsOnEveryPage() const
@@ -252,6 +268,9 @@ private:
         report_.pageFooter.setHeight(pageLineAt + (d_.pageFooter.isEmpty() ? 0 : kRowHeight));
         report_.pageFooter.text(0, pageLineAt, report_.contentWidth(), kRowHeight, d_.pageFooter,
                                 style(9, false, Qt::AlignRight | Qt::AlignVCenter));
+        if (!d_.legend.isEmpty())
+            report_.pageFooter.text(0, pageLineAt, report_.contentWidth() * 0.7, kRowHeight, d_.legend,
+                                    style(9, false));
         if (reportTotalsOnEveryPage()) {
             // The same for every page, so the footer is fixed once.
             const QList<double> sums = ReportSums(d_, rows_);
@@ -274,7 +293,7 @@ private:
     const ReportDefinition& d_;
     const Rows& rows_;
     const QStringList heading_;
-    const GridColumns& columns_;
+    const GridColumns columns_;
     const bool summary_;
     const QString title_;
     ReportLayout report_;

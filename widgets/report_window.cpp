@@ -134,8 +134,20 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
                 continue;
             QWidget* editor = editorFor(parameter, this);
             editors_.insert(parameter.name, editor);
-            form->addRow(parameter.caption, editor);
+            auto* caption = new QLabel(parameter.caption, this);
+            form->addRow(caption, editor);
+            if (parameter.captionFor)
+                captions_.insert(parameter.name, caption);
+            if (auto* box = qobject_cast<QComboBox*>(editor)) {
+                connect(box, &QComboBox::currentIndexChanged, this, [this] { followCaptions(); });
+                if (parameter.runsOnChange)
+                    connect(box, &QComboBox::currentIndexChanged, this,
+                            [this] { runCommand([this] { run(); }); });
+            } else if (auto* field = qobject_cast<QLineEdit*>(editor); field && parameter.runsOnChange) {
+                connect(field, &QLineEdit::returnPressed, this, [this] { runCommand([this] { run(); }); });
+            }
         }
+        followCaptions();
         top->addLayout(form);
         QPushButton* runButton = button(definition.runCaption, "runButton", this);
         connect(runButton, &QPushButton::clicked, this, [this] { runCommand([this] { run(); }); });
@@ -162,7 +174,33 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
 
     SetUpGrid(*grid_, *model_, GridSorting::ByHeader);
     grid_->setObjectName(QStringLiteral("grid"));
+    for (qsizetype column = 0; column < definition.columns.size(); ++column)
+        grid_->setColumnHidden(static_cast<int>(column), !definition.columns.at(column).showsInGrid());
+    if (definition.cellCopy) {
+        connect(grid_, &QTableView::clicked, this,
+                [this](const QModelIndex& index) { copyCell(index, false); });
+        connect(grid_, &QTableView::doubleClicked, this,
+                [this](const QModelIndex& index) { copyCell(index, true); });
+    }
     layout->addWidget(grid_, 1);
+    if (!definition.legend.isEmpty()) {
+        auto* legend = new QLabel(definition.legend, this);
+        legend->setObjectName(QStringLiteral("legend"));
+        layout->addWidget(legend);
+    }
+    if (!definition.counted.isEmpty()) {
+        auto* countsRow = new QHBoxLayout;
+        for (const ReportCount& count : definition.counted) {
+            auto* label = new QLabel(this);
+            label->setObjectName(QStringLiteral("count_%1").arg(counts_.size()));
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            countsRow->addWidget(new QLabel(count.caption, this));
+            countsRow->addWidget(label);
+            counts_.append(label);
+        }
+        countsRow->addStretch();
+        layout->addLayout(countsRow);
+    }
 
     if (!definition.windowTotals.isEmpty()) {
         auto* totalsRow = new QHBoxLayout;
@@ -215,6 +253,38 @@ void ReportWindow::firstActivation()
 {
     // Without parameters there is nothing to choose first.
     if (!hasChoices())
+        runCommand([this] { run(); });
+}
+
+ReportValues ReportWindow::currentValues() const
+{
+    ReportValues values;
+    for (const ReportParameter& parameter : definition_.parameters) {
+        const QWidget* editor = editors_.value(parameter.name);
+        values.insert(parameter.name,
+                      editor ? editorText(parameter, editor) : ValueWithoutEditor(parameter, fixed_));
+    }
+    return values;
+}
+
+void ReportWindow::followCaptions()
+{
+    const ReportValues values = currentValues();
+    for (const ReportParameter& parameter : definition_.parameters)
+        if (QLabel* caption = captions_.value(parameter.name))
+            caption->setText(parameter.captionFor(values));
+}
+
+void ReportWindow::copyCell(const QModelIndex& index, bool andRun)
+{
+    const CellCopy& copy = *definition_.cellCopy;
+    auto* field = qobject_cast<QLineEdit*>(editors_.value(copy.parameter));
+    if (!field || !index.isValid())
+        return;
+    const QString clicked = definition_.columns.at(index.column()).column;
+    const QString copied = andRun ? copy.doubleClickColumn : copy.copiedFor.value(clicked, copy.column);
+    field->setText(model_->value(index.row(), copied).toString());
+    if (andRun)
         runCommand([this] { run(); });
 }
 
@@ -302,6 +372,9 @@ void ReportWindow::showSums()
         sums_.at(i)->setText(ReportSumText(definition_, i, sums.at(i)));
     if (grandTotal_)
         grandTotal_->setText(ReportSumText(definition_, -1, ReportGrandTotal(definition_, sums)));
+    const QList<double> counts = ReportCounts(definition_, run_.rows);
+    for (qsizetype i = 0; i < counts_.size(); ++i)
+        counts_.at(i)->setText(MaskedNumberText(counts.at(i), definition_.counted.at(i).mask));
 }
 
 void ReportWindow::deliver(const ReportButton& button)

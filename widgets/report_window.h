@@ -38,6 +38,10 @@ private:
     // Writes the rows shown to a CSV, XLSX or PDF file the user names.
     void exportRows();
     void showSums();
+    // The values as the editors and the menu give them, unchecked.
+    ReportValues currentValues() const;
+    void followCaptions();
+    void copyCell(const QModelIndex& index, bool andRun);
     void showOutputButtons();
     // Whether the window shows any parameter to choose before running.
     bool hasChoices() const;
@@ -45,6 +49,9 @@ private:
     const ReportDefinition& definition_;
     const ReportValues fixed_;
     QHash<QString, QWidget*> editors_;
+    // The captions that follow the values chosen, by parameter.
+    QHash<QString, QLabel*> captions_;
+    QList<QLabel*> counts_;
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QList<QLabel*> sums_;

@@ -69,6 +69,12 @@ const QList<Listed>& everyWindow()
                                      {{QStringLiteral("kind"), QStringLiteral("1")}});
          },
          "closeButton"},
+        {"ReportWindow search",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Tfind_product_code"))); },
+         "closeButton"},
+        {"ReportWindow survey date",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TrLicense"))); },
+         "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
     };

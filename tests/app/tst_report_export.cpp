@@ -316,13 +316,20 @@ private Q_SLOTS:
                                        : definition->grandTotalCaption.isEmpty() ? 1
                                                                                  : 2;
                 QVERIFY2(csv.size() == 1 + rows + totalsRows, qPrintable(what + u"\n"_s + listing(csv)));
-                const GridColumns& columns = definition->columns;
+                // The export writes the columns the grid shows, in their order.
+                GridColumns columns;
+                QList<int> modelColumn;
+                for (int c = 0; c < definition->columns.size(); ++c)
+                    if (definition->columns.at(c).showsInGrid()) {
+                        columns.append(definition->columns.at(c));
+                        modelColumn.append(c);
+                    }
                 for (int c = 0; c < columns.size(); ++c)
                     QCOMPARE(csv.at(0).value(c), columns.at(c).caption);
                 for (int r = 0; r < rows; ++r) {
                     QCOMPARE(csv.at(r + 1).size(), columns.size());
                     for (int c = 0; c < columns.size(); ++c) {
-                        const QString shown = test::cellText(grid, r, c);
+                        const QString shown = test::cellText(grid, r, modelColumn.at(c));
                         const QString written = csv.at(r + 1).at(c);
                         if (columns.at(c).isNumber() && !shown.isEmpty()) {
                             // Plain, with the decimals the grid shows, no thousands separators.
@@ -338,7 +345,7 @@ private Q_SLOTS:
                     QCOMPARE(totals.value(totals.indexOf(definition->endCaption)), definition->endCaption);
                     QList<double> sums;
                     for (const QString& summed : definition->summed)
-                        sums.append(numberOf(totals.value(ColumnPosition(*definition, summed))));
+                        sums.append(numberOf(totals.value(ColumnPosition(columns, summed))));
                     // The window shows either the sums themselves or figures made from them.
                     for (const ReportTotal& total : definition->windowTotals)
                         QCOMPARE(numberOf(window.findChild<QLabel*>(total.name)->text()),
@@ -353,7 +360,7 @@ private Q_SLOTS:
                 if (totalsRows > 1) {
                     const QStringList& grand = csv.at(rows + 2);
                     QVERIFY(grand.contains(definition->grandTotalCaption));
-                    QCOMPARE(numberOf(grand.value(ColumnPosition(*definition, definition->summed.last()))),
+                    QCOMPARE(numberOf(grand.value(ColumnPosition(columns, definition->summed.last()))),
                              numberOf(window.findChild<QLabel*>(u"grandTotal"_s)->text()));
                 }
 
