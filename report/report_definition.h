@@ -13,6 +13,8 @@ namespace vt {
 
 class Connection;
 
+using ReportValues = QHash<QString, QString>;
+
 // What the user chooses before a report runs.
 struct ReportParameter
 {
@@ -41,8 +43,6 @@ struct ReportParameter
     // When set, the caption follows the values chosen (a search text labelled by its search mode).
     std::function<QString(const ReportValues& values)> captionFor = {};
 };
-
-using ReportValues = QHash<QString, QString>;
 
 // Rows that share a key are followed by a footer with their sums.
 struct ReportGroup

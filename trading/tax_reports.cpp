@@ -3,6 +3,7 @@
 #include "data/clock.h"
 #include "data/company_settings.h"
 #include "data/sql.h"
+#include "data/tax_identity.h"
 
 namespace vt {
 
@@ -35,6 +36,16 @@ ReportDefinition taxReport(const QString& name, const QString& title, const QStr
         {QStringLiteral("รายการ"), QStringLiteral("cust_name"), {}, left, 0},
         {QStringLiteral("มูลค่าสินค้า/บริการ"), QStringLiteral("total"), kAmountMask, right, 14},
         {QStringLiteral("ภาษีมูลค่าเพิ่ม"), QStringLiteral("tax"), kAmountMask, right, 13},
+        // A registered party's number and place, which the Revenue Department's report form lists.
+        {QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("tax_id"), {}, left, 14},
+        GridColumn::Computed(
+            QStringLiteral("สำนักงานใหญ่/สาขา"),
+            [](const Rows& rows, qsizetype row) {
+                const TaxIdentity party{rows.text(row, QStringLiteral("tax_id")).trimmed(),
+                                        rows.text(row, QStringLiteral("branch")).trimmed()};
+                return party.hasTaxId() ? party.branchText() : QString();
+            },
+            13),
     };
     report.columns[0].printCaption = QStringLiteral("วัน/เดือน/ปี");
     report.columns[1].printCaption = QStringLiteral("เลขใบสำคัญ");
@@ -67,9 +78,13 @@ Rows TaxReportRows(Connection& connection, const QString& table, const QString& 
     // The table is one of two fixed names. The conditions repeat the expressions of the
     // document-period index word for word, so the month is found through it, not by a scan.
     Q_ASSERT(table == QLatin1String("order0") || table == QLatin1String("invoice"));
+    const QString partyTax =
+        table == QLatin1String("invoice") ? QStringLiteral("customer_tax") : QStringLiteral("supply_tax");
     return Sql(connection)
-        .add(QStringLiteral(" select inv_date, inv_no, cust_name, total, tax "))
+        .add(QStringLiteral(" select inv_date, inv_no, cust_name, total, tax, p.tax_id, p.branch "))
         .add(QStringLiteral(" from ") + table)
+        .add(QStringLiteral(" left join ") + partyTax + QStringLiteral(" p on p.cust_no = ") + table +
+             QStringLiteral(".cust_no "))
         .add(QStringLiteral(" where substr(inv_date, 7, 4) = :mBegin "))
         .add(QStringLiteral(" and substr(inv_date, 4, 2) = :mEnd "))
         .add(QStringLiteral(" and substr(inv_no, 5, 1) = :mgroup "))

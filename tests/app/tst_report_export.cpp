@@ -187,9 +187,13 @@ void addVatDocuments(Connection& connection)
         Sql::insert(connection, table,
                     {{u"inv_no"_s, number},
                      {u"inv_date"_s, date},
+                     {u"cust_no"_s, number.right(5)},
                      {u"cust_name"_s, party},
                      {u"total"_s, total},
                      {u"tax"_s, tax}});
+    // The first supplier is a registered company trading from a branch.
+    Sql::insert(connection, u"supply_tax"_s,
+                {{u"cust_no"_s, u"00001"_s}, {u"tax_id"_s, u"0105559012342"_s}, {u"branch"_s, u"00002"_s}});
 }
 
 // The values a report is run with: the whole of time for a date range, the fixture's month, the
@@ -415,11 +419,13 @@ private Q_SLOTS:
             ReportCsv(definition, definition.query(connection, {{u"month"_s, u"03/2567"_s}}));
         QCOMPARE(QString::fromUtf8(csv),
                  QString::fromUtf8("\xEF\xBB\xBF") +
-                     u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม\r\n"
-                     u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42\r\n"
-                     u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00\r\n"
-                     u"รวม,,,101234.57,7086.42\r\n"
-                     u"ยอดรวมทั้งหมด,,,,108320.99\r\n"_s);
+                     u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม,เลขประจำตัวผู้เสียภาษี,"
+                     u"สำนักงานใหญ่/สาขา\r\n"
+                     u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42,,\r\n"
+                     u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00,0105559012342,"
+                     u"สาขาที่ 00002\r\n"
+                     u"รวม,,,101234.57,7086.42,,\r\n"
+                     u"ยอดรวมทั้งหมด,,,,108320.99,,\r\n"_s);
     }
 
     void commandLineRefusals_data()

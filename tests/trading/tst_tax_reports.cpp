@@ -8,10 +8,10 @@
 #include "data/sql.h"
 #include "report/preview_window.h"
 #include "report/table_report.h"
-#include "support/window_driving.h"
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
 #include "trading/tax_reports.h"
 #include "widgets/grid_model.h"
 #include "widgets/report_window.h"
@@ -269,7 +269,8 @@ private Q_SLOTS:
                          1000.0 * i, 70.0 * i});
         const ReportDefinition& definition = PurchaseTaxReport();
         const ReportRun run = RunReport(definition, connection, {{u"month"_s, u"06/2567"_s}});
-        const LaidOutDocument document = LayOutReport(definition, run.rows, {run.values, ReportStyle::Detailed, run.heading});
+        const LaidOutDocument document =
+            LayOutReport(definition, run.rows, {run.values, ReportStyle::Detailed, run.heading});
         QVERIFY(document.pages.size() >= 2);
         // 1000 × (1 + … + 75) and 70 × the same.
         const QStringList footer{u"รวม"_s, u"2,850,000.00"_s, u"199,500.00"_s,
@@ -280,14 +281,15 @@ private Q_SLOTS:
                      (QStringList{u"เอกสารอ้างอิงบัญชีรายงานภาษีซื้อ"_s, u"ชื่อสถานประกอบการ  บริษัท วันทา ติลตรา จำกัด"_s,
                                   u"หน้า %1"_s.arg(i + 1), u"เลขประจำตัวผู้เสียภาษี  0105551234567"_s,
                                   u"(ใช้อ้างอิงเท่านั้น ไม่สามารถยื่นหน่วยราชการโดยตรงได้)"_s}));
-            QCOMPARE(texts.mid(5, 5), (QStringList{u"วัน/เดือน/ปี"_s, u"เลขใบสำคัญ"_s, u"รายการ"_s,
-                                                   u"มูลค่าสินค้า/บริการ"_s, u"ภาษีมูลค่าเพิ่ม"_s}));
+            QCOMPARE(texts.mid(5, 7),
+                     (QStringList{u"วัน/เดือน/ปี"_s, u"เลขใบสำคัญ"_s, u"รายการ"_s, u"มูลค่าสินค้า/บริการ"_s,
+                                  u"ภาษีมูลค่าเพิ่ม"_s, u"เลขประจำตัวผู้เสียภาษี"_s, u"สำนักงานใหญ่/สาขา"_s}));
             QCOMPARE(texts.mid(texts.size() - 4), footer);
             // The totals stand at the foot of the page, below every row.
             QVERIFY(document.pages.at(i).find(footer.last())->rect.bottom() <= 279.4 - 10 + 0.01);
         }
         // Newest number first, the first on the first page; the end repeats no totals.
-        QCOMPARE(document.pages.first().texts().at(11), u"BUYA4000075"_s);
+        QCOMPARE(document.pages.first().texts().at(13), u"BUYA4000075"_s);
         QCOMPARE(document.pages.last().texts().count(u"รวม"_s), 1);
     }
 
