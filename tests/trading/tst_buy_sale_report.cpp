@@ -8,6 +8,7 @@
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/working_folder.h"
 #include "trading/buy_sale_report.h"
 #include "widgets/grid_model.h"
 #include "widgets/report_window.h"
@@ -318,12 +319,7 @@ private Q_SLOTS:
             addJanuaryDocuments(connection);
             setTypeVat(connection, u"1"_s);
         }
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(u"app_path.txt"_s);
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(database.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(database.folder());
         ScriptedDialogs dialogs;
         CapturedOutput output;
         TMainWindow main;

@@ -5,6 +5,7 @@
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/working_folder.h"
 #include "widgets/report_window.h"
 
 #include <QAction>
@@ -144,12 +145,7 @@ private Q_SLOTS:
     void menuEntriesGoStraightToThePreview()
     {
         VT_TEST_DATABASE(database, Engine::SQLite);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(QStringLiteral("app_path.txt"));
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(database.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(database.folder());
         ScriptedDialogs dialogs;
         CapturedOutput output;
 

@@ -12,6 +12,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "support/working_folder.h"
 #include "trading/tax_reports.h"
 #include "widgets/grid_model.h"
 #include "widgets/report_window.h"
@@ -296,12 +297,7 @@ private Q_SLOTS:
     void menuEntriesOpenTheReportWindows()
     {
         VT_TEST_DATABASE(database, Engine::SQLite);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(u"app_path.txt"_s);
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(database.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(database.folder());
         ScriptedDialogs dialogs;
         TMainWindow window;
         window.ApplyMenuState(MenuState::Level1);

@@ -5,10 +5,11 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "report/table_report.h"
-#include "support/window_driving.h"
 #include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/window_driving.h"
+#include "support/working_folder.h"
 #include "trading/vehicle_reports.h"
 #include "widgets/grid_model.h"
 #include "widgets/report_window.h"
@@ -418,12 +419,7 @@ private Q_SLOTS:
     void menuOpensEachReport()
     {
         VT_TEST_DATABASE(database, Engine::SQLite);
-        QTemporaryDir working;
-        QDir::setCurrent(working.path());
-        QFile appPath(u"app_path.txt"_s);
-        QVERIFY(appPath.open(QIODevice::WriteOnly));
-        appPath.write(database.folder().toUtf8());
-        appPath.close();
+        const test::WorkingFolder working(database.folder());
         ScriptedDialogs dialogs;
         TMainWindow window;
         window.ApplyMenuState(MenuState::Level1);
