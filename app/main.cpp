@@ -6,6 +6,7 @@
 #include "data/console_dialogs.h"
 #include "data/new_database.h"
 #include "data/output_file.h"
+#include "data/sql.h"
 #include "report/render.h"
 #include "report/window_output.h"
 
@@ -170,6 +171,7 @@ int printPdf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    vt::KeepFreedMemoryForReuse();
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--init-database") == 0)
             return initDatabase(argc, argv);

@@ -16,6 +16,7 @@
 #include "large_database.h"
 #include "raw_engine.h"
 #include "report_timings.h"
+#include "timing.h"
 #include "trading/tax_reports.h"
 #include "trading/vehicle_queries.h"
 #include "window_timings.h"
@@ -176,23 +177,22 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
         month = last.mid(3);
     }
     const vt::ReportValues values{{QStringLiteral("month"), month}};
-    vt::Rows rows;
-    const double ours =
-        microsecondsPerCall(iterations, [&](int) { rows = definition->query(connection, values); });
-
     auto raw = vt::bench::RawEngine::open(folder);
-    raw->prepare(QStringLiteral(" select inv_date, inv_no, cust_name, total, tax from %1 "
-                                " where substr(inv_date, 7, 4) = %2 and substr(inv_date, 4, 2) = %3 "
-                                " and substr(inv_no, 5, 1) = %4 order by inv_no desc ")
-                     .arg(table, raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
+    raw->prepare(vt::TaxReportStatement(table)
+                     .replace(QStringLiteral(":mBegin"), raw->placeholder(1))
+                     .replace(QStringLiteral(":mEnd"), raw->placeholder(2))
+                     .replace(QStringLiteral(":mgroup"), raw->placeholder(3)));
+    vt::Rows rows;
     qsizetype rawRows = 0;
-    const double direct = microsecondsPerCall(iterations, [&](int) {
-        rawRows = raw->runAll({vt::YearOf(month), vt::MonthOf(month), kind});
-    });
+    const vt::bench::PairedMilliseconds times = vt::bench::MedianMillisecondsPaired(
+        iterations, [&] { rows = definition->query(connection, values); },
+        [&] {
+            rawRows = raw->runAll({vt::YearOf(month), vt::MonthOf(month), kind});
+        });
     std::printf("%s %s: %lld rows (raw %lld) of %lld documents%s\n", qPrintable(name), qPrintable(month),
                 static_cast<long long>(rows.size()), static_cast<long long>(rawRows),
                 static_cast<long long>(documents), added > 0 ? ", indexes added now" : "");
-    report(qPrintable(name + QStringLiteral(" one month")), ours, direct);
+    report(qPrintable(name + QStringLiteral(" one month")), times.ours * 1000, times.raw * 1000);
     return 0;
 }
 
@@ -200,6 +200,7 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
 
 int main(int argc, char** argv)
 {
+    vt::KeepFreedMemoryForReuse();
     // Windows are timed offscreen; the other commands need no display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

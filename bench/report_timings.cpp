@@ -5,6 +5,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "raw_engine.h"
+#include "timing.h"
 #include "trading/buy_sale_report.h"
 
 #include <QElapsedTimer>
@@ -14,24 +15,6 @@
 #include <vector>
 
 namespace vt::bench {
-
-namespace {
-
-double medianMilliseconds(int iterations, const std::function<void()>& run)
-{
-    run(); // warms the engine's cache; not counted
-    std::vector<double> times;
-    for (int i = 0; i < std::max(iterations, 1); ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-} // namespace
 
 int TimeBuySaleReport(const QString& dataFolder, int iterations)
 {
@@ -62,13 +45,15 @@ int TimeBuySaleReport(const QString& dataFolder, int iterations)
     };
     for (const auto& period : periods) {
         qsizetype rows = 0;
-        const double ours = medianMilliseconds(iterations, [&] {
-            rows = BuySaleLines(connection, BuySaleSide::Sales, period.from, period.to).size();
-        });
         qsizetype rawRows = 0;
-        const double direct = medianMilliseconds(iterations, [&] {
-            rawRows = raw->runAll({DateKey(period.from), DateKey(period.to)});
-        });
+        const PairedMilliseconds times = MedianMillisecondsPaired(
+            iterations,
+            [&] { rows = BuySaleLines(connection, BuySaleSide::Sales, period.from, period.to).size(); },
+            [&] {
+                rawRows = raw->runAll({DateKey(period.from), DateKey(period.to)});
+            });
+        const double ours = times.ours;
+        const double direct = times.raw;
         std::printf("%-28s %s-%s: %lld rows (raw %lld)  ours %8.1f ms   raw engine %8.1f ms   ratio %.2f   "
                     "%.2f us/row\n",
                     period.what, qPrintable(period.from), qPrintable(period.to), static_cast<long long>(rows),

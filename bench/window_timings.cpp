@@ -5,6 +5,7 @@
 #include "data/process_state.h"
 #include "raw_engine.h"
 #include "registers/party_registers.h"
+#include "timing.h"
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
 
@@ -28,20 +29,6 @@ struct RawStatement
     QStringList parameters;
 };
 
-double medianMilliseconds(int iterations, const std::function<void()>& run)
-{
-    run(); // warms the engine's cache and the toolkit's fonts; not counted
-    std::vector<double> times;
-    for (int i = 0; i < iterations; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
 double rawMilliseconds(const QString& dataFolder, const QList<RawStatement>& statements, int iterations)
 {
     // One connection per statement, each holding its statement prepared, as a window's would.
@@ -53,7 +40,7 @@ double rawMilliseconds(const QString& dataFolder, const QList<RawStatement>& sta
             text = text.arg(engines.back()->placeholder(i));
         engines.back()->prepare(text);
     }
-    return medianMilliseconds(iterations, [&] {
+    return MedianMilliseconds(iterations, [&] {
         for (size_t i = 0; i < engines.size(); ++i)
             engines.at(i)->run(statements.at(qsizetype(i)).parameters);
     });
@@ -180,7 +167,7 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
         QCoreApplication::processEvents();
         auto* search = window->findChild<QPushButton*>(QStringLiteral("search"));
         auto* back = window->findChild<QPushButton*>(QStringLiteral("backToMain"));
-        const double ours = medianMilliseconds(iterations, [&] {
+        const double ours = MedianMilliseconds(iterations, [&] {
             search->click();
             QCoreApplication::processEvents();
             if (back)
@@ -196,7 +183,7 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
         return 2;
     }
 
-    const double ours = medianMilliseconds(iterations, [&] { openAndClose(make); });
+    const double ours = MedianMilliseconds(iterations, [&] { openAndClose(make); });
     const double peak = peakMegabytes();
     const double direct = rawMilliseconds(dataFolder, raw, iterations);
     std::printf("%-22s ours %9.1f ms   raw %9.1f ms   ratio %5.2f   peak %7.1f MB\n",

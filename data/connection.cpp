@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/schema.h"
+#include "data/sqlite_reader.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -114,15 +115,32 @@ QSqlQuery& Connection::preparedStatement(const QString& text)
     if (statements_.size() >= 256)
         statements_.clear();
     QSqlQuery query(database());
-    query.setForwardOnly(true);
+    // Rows are read once, front to back. The PostgreSQL driver would then fetch them one result
+    // at a time; the whole result in one piece is several times quicker.
+    query.setForwardOnly(engine_ == Engine::SQLite);
     if (!query.prepare(text))
         throw DbError::fromSql(engine_, query.lastError());
     return *statements_.insert(text, std::move(query));
 }
 
+SqliteReader* Connection::sqliteReader()
+{
+    if (engine_ != Engine::SQLite)
+        return nullptr;
+    if (!sqliteReaderTried_) {
+        const QSqlDatabase db = database();
+        sqliteReader_ = SqliteReader::attach(db);
+        sqliteReaderTried_ = true;
+    }
+    return sqliteReader_.get();
+}
+
 void Connection::close()
 {
     statements_.clear();
+    // Its statements go before the connection they were prepared on.
+    sqliteReader_.reset();
+    sqliteReaderTried_ = false;
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         db.close();

@@ -7,8 +7,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <memory>
 
 namespace vt {
+
+class SqliteReader;
 
 // One window's own connection to the database. It is configured when the window is created,
 // opens at the first query and closes with the window. Use it only on the thread that made it.
@@ -33,6 +36,9 @@ public:
     // The statement prepared once on this connection and reused, so that a statement run again
     // and again costs the engine one execution, not a new plan. Throws DbError.
     QSqlQuery& preparedStatement(const QString& text);
+    // Reads selects on an SQLite connection without the driver's copies; null on PostgreSQL, or
+    // when the driver's engine cannot be shared. Opens the database on first use.
+    SqliteReader* sqliteReader();
 
     Engine engine() const { return engine_; }
     // How many transactions are open on this connection; inner ones are savepoints.
@@ -44,6 +50,8 @@ private:
 
     QString name_;
     QHash<QString, QSqlQuery> statements_;
+    std::unique_ptr<SqliteReader> sqliteReader_;
+    bool sqliteReaderTried_ = false;
     int transactionDepth_ = 0;
     friend class Transaction;
     ConnectionSettings settings_;

@@ -1,12 +1,17 @@
 #include "data/sql.h"
 
+#include "data/sqlite_reader.h"
 #include "data/table_statements.h"
 
 #include <QSqlQuery>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vt {
 
-Rows::Rows(const QSqlRecord& layout, QList<QVariantList> values) : values_(std::move(values))
+void Rows::setLayout(const QSqlRecord& layout)
 {
     auto shared = std::make_shared<Layout>();
     shared->fields = layout;
@@ -18,6 +23,26 @@ Rows::Rows(const QSqlRecord& layout, QList<QVariantList> values) : values_(std::
         shared->index.insert(name, shared->index.value(name, i));
     }
     layout_ = std::move(shared);
+    width_ = layout.count();
+}
+
+Rows::Rows(const QSqlRecord& layout, const QList<QVariantList>& values) : rowCount_(values.size())
+{
+    setLayout(layout);
+    cells_.reserve(rowCount_ * width_);
+    for (const QVariantList& row : values)
+        for (qsizetype column = 0; column < width_; ++column)
+            cells_.append(column < row.size() ? row.at(column) : QVariant());
+}
+
+Rows Rows::fromCells(const QSqlRecord& layout, QVariantList cells)
+{
+    Rows rows;
+    rows.setLayout(layout);
+    Q_ASSERT(rows.width_ > 0 || cells.isEmpty());
+    rows.rowCount_ = rows.width_ > 0 ? cells.size() / rows.width_ : 0;
+    rows.cells_ = std::move(cells);
+    return rows;
 }
 
 const QStringList& Rows::columns() const
@@ -38,8 +63,8 @@ qsizetype Rows::columnIndex(const QString& column) const
 
 QVariant Rows::value(qsizetype row, qsizetype column) const
 {
-    const QVariantList& values = values_.at(row);
-    return column >= 0 && column < values.size() ? values.at(column) : QVariant();
+    Q_ASSERT(row >= 0 && row < rowCount_);
+    return column >= 0 && column < width_ ? cells_.at(row * width_ + column) : QVariant();
 }
 
 QVariant Rows::value(qsizetype row, const QString& column) const
@@ -50,17 +75,16 @@ QVariant Rows::value(qsizetype row, const QString& column) const
 QSqlRecord Rows::at(qsizetype row) const
 {
     QSqlRecord record = layout_->fields;
-    const QVariantList& values = values_.at(row);
-    for (qsizetype column = 0; column < values.size(); ++column)
-        record.setValue(int(column), values.at(column));
+    for (qsizetype column = 0; column < width_; ++column)
+        record.setValue(int(column), cells_.at(row * width_ + column));
     return record;
 }
 
 QList<QSqlRecord> Rows::records() const
 {
     QList<QSqlRecord> records;
-    records.reserve(values_.size());
-    for (qsizetype row = 0; row < values_.size(); ++row)
+    records.reserve(rowCount_);
+    for (qsizetype row = 0; row < rowCount_; ++row)
         records.append(at(row));
     return records;
 }
@@ -97,26 +121,34 @@ QSqlQuery& executed(Connection& connection, const QStringList& lines,
 
 } // namespace
 
+void KeepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    // Blocks up to the allocator's largest threshold come from the heap, and up to 256 MB of freed
+    // heap stays with the process.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
 Rows Sql::open()
 {
+    if (SqliteReader* reader = connection_.sqliteReader())
+        return reader->read(lines_.join(QLatin1Char('\n')), bindings_);
     QSqlQuery& query = executed(connection_, lines_, bindings_);
     const QSqlRecord layout = query.record();
     const int columns = layout.count();
-    QList<QVariantList> values;
+    QVariantList cells;
     if (const int known = query.size(); known > 0)
-        values.reserve(known);
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
+        cells.reserve(qsizetype(known) * columns);
+    while (query.next())
         for (int column = 0; column < columns; ++column)
-            row.append(query.value(column));
-        values.append(std::move(row));
-    }
+            cells.append(query.value(column));
     const QSqlError error = query.lastError();
     query.finish();
     if (error.isValid())
         throw DbError::fromSql(connection_.engine(), error);
-    return Rows(layout, std::move(values));
+    return Rows::fromCells(layout, std::move(cells));
 }
 
 int Sql::exec()

@@ -19,10 +19,13 @@ class Rows
 {
 public:
     Rows() = default;
-    Rows(const QSqlRecord& layout, QList<QVariantList> values);
+    Rows(const QSqlRecord& layout, const QList<QVariantList>& values);
+    // The values row after row, as many to a row as the layout has fields: the form a long result
+    // is read in, one block instead of one allocation per row.
+    static Rows fromCells(const QSqlRecord& layout, QVariantList cells);
 
-    qsizetype size() const { return values_.size(); }
-    bool isEmpty() const { return values_.isEmpty(); }
+    qsizetype size() const { return rowCount_; }
+    bool isEmpty() const { return rowCount_ == 0; }
 
     // Columns are named in lower case.
     const QStringList& columns() const;
@@ -38,6 +41,9 @@ public:
     // One row as a record, built on demand; meant for the single rows a window shows or edits.
     QSqlRecord at(qsizetype row) const;
     QList<QSqlRecord> records() const;
+    // The values row after row, columns in the statement's order, for a caller that builds new
+    // rows from them by moving instead of copying.
+    QVariantList takeCells() && { return std::move(cells_); }
 
 private:
     struct Layout
@@ -46,9 +52,18 @@ private:
         QStringList columns;
         QHash<QString, qsizetype> index;
     };
+    void setLayout(const QSqlRecord& layout);
+
     std::shared_ptr<const Layout> layout_;
-    QList<QVariantList> values_;
+    qsizetype width_ = 0;
+    qsizetype rowCount_ = 0;
+    QVariantList cells_;
 };
+
+// Called once at the start of the process. A long report reads millions of values; without this
+// the allocator hands their blocks back to the system when the rows go, and the next run pays for
+// every page again, which costs more than reading the rows.
+void KeepFreedMemoryForReuse();
 
 // A statement built from fixed text lines with named parameters; user values never enter the text.
 // Failures throw DbError.

@@ -73,30 +73,35 @@ QString BuySaleStatement(BuySaleSide side)
 Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
 {
     const QString typeVat = storedTypeVat(connection);
-    const Rows read = documentLines(connection, side, fromDate, toDate);
-    QList<qsizetype> at;
-    for (const QString& column : kReadColumns)
-        at.append(read.columnIndex(column));
-    const qsizetype number = at.at(0), documentDiscount = at.at(2), price = at.at(8), taxRate = at.at(9);
-
-    QList<QVariantList> values;
-    values.reserve(read.size());
-    for (qsizetype first = 0; first < read.size();) {
-        const QString document = read.value(first, number).toString();
+    // The statement reads kReadColumns in that order; each row is moved on with its three amounts.
+    QVariantList read = documentLines(connection, side, fromDate, toDate).takeCells();
+    const qsizetype width = kReadColumns.size();
+    const qsizetype rowCount = read.size() / width;
+    const qsizetype number = kReadColumns.indexOf(QStringLiteral("inv_no")),
+                    documentDiscount = kReadColumns.indexOf(QStringLiteral("cust_disc")),
+                    price = kReadColumns.indexOf(QStringLiteral("price")),
+                    taxRate = kReadColumns.indexOf(QStringLiteral("tax_rate"));
+    auto cell = [&](qsizetype row, qsizetype column) -> const QVariant& {
+        return read.at(row * width + column);
+    };
+    QVariantList cells;
+    cells.reserve(rowCount * (width + kAmountColumns.size()));
+    for (qsizetype first = 0; first < rowCount;) {
+        const QString document = cell(first, number).toString();
         qsizetype end = first + 1;
-        while (end < read.size() && read.value(end, number).toString() == document)
+        while (end < rowCount && cell(end, number).toString() == document)
             ++end;
         const QString kind = document.mid(4, 1);
         const bool withVat = kind == QLatin1String("2") || kind == QLatin1String("4");
-        const double discount = read.value(first, documentDiscount).toDouble();
+        const double discount = cell(first, documentDiscount).toDouble();
         double documentAmount = 0;
         for (qsizetype row = first; row < end; ++row)
-            documentAmount += read.value(row, price).toDouble();
+            documentAmount += cell(row, price).toDouble();
 
         double shared = 0;
         for (qsizetype row = first; row < end; ++row) {
-            const double p = read.value(row, price).toDouble();
-            const double r = read.value(row, taxRate).toDouble();
+            const double p = cell(row, price).toDouble();
+            const double r = cell(row, taxRate).toDouble();
             QVariant before, vat, net;
             if (!withVat) {
                 // The last line takes the remainder, so the document's discount is taken exactly once.
@@ -119,16 +124,13 @@ Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromD
                 vat = tax;
                 net = p;
             }
-            QVariantList line;
-            line.reserve(at.size() + kAmountColumns.size());
-            for (const qsizetype column : at)
-                line.append(read.value(row, column));
-            line << before << vat << net;
-            values.append(std::move(line));
+            for (qsizetype column = row * width; column < (row + 1) * width; ++column)
+                cells.append(std::move(read[column]));
+            cells << before << vat << net;
         }
         first = end;
     }
-    return Rows(resultLayout(), std::move(values));
+    return Rows::fromCells(resultLayout(), std::move(cells));
 }
 
 const ReportDefinition& BuySaleReport()

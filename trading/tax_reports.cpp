@@ -72,23 +72,26 @@ ReportDefinition taxReport(const QString& name, const QString& title, const QStr
 
 } // namespace
 
-Rows TaxReportRows(Connection& connection, const QString& table, const QString& kindDigit,
-                   const QString& month, const QString& year)
+QString TaxReportStatement(const QString& table)
 {
     // The table is one of two fixed names. The conditions repeat the expressions of the
     // document-period index word for word, so the month is found through it, not by a scan.
     Q_ASSERT(table == QLatin1String("order0") || table == QLatin1String("invoice"));
     const QString partyTax =
         table == QLatin1String("invoice") ? QStringLiteral("customer_tax") : QStringLiteral("supply_tax");
+    return QStringLiteral(" select inv_date, inv_no, cust_name, total, tax, p.tax_id, p.branch ") +
+           QStringLiteral(" from ") + table + QStringLiteral(" left join ") + partyTax +
+           QStringLiteral(" p on p.cust_no = ") + table + QStringLiteral(".cust_no ") +
+           QStringLiteral(" where substr(inv_date, 7, 4) = :mBegin ") +
+           QStringLiteral(" and substr(inv_date, 4, 2) = :mEnd ") +
+           QStringLiteral(" and substr(inv_no, 5, 1) = :mgroup ") + QStringLiteral(" order by inv_no desc ");
+}
+
+Rows TaxReportRows(Connection& connection, const QString& table, const QString& kindDigit,
+                   const QString& month, const QString& year)
+{
     return Sql(connection)
-        .add(QStringLiteral(" select inv_date, inv_no, cust_name, total, tax, p.tax_id, p.branch "))
-        .add(QStringLiteral(" from ") + table)
-        .add(QStringLiteral(" left join ") + partyTax + QStringLiteral(" p on p.cust_no = ") + table +
-             QStringLiteral(".cust_no "))
-        .add(QStringLiteral(" where substr(inv_date, 7, 4) = :mBegin "))
-        .add(QStringLiteral(" and substr(inv_date, 4, 2) = :mEnd "))
-        .add(QStringLiteral(" and substr(inv_no, 5, 1) = :mgroup "))
-        .add(QStringLiteral(" order by inv_no desc "))
+        .add(TaxReportStatement(table))
         .bind(QStringLiteral("mBegin"), year)
         .bind(QStringLiteral("mEnd"), month)
         .bind(QStringLiteral("mgroup"), kindDigit)

@@ -1,0 +1,50 @@
+#include "timing.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
+
+namespace vt::bench {
+
+namespace {
+
+double milliseconds(const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+} // namespace
+
+double MedianMilliseconds(int iterations, const std::function<void()>& run)
+{
+    run(); // warms the engine's cache and the toolkit's fonts; not counted
+    std::vector<double> times;
+    for (int i = 0; i < std::max(iterations, 1); ++i)
+        times.push_back(milliseconds(run));
+    return median(std::move(times));
+}
+
+PairedMilliseconds MedianMillisecondsPaired(int iterations, const std::function<void()>& ours,
+                                            const std::function<void()>& raw)
+{
+    ours();
+    raw();
+    std::vector<double> oursTimes;
+    std::vector<double> rawTimes;
+    for (int i = 0; i < std::max(iterations, 1); ++i) {
+        oursTimes.push_back(milliseconds(ours));
+        rawTimes.push_back(milliseconds(raw));
+    }
+    return {median(std::move(oursTimes)), median(std::move(rawTimes))};
+}
+
+} // namespace vt::bench

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace vt::bench {
+
+// The median time of one call, in milliseconds, after one call that warms caches and is not counted.
+double MedianMilliseconds(int iterations, const std::function<void()>& run);
+
+struct PairedMilliseconds
+{
+    double ours = 0;
+    double raw = 0;
+    double ratio() const { return raw > 0 ? ours / raw : 0; }
+};
+
+// Times our call and the raw engine's call alternately and takes the median of each, so that a
+// machine busy with something else slows both alike instead of whichever ran during the rush.
+PairedMilliseconds MedianMillisecondsPaired(int iterations, const std::function<void()>& ours,
+                                            const std::function<void()>& raw);
+
+} // namespace vt::bench

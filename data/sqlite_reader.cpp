@@ -1,0 +1,221 @@
+#include "data/sqlite_reader.h"
+
+#include "data/db_error.h"
+#include "data/sql.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace vt {
+
+namespace {
+
+// The driver's engine and ours must be one library to share a connection handle; the same version
+// is the check a program can make from outside.
+bool sameEngineAsDriver(const QSqlDatabase& database)
+{
+    static const bool same = [database] {
+        QSqlQuery query(database);
+        return query.exec(QStringLiteral("select sqlite_version()")) && query.next() &&
+               query.value(0).toString() == QString::fromUtf8(sqlite3_libversion());
+    }();
+    return same;
+}
+
+// A value is NULL for the engine as the driver decides it: a null text, date or byte array too.
+bool isNullValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return value.toTime().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    default:
+        return false;
+    }
+}
+
+int bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+int bind(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (isNullValue(value))
+        return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong());
+    case QMetaType::QDateTime:
+        return bindText(statement, index, value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime:
+        return bindText(statement, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    default:
+        return bindText(statement, index, value.toString());
+    }
+}
+
+// The field type the driver gives a column: from its declared type, else from the first value.
+QMetaType columnType(sqlite3_stmt* statement, int column, bool hasRow)
+{
+    if (const char* declared = sqlite3_column_decltype(statement, column); declared && *declared) {
+        const QString type = QString::fromUtf8(declared).toLower();
+        if (type == QLatin1String("integer") || type == QLatin1String("int"))
+            return QMetaType(QMetaType::Int);
+        if (type == QLatin1String("double") || type == QLatin1String("float") ||
+            type == QLatin1String("real") || type.startsWith(QLatin1String("numeric")))
+            return QMetaType(QMetaType::Double);
+        if (type == QLatin1String("blob"))
+            return QMetaType(QMetaType::QByteArray);
+        if (type == QLatin1String("boolean") || type == QLatin1String("bool"))
+            return QMetaType(QMetaType::Bool);
+        return QMetaType(QMetaType::QString);
+    }
+    switch (hasRow ? sqlite3_column_type(statement, column) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return QMetaType(QMetaType::Int);
+    case SQLITE_FLOAT:
+        return QMetaType(QMetaType::Double);
+    case SQLITE_BLOB:
+        return QMetaType(QMetaType::QByteArray);
+    case SQLITE_TEXT:
+        return QMetaType(QMetaType::QString);
+    default:
+        return QMetaType();
+    }
+}
+
+QSqlRecord layoutOf(sqlite3_stmt* statement, bool hasRow)
+{
+    QSqlRecord layout;
+    for (int column = 0, count = sqlite3_column_count(statement); column < count; ++column) {
+        QString name = QString::fromUtf8(sqlite3_column_name(statement, column));
+        name.remove(QLatin1Char('"'));
+        const char* table = sqlite3_column_table_name(statement, column);
+        layout.append(QSqlField(name, columnType(statement, column, hasRow),
+                                table ? QString::fromUtf8(table) : QString()));
+    }
+    return layout;
+}
+
+QVariant valueOf(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    default:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                              sqlite3_column_bytes(statement, column)));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SqliteReader> SqliteReader::attach(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection || !sameEngineAsDriver(database))
+        return nullptr;
+    return std::unique_ptr<SqliteReader>(new SqliteReader(connection));
+}
+
+SqliteReader::~SqliteReader()
+{
+    for (sqlite3_stmt* statement : std::as_const(statements_))
+        sqlite3_finalize(statement);
+}
+
+void SqliteReader::fail(const QString& what) const
+{
+    throw DbError::fromSql(Engine::SQLite, QSqlError(what, QString::fromUtf8(sqlite3_errmsg(handle_)),
+                                                     QSqlError::StatementError,
+                                                     QString::number(sqlite3_extended_errcode(handle_))));
+}
+
+sqlite3_stmt* SqliteReader::prepared(const QString& text)
+{
+    if (sqlite3_stmt* found = statements_.value(text))
+        return found;
+    // A window runs a bounded set of statements; this only guards against an unbounded one.
+    if (statements_.size() >= 256) {
+        for (sqlite3_stmt* statement : std::as_const(statements_))
+            sqlite3_finalize(statement);
+        statements_.clear();
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(QStringLiteral("Unable to execute statement"));
+    }
+    statements_.insert(text, statement);
+    return statement;
+}
+
+Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings)
+{
+    sqlite3_stmt* statement = prepared(text);
+    // Reset even when a bind or a step fails, so the statement holds no lock afterwards.
+    struct Reset
+    {
+        sqlite3_stmt* statement;
+        ~Reset()
+        {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } reset{statement};
+
+    for (const auto& [name, value] : bindings)
+        if (const int index = sqlite3_bind_parameter_index(statement, name.toUtf8().constData()); index > 0)
+            if (bind(statement, index, value) != SQLITE_OK)
+                fail(QStringLiteral("Unable to bind parameters"));
+
+    const int columns = sqlite3_column_count(statement);
+    QVariantList cells;
+    int step = sqlite3_step(statement);
+    const QSqlRecord layout = layoutOf(statement, step == SQLITE_ROW);
+    for (; step == SQLITE_ROW; step = sqlite3_step(statement))
+        for (int column = 0; column < columns; ++column)
+            cells.append(valueOf(statement, column));
+    if (step != SQLITE_DONE)
+        fail(QStringLiteral("Unable to fetch row"));
+    return Rows::fromCells(layout, std::move(cells));
+}
+
+} // namespace vt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vt {
+
+class Rows;
+
+// Reads the rows of a select straight from the SQLite connection the Qt driver opened. The driver
+// hands every text to us through a UTF-16 copy made inside the engine and keeps a second copy of
+// each row; reading the engine's own UTF-8 once makes a long report about half as costly. Values
+// come back as the driver gives them (whole numbers as 64-bit integers, reals as doubles, NULL as
+// a null text), so callers cannot tell the two apart.
+class SqliteReader
+{
+public:
+    // Null when the driver's connection cannot be shared: its SQLite is not the one linked here.
+    static std::unique_ptr<SqliteReader> attach(const QSqlDatabase& database);
+    ~SqliteReader();
+    SqliteReader(const SqliteReader&) = delete;
+    SqliteReader& operator=(const SqliteReader&) = delete;
+
+    // Runs the statement, prepared once and kept, with :name parameters; throws DbError. The
+    // statement is reset afterwards, so no read lock outlives the call.
+    Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings);
+
+private:
+    explicit SqliteReader(sqlite3* handle) : handle_(handle) {}
+    sqlite3_stmt* prepared(const QString& text);
+    [[noreturn]] void fail(const QString& what) const;
+
+    sqlite3* handle_;
+    QHash<QString, sqlite3_stmt*> statements_;
+};
+
+} // namespace vt
