@@ -32,4 +32,34 @@ bool IsServiceCharge(const QString& code)
     return code.startsWith(QLatin1Char('0'));
 }
 
+KeyedOrder PartOrder()
+{
+    return {QStringLiteral("product"), QStringLiteral("pro_no")};
+}
+
+std::optional<QSqlRecord> FindPart(Connection& connection, const QString& code)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral("Select * from Product where Pro_No =:m_Pro_No"))
+                          .bind(QStringLiteral("m_Pro_No"), code)
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.at(0);
+}
+
+std::optional<QSqlRecord> FindPartBeginning(Connection& connection, bool byName, const QString& text)
+{
+    // The first key at or after the text is the only one that can begin with it; the index finds it.
+    const QString column = byName ? QStringLiteral("pro_name") : QStringLiteral("pro_no");
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral(" select * from product where %1 >= :m_text ").arg(column))
+                          .add(QStringLiteral(" order by %1, pro_no limit 1 ").arg(column))
+                          .bind(QStringLiteral("m_text"), text)
+                          .open();
+    if (rows.isEmpty() || !rows.text(0, column).startsWith(text))
+        return std::nullopt;
+    return rows.at(0);
+}
+
 } // namespace vt

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/keyed_order.h"
+
+#include <QSqlRecord>
 #include <QString>
+#include <optional>
 
 namespace vt {
 
@@ -27,5 +31,11 @@ double PartStockOnHand(Connection& connection, const QString& code);
 
 // A code whose first character is "0" is a service charge: it never moves stock.
 bool IsServiceCharge(const QString& code);
+
+// The parts register in code order, paged for the grids that list it.
+KeyedOrder PartOrder();
+std::optional<QSqlRecord> FindPart(Connection& connection, const QString& code);
+// The first part in code (or name) order whose code (or name) begins with the text.
+std::optional<QSqlRecord> FindPartBeginning(Connection& connection, bool byName, const QString& text);
 
 } // namespace vt
