@@ -321,6 +321,33 @@ private Q_SLOTS:
                                  WriteRepairLine(c, u"0"_s, u"SR011000002"_s, lineOf(u"P1"_s, 1, 1)));
         QCOMPARE(ReadRepairLines(c, u"SR011000002"_s).size(), 0);
     }
+
+    void demoWorkshop_data() { test::addEngineRows(); }
+
+    // The sample data: jobs in every stage, each holding the amounts of its lines, no part overdrawn.
+    void demoWorkshop()
+    {
+        QFETCH(Engine, engine);
+        NewDatabaseOptions options;
+        options.demo = true;
+        VT_TEST_DATABASE(db, engine, options);
+        Connection c;
+        const Rows jobs =
+            Sql(c).add(u"select serv_no, process, total from service order by serv_no"_s).open();
+        QSet<int> stages;
+        for (qsizetype row = 0; row < jobs.size(); ++row) {
+            const QString number = jobs.text(row, u"serv_no"_s);
+            stages.insert(jobs.value(row, u"process"_s).toInt());
+            QCOMPARE(jobs.number(row, u"total"_s), StoredRepairJobAmounts(c, number, u"0"_s).total);
+            QVERIFY(jobs.number(row, u"total"_s) > 0);
+        }
+        QCOMPARE(stages, (QSet<int>{0, 1, 2}));
+        const Rows parts = Sql(c).add(u"select pro_no from product"_s).open();
+        QVERIFY(parts.size() > 5);
+        for (qsizetype row = 0; row < parts.size(); ++row)
+            QVERIFY(PartStockOnHand(c, parts.text(row, u"pro_no"_s)) >= 0);
+        QVERIFY(PartStockOnHand(c, u"BRK-F01"_s) > 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRepairCore)
