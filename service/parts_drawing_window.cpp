@@ -94,7 +94,7 @@ Tbetween::Tbetween(QString jobNumber, QString typeVat, QWidget* parent)
     lines_->setObjectName(QStringLiteral("lines"));
     SetUpGrid(*lines_, *linesModel_);
     lines_->horizontalHeader()->setStretchLastSection(true);
-    lines_->setColumnWidth(1, 220);
+    lines_->setColumnWidth(1, 200);
 
     buildEntryPanel();
 
@@ -108,7 +108,7 @@ Tbetween::Tbetween(QString jobNumber, QString typeVat, QWidget* parent)
     connect(edit_, &QPushButton::clicked, this, &Tbetween::editLine);
     connect(remove_, &QPushButton::clicked, this, &Tbetween::deleteLine);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    resize(760, 560);
+    resize(920, 600);
 }
 
 void Tbetween::buildEntryPanel()

@@ -190,8 +190,19 @@ private Q_SLOTS:
         }
         QCOMPARE(storedJob(number).value(u"total"_s).toDouble(), 3210.0);
 
+        // Pictures of the two windows for a person to look at.
+        const QString shots = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && engine == Engine::SQLite) {
+            click(drawing, u"addButton"_s);
+            type(drawing, u"searchText"_s, u"BRK"_s);
+            pressEnter(drawing, u"searchText"_s);
+            QVERIFY(drawing->grab().save(shots + u"/parts_drawing.png"_s));
+            click(drawing, u"cancelLine"_s);
+        }
         drawing->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!shots.isEmpty() && engine == Engine::SQLite)
+            QVERIFY(window->grab().save(shots + u"/repair_job_vat.png"_s));
         QVERIFY(window->isEnabled());
         QCOMPARE(window->shownNumber(), number);
         QCOMPARE(lineEdit(window.get(), u"shownBox"_s)->text(), u"3,000.00"_s);
