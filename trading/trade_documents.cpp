@@ -33,7 +33,10 @@ TradeTables VehicleTradeTables(TradeKind kind)
 
 TradeTables PartsPurchaseTables()
 {
-    TradeItems parts;
+    TradeTables tables{QStringLiteral("ordersv"), QStringLiteral("ordersv1"), QStringLiteral("supply"),
+                       QStringLiteral("sevrsys"), QStringLiteral("prefix3"),  {}};
+    // Filled in place: copying a just-built std::function trips a false warning of GCC's optimiser.
+    TradeItems& parts = tables.items;
     parts.table = QStringLiteral("product");
     parts.available = [](Connection& c, const QString& code) { return PartStockOnHand(c, code); };
     parts.everyItemCounted = true;
@@ -42,8 +45,7 @@ TradeTables PartsPurchaseTables()
     parts.purchaseTitleFlat = QStringLiteral(" นำเข้าอะไหล่โดยภาษีเหมาจ่าย.. ");
     parts.purchaseTitleVat = QStringLiteral(" นำเข้าอะไหล่โดยภาษีมูลค่าเพิ่ม.. ");
     parts.picture = QStringLiteral("service2.jpg");
-    return {QStringLiteral("ordersv"), QStringLiteral("ordersv1"), QStringLiteral("supply"),
-            QStringLiteral("sevrsys"), QStringLiteral("prefix3"),  parts};
+    return tables;
 }
 
 std::optional<QSqlRecord> FindTradeItem(Connection& connection, const TradeItems& items, const QString& code)
