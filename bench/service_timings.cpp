@@ -198,7 +198,9 @@ int TimeRepairs(const QString& dataFolder, int iterations)
     const bool sqlite = rawWrite->placeholder(1) == QLatin1String("?1");
     const QString begin = sqlite ? QStringLiteral("begin immediate") : QStringLiteral("begin");
     const QString lock = sqlite ? QString() : QStringLiteral(" for update");
-    const auto quoted = [](const QString& text) { return QLatin1Char('\'') + text + QLatin1Char('\''); };
+    const auto quoted = [](const QString& text) -> QString {
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    };
     const QString stock =
         QStringLiteral("select (select coalesce(sum(pro_qty), 0) from ordersv1 where pro_no = %1 and "
                        "stk_post = 2.00) - (select coalesce(sum(qty), 0) from service1 where spr_no = %1 "
