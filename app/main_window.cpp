@@ -13,6 +13,9 @@
 #include "data/schema.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "service/parts_purchase_window.h"
+#include "service/repair_job_window.h"
+#include "service/service_registers.h"
 #include "tools/data_tools_window.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
@@ -243,6 +246,11 @@ void TMainWindow::buildMenus()
     on("N51", [this] { addChildWindow(new TRef_Car_Man); });
     on("N52", [this] { addChildWindow(new TRef_Nation); });
     on("N53", [this] { addChildWindow(new TRef_Country); });
+    // repairs
+    on("N39", [this] { addChildWindow(new TRef_Part_Sql); });
+    on("N50", [this] { addChildWindow(new TRef_Maker_Sql); });
+    on("m_service", [this] { addChildWindow(new TService_Car); });
+    on("m_inpart", [this] { addChildWindow(new Tmobile_service); });
 }
 
 void TMainWindow::startUp()

@@ -4,6 +4,7 @@
 //            --postgres-user U]
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
+//   vt-bench repairs FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
@@ -17,6 +18,7 @@
 #include "raw_engine.h"
 #include "report_timings.h"
 #include "timing.h"
+#include "service_timings.h"
 #include "trading/tax_reports.h"
 #include "trading/vehicle_queries.h"
 #include "window_timings.h"
@@ -282,6 +284,8 @@ int main(int argc, char** argv)
             return numbering(folder, parser.value(iterations).toInt());
         if (args.at(0) == QLatin1String("quantities"))
             return quantities(folder, parser.value(iterations).toInt());
+        if (args.at(0) == QLatin1String("repairs"))
+            return vt::bench::TimeRepairs(folder, parser.value(iterations).toInt());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

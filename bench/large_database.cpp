@@ -1,6 +1,7 @@
 #include "large_database.h"
 
 #include "raw_engine.h"
+#include "service_timings.h"
 
 #include <QDate>
 #include <algorithm>
@@ -151,6 +152,7 @@ void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size)
                   QStringLiteral("34"), 2.0);
     fillDocuments(*engine, size, QStringLiteral("invoice"), QStringLiteral("invoice1"),
                   QStringLiteral("SLRX"), QStringLiteral("12"), 1.0);
+    FillLargeRepairs(*engine, size);
     engine->execute(QStringLiteral("analyze"));
 }
 

@@ -36,7 +36,7 @@ namespace {
 // Fields are as wide as what they hold, so that the long ones line up.
 int fieldWidth(const RegisterField& field)
 {
-    if (field.kind == RegisterField::Kind::CreditTerm)
+    if (field.kind == RegisterField::Kind::CreditTerm || field.kind == RegisterField::Kind::List)
         return 110;
     if (field.maxLength <= 1)
         return 40;
@@ -79,6 +79,11 @@ RegisterWindow::RegisterWindow(RegisterConfig config, QWidget* parent)
     layout->addWidget(tabs);
 
     connect(toolbar_->add, &QPushButton::clicked, this, &RegisterWindow::add);
+    if (config_.addAsCopy) {
+        addCopyButton_ = MakeButton(QStringLiteral("เพิ่ม Copy ข้อมูล"), QStringLiteral("addCopyButton"), this);
+        toolbar_->addBrowseButton(addCopyButton_);
+        connect(addCopyButton_, &QPushButton::clicked, this, &RegisterWindow::addCopy);
+    }
     connect(toolbar_->edit, &QPushButton::clicked, this, &RegisterWindow::edit);
     connect(toolbar_->remove, &QPushButton::clicked, this, &RegisterWindow::remove);
     connect(toolbar_->refresh, &QPushButton::clicked, this, &RegisterWindow::refresh);
@@ -111,11 +116,11 @@ void RegisterWindow::buildForm(QWidget* page)
     int row = 0;
     for (const RegisterField& field : config_.fields) {
         QWidget* widget = nullptr;
-        if (field.kind == RegisterField::Kind::CreditTerm) {
+        if (field.kind == RegisterField::Kind::CreditTerm || field.kind == RegisterField::Kind::List) {
             auto* combo = new QComboBox(form_);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->addItems(CreditTermCodes());
+            combo->addItems(field.kind == RegisterField::Kind::List ? field.choices : CreditTermCodes());
             combo->lineEdit()->setMaxLength(field.maxLength);
             combo->lineEdit()->installEventFilter(this);
             connect(combo, &QComboBox::activated, this, [this, combo] { focusAfter(combo); });
@@ -137,14 +142,22 @@ void RegisterWindow::buildForm(QWidget* page)
 
         auto* fieldRow = new QHBoxLayout;
         fieldRow->addWidget(widget);
-        if (field.column == config_.nameColumn) {
+        if (field.column == (config_.searchByCodeAsTyped ? config_.keyColumn : config_.nameColumn)) {
             searchButton_ = MakeButton(QStringLiteral("?"), QStringLiteral("searchButton"), form_);
             searchButton_->setFixedWidth(32);
             connect(searchButton_, &QPushButton::clicked, this, &RegisterWindow::openSearch);
             fieldRow->addWidget(searchButton_);
         }
-        if (!field.note.isEmpty())
+        if (!field.noteFollows.isEmpty()) {
+            auto* note = new QLabel(form_);
+            note->setObjectName(field.column + QStringLiteral("Note"));
+            auto* followed = qobject_cast<QLineEdit*>(fields_.value(field.noteFollows));
+            if (followed)
+                connect(followed, &QLineEdit::textChanged, note, &QLabel::setText);
+            fieldRow->addWidget(note);
+        } else if (!field.note.isEmpty()) {
             fieldRow->addWidget(new QLabel(field.note, form_));
+        }
         fieldRow->addStretch();
         if (!field.caption.isEmpty())
             grid->addWidget(new QLabel(field.caption, form_), row, 0);
@@ -162,6 +175,19 @@ void RegisterWindow::buildForm(QWidget* page)
             widget->installEventFilter(this);
             enterOrder_.append(widget);
         }
+    }
+    if (config_.sideBox) {
+        sideBox_ = new QLineEdit(form_);
+        sideBox_->setObjectName(QStringLiteral("sideBox"));
+        sideBox_->setReadOnly(true);
+        sideBox_->setFocusPolicy(Qt::NoFocus);
+        sideBox_->setFixedWidth(120);
+        sideBox_->setAlignment(Qt::AlignRight);
+        auto* box = new QVBoxLayout;
+        box->addWidget(new QLabel(config_.sideBoxCaption, form_));
+        box->addWidget(sideBox_);
+        box->addStretch();
+        grid->addLayout(box, 0, 2, row, 1);
     }
     grid->setRowStretch(row, 1);
 }
@@ -186,6 +212,7 @@ void RegisterWindow::buildSearchPanel(QWidget* page)
     searchText_ = new QLineEdit(searchPanel_);
     searchText_->setObjectName(QStringLiteral("searchText"));
     searchText_->installEventFilter(this);
+    connect(searchText_, &QLineEdit::textEdited, this, &RegisterWindow::followSearchText);
     auto* closeSearch = MakeButton(QStringLiteral("ปิด"), QStringLiteral("searchClose"), searchPanel_);
 
     searchModel_ = new GridModel({{captionOf(config_, config_.keyColumn), config_.keyColumn},
@@ -285,6 +312,17 @@ void RegisterWindow::showCurrent()
     for (const RegisterField& field : config_.fields)
         setFieldText(field.column, list_.text(field.column));
     showTaxIdentity();
+    showSideBox();
+}
+
+void RegisterWindow::showSideBox()
+{
+    if (!sideBox_)
+        return;
+    sideBox_->clear();
+    if (list_.hasCurrent())
+        runCommand(
+            [this] { sideBox_->setText(config_.sideBox(connection(), list_.text(config_.keyColumn))); });
 }
 
 void RegisterWindow::showTaxIdentity()
@@ -299,11 +337,24 @@ void RegisterWindow::showTaxIdentity()
 
 void RegisterWindow::add()
 {
-    setMode(EditMode::Add);
     for (const RegisterField& field : config_.fields)
         setFieldText(field.column, field.addDefault);
     if (tax_.taxId)
         tax_.show({});
+    if (sideBox_)
+        sideBox_->clear();
+    startAdd();
+}
+
+// Every field, the code included, stays as the current record has it.
+void RegisterWindow::addCopy()
+{
+    startAdd();
+}
+
+void RegisterWindow::startAdd()
+{
+    setMode(EditMode::Add);
     codeField()->setFocus();
 }
 
@@ -351,6 +402,7 @@ bool RegisterWindow::write()
             } else if (const std::optional<double> number = ReadNumber(text)) {
                 values.append({field.column, *number});
             } else {
+                refusedField_ = field.caption;
                 return false;
             }
         }
@@ -378,7 +430,8 @@ bool RegisterWindow::write()
 void RegisterWindow::save()
 {
     if (codeField()->text().trimmed().isEmpty()) {
-        dialogs().information(texts::kMissingCode);
+        dialogs().information(config_.missingCodeMessage.isEmpty() ? texts::kMissingCode
+                                                                   : config_.missingCodeMessage);
         codeField()->setFocus();
         return;
     }
@@ -401,8 +454,11 @@ void RegisterWindow::save()
 
     const QString code = codeField()->text();
     try {
+        refusedField_.clear();
         if (!write()) {
-            dialogs().error(texts::kSaveFailed);
+            dialogs().error(config_.unreadableNumberMessage.isEmpty()
+                                ? texts::kSaveFailed
+                                : config_.unreadableNumberMessage.arg(refusedField_));
             return;
         }
         reload();
@@ -425,7 +481,8 @@ void RegisterWindow::save()
 
 void RegisterWindow::cancel()
 {
-    dialogs().information(texts::kCancelled);
+    if (config_.cancelMessage)
+        dialogs().information(texts::kCancelled);
     setMode(EditMode::Normal);
     runCommand([this] {
         list_.last(connection());
@@ -457,6 +514,8 @@ void RegisterWindow::remove()
 
 void RegisterWindow::refresh()
 {
+    if (!config_.refreshReloads)
+        return;
     const QString code = list_.text(config_.keyColumn);
     runCommand([this, &code] {
         reload();
@@ -471,8 +530,8 @@ void RegisterWindow::openSearch()
     searchButton_->setEnabled(false);
     searchPanel_->show();
     searchPanel_->raise();
-    searchByName_->setChecked(true);
-    searchLabel_->setText(texts::kSearchByName);
+    (config_.searchByCodeAsTyped ? searchByCode_ : searchByName_)->setChecked(true);
+    searchLabel_->setText(config_.searchByCodeAsTyped ? texts::kSearchByCode : texts::kSearchByName);
     searchText_->clear();
     searchText_->setFocus();
 }
@@ -495,6 +554,19 @@ void RegisterWindow::finishSearch()
     searchPanel_->hide();
     toolbar_->setEnabled(true);
     setMode(EditMode::Normal);
+}
+
+void RegisterWindow::followSearchText()
+{
+    if (!config_.searchByCodeAsTyped || searchPanel_->isHidden())
+        return;
+    runCommand([this] {
+        if (searchByCode_->isChecked())
+            list_.locateIgnoringCase(connection(), config_.keyColumn, searchText_->text());
+        else
+            list_.locatePrefix(connection(), config_.nameColumn, searchText_->text());
+        showCurrent();
+    });
 }
 
 void RegisterWindow::focusAfter(QWidget* field)
@@ -528,6 +600,12 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event)
     if (!enterOrder_.contains(field))
         return ChildWindow::eventFilter(watched, event);
     if (IsEnterKey(event)) {
+        if (field == fields_.value(config_.spreadFrom) && mode() == EditMode::Add) {
+            const QString text = fieldText(config_.spreadFrom);
+            if (!text.isEmpty())
+                for (const QString& column : config_.spreadTo)
+                    setFieldText(column, text);
+        }
         focusAfter(field);
         return true;
     }

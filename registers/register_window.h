@@ -28,7 +28,8 @@ struct RegisterField
     {
         Text,
         Number,
-        CreditTerm
+        CreditTerm,
+        List // a drop-down of `choices` that also takes typed text, stored as it stands
     };
 
     QString column;  // lower case; the field's object name and, after "p", its statement parameter
@@ -38,6 +39,9 @@ struct RegisterField
     QString addDefault;
     QString note; // shown after the field, such as "( ไม่เกิน 5 หลัก )"
     bool visible = true;
+    QStringList choices; // Kind::List
+    // The note follows the text of this field as it is typed (a unit beside a quantity).
+    QString noteFollows;
 };
 
 // Everything in which one register differs from another.
@@ -68,6 +72,25 @@ struct RegisterConfig
     // The form ends with the party's tax number and head office or branch, kept in the table
     // beside the register's own (registers/party_tax.h) and saved in the same transaction.
     bool taxIdentity = false;
+
+    // Registers of goods rather than people differ in these; the defaults are the people's.
+    QString missingCodeMessage; // empty: register_texts::kMissingCode
+    bool cancelMessage = true;  // cancel first says the record was given up
+    bool refreshReloads = true;
+    // A button "เพิ่ม Copy ข้อมูล" adds a record filled from the current one.
+    bool addAsCopy = false;
+    // In add mode Enter in `spreadFrom`, when not empty, copies its text into the `spreadTo` fields.
+    QString spreadFrom;
+    QStringList spreadTo;
+    // A read-only box beside the form showing a figure of the current record (stock on hand).
+    QString sideBoxCaption;
+    std::function<QString(Connection& connection, const QString& code)> sideBox;
+    // The search panel: beside the name, by name, found on Enter; or beside the code, by code,
+    // the record following the text as it is typed.
+    bool searchByCodeAsTyped = false;
+    // Non-empty: a number that cannot be read is refused with this text, %1 being the field's
+    // caption; empty: with register_texts::kSaveFailed.
+    QString unreadableNumberMessage;
 };
 
 // A register of people: one record at a time in a form, stepped through, searched by code or
@@ -96,6 +119,9 @@ private:
     void fillSearchGrid();
 
     void add();
+    void addCopy();
+    void startAdd();
+    void showSideBox();
     void edit();
     void save();
     void cancel();
@@ -107,6 +133,7 @@ private:
     void openSearch();
     void chooseSearchKind();
     void finishSearch();
+    void followSearchText();
 
     void focusAfter(QWidget* field);
     QString fieldText(const QString& column) const;
@@ -117,12 +144,15 @@ private:
     RecordCursor list_;
     QString editedCode_;
     bool checkingCode_ = false;
+    QString refusedField_; // caption of the number field the last save could not read
 
     QHash<QString, QWidget*> fields_;
     TaxIdentityFields tax_; // empty unless the register keeps tax identities
     QList<QWidget*> enterOrder_;
     RecordToolbar* toolbar_ = nullptr;
     QPushButton* searchButton_ = nullptr;
+    QPushButton* addCopyButton_ = nullptr;
+    QLineEdit* sideBox_ = nullptr;
 
     QWidget* form_ = nullptr;
     QWidget* searchPanel_ = nullptr;

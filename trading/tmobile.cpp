@@ -60,8 +60,10 @@ QWidget* helpPage(QWidget* parent, QPushButton*& back)
 
 } // namespace
 
-Tmobile::Tmobile(int mode, QWidget* parent)
-    : ChildWindow(parent), mode_(mode),
+Tmobile::Tmobile(int mode, QWidget* parent) : Tmobile(mode, Goods::Vehicles, parent) {}
+
+Tmobile::Tmobile(int mode, Goods goods, QWidget* parent)
+    : ChildWindow(parent), mode_(mode), goods_(goods),
       kind_(TradeWindowKindFor(TradeKindFor(mode == kTradeModeSell, QString()))),
       pages_(new QStackedWidget(this))
 {
@@ -231,8 +233,10 @@ void Tmobile::move(int which)
 
 void Tmobile::firstActivation()
 {
-    processState().TradeWindowOpen = true;
-    ownsTradeFlag_ = true;
+    if (goods_ == Goods::Vehicles) {
+        processState().TradeWindowOpen = true;
+        ownsTradeFlag_ = true;
+    }
     readSettings();
     loadLists();
     reloadDocuments(QString());
@@ -244,7 +248,9 @@ void Tmobile::readSettings()
     const CompanySettings settings = ReadCompanySettings(c);
     const TradeKind kind = TradeKindFor(mode_ == kTradeModeSell, OptionCode(settings.taxSystem));
     kind_ = TradeWindowKindFor(kind);
-    const TradeTables tables = VehicleTradeTables(kind);
+    const TradeTables tables = goods_ == Goods::Parts ? PartsPurchaseTables() : VehicleTradeTables(kind);
+    if (goods_ == Goods::Parts)
+        kind_.titleWords = HasVat(kind) ? tables.items.purchaseTitleVat : tables.items.purchaseTitleFlat;
     setup_ = {kind, tables, settings.prefixIn(tables.prefixTable, tables.prefixColumn),
               OptionCode(settings.vatType)};
 
@@ -262,7 +268,7 @@ void Tmobile::readSettings()
         if (i < kind_.printButtons.size())
             prints_.at(i)->setText(kind_.printButtons.at(i));
     }
-    const QString picture = QDir(connectionSettings().DataFolder).filePath(QStringLiteral("business.jpg"));
+    const QString picture = QDir(connectionSettings().DataFolder).filePath(tables.items.picture);
     const QPixmap image(picture);
     if (!image.isNull()) {
         main_->picture->setIcon(image);

@@ -34,6 +34,13 @@ public:
     QString shownNumber() const;
 
 protected:
+    enum class Goods
+    {
+        Vehicles,
+        Parts // parts bought into the parts stock; any number of such windows may be open
+    };
+    Tmobile(int mode, Goods goods, QWidget* parent);
+
     void firstActivation() override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -69,6 +76,7 @@ private:
     void releaseTradeFlag();
 
     int mode_;
+    Goods goods_ = Goods::Vehicles;
     bool ownsTradeFlag_ = false;
     TradeWindowKind kind_;
     TradeDocumentSetup setup_;

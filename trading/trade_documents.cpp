@@ -4,23 +4,78 @@
 #include "data/document_write.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "service/parts_stock.h"
 #include "trading/vehicle_queries.h"
 
 namespace vt {
 
+namespace {
+
+TradeItems vehicles()
+{
+    TradeItems items;
+    items.table = QStringLiteral("project");
+    items.available = [](Connection& c, const QString& code) { return AvailableQuantity(c, code); };
+    items.picture = QStringLiteral("business.jpg");
+    return items;
+}
+
+} // namespace
+
 TradeTables VehicleTradeTables(TradeKind kind)
 {
     if (IsSale(kind))
-        return {QStringLiteral("invoice"), QStringLiteral("invoice1"), QStringLiteral("customer"),
-                QStringLiteral("rent_sys"), QStringLiteral("prefix4")};
-    return {QStringLiteral("order0"), QStringLiteral("order1"), QStringLiteral("supply"),
-            QStringLiteral("rent_sys"), QStringLiteral("prefix3")};
+        return {QStringLiteral("invoice"),  QStringLiteral("invoice1"), QStringLiteral("customer"),
+                QStringLiteral("rent_sys"), QStringLiteral("prefix4"),  vehicles()};
+    return {QStringLiteral("order0"),   QStringLiteral("order1"),  QStringLiteral("supply"),
+            QStringLiteral("rent_sys"), QStringLiteral("prefix3"), vehicles()};
 }
 
 TradeTables PartsPurchaseTables()
 {
-    return {QStringLiteral("ordersv"), QStringLiteral("ordersv1"), QStringLiteral("supply"),
-            QStringLiteral("sevrsys"), QStringLiteral("prefix3")};
+    TradeTables tables{QStringLiteral("ordersv"), QStringLiteral("ordersv1"), QStringLiteral("supply"),
+                       QStringLiteral("sevrsys"), QStringLiteral("prefix3"),  {}};
+    // Filled in place: copying a just-built std::function trips a false warning of GCC's optimiser.
+    TradeItems& parts = tables.items;
+    parts.table = QStringLiteral("product");
+    parts.available = [](Connection& c, const QString& code) { return PartStockOnHand(c, code); };
+    parts.everyItemCounted = true;
+    parts.ownTaxRate = true;
+    parts.warrantyDate = true;
+    parts.purchaseTitleFlat = QStringLiteral(" นำเข้าอะไหล่โดยภาษีเหมาจ่าย.. ");
+    parts.purchaseTitleVat = QStringLiteral(" นำเข้าอะไหล่โดยภาษีมูลค่าเพิ่ม.. ");
+    parts.picture = QStringLiteral("service2.jpg");
+    return tables;
+}
+
+std::optional<QSqlRecord> FindTradeItem(Connection& connection, const TradeItems& items, const QString& code)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral("Select * from %1 where Pro_No =:m_Pro_No").arg(items.table))
+                          .bind(QStringLiteral("m_Pro_No"), code)
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.at(0);
+}
+
+std::optional<QSqlRecord> FindTradeItemByNamePrefix(Connection& connection, const TradeItems& items,
+                                                    const QString& prefix)
+{
+    const Rows rows =
+        Sql(connection)
+            .add(QStringLiteral("Select * from %1 where Pro_Name like :m_Pro_No order by pro_no")
+                     .arg(items.table))
+            .bind(QStringLiteral("m_Pro_No"), QString(prefix + QLatin1Char('%')))
+            .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.at(0);
+}
+
+KeyedOrder TradeItemOrder(const TradeItems& items)
+{
+    return {items.table, QStringLiteral("pro_no")};
 }
 
 namespace {
@@ -100,13 +155,14 @@ QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSetup& 
                               const TradeLine& line)
 {
     const double direction = IsSale(setup.kind) ? -1.0 : 1.0;
+    const TradeItems& items = setup.tables.items;
     const auto claim = [&](const QString& code, double quantity) {
-        return StockClaim{{QStringLiteral("project"), QStringLiteral("pro_no"), code},
+        return StockClaim{{items.table, QStringLiteral("pro_no"), code},
                           direction * quantity,
-                          [code](Connection& c) { return AvailableQuantity(c, code); }};
+                          [code, available = items.available](Connection& c) { return available(c, code); }};
     };
     QList<StockClaim> claims;
-    if (!line.productCode.isEmpty() && line.cutStock == QLatin1String("1"))
+    if (items.counts(line.productCode, line.cutStock))
         claims.append(claim(line.productCode, line.quantity));
     if (line.autoId) {
         const Rows stored = Sql(connection)
@@ -117,7 +173,8 @@ QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSetup& 
                                 .bind(QStringLiteral("pinv_no"), number)
                                 .open();
         DocumentWriteGuard::requireRow(int(stored.size()));
-        if (stored.text(0, QStringLiteral("cut_stock")) == QLatin1String("1") &&
+        if (items.counts(stored.text(0, QStringLiteral("pro_no")),
+                         stored.text(0, QStringLiteral("cut_stock"))) &&
             stored.number(0, QStringLiteral("stk_post")) != kNoStock)
             claims.append(claim(stored.text(0, QStringLiteral("pro_no")),
                                 -stored.number(0, QStringLiteral("pro_qty"))));
@@ -244,14 +301,17 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
         .bind(QStringLiteral("ppro_qty"), line.quantity)
         .bind(QStringLiteral("ppro_unit"), line.unit)
         .bind(QStringLiteral("punit_price"), line.unitPrice)
-        .bind(QStringLiteral("pwarn_date"), ThaiDateText(Clock::today()))
+        .bind(QStringLiteral("pwarn_date"),
+              setup.tables.items.warrantyDate
+                  ? WarrantyEndDate(ThaiDateText(Clock::today()), line.warrantyTerm)
+                  : ThaiDateText(Clock::today()))
         .bind(QStringLiteral("pdiscount"), line.discountPercent)
         .bind(QStringLiteral("pv_status"), vehicle ? line.vatStatus : QString())
         .bind(QStringLiteral("pprice"), amounts.price)
         .bind(QStringLiteral("ps_price"), 0.0)
         .bind(QStringLiteral("pfg_bill"), 0)
         .bind(QStringLiteral("pp_bill"), QString())
-        .bind(QStringLiteral("ptax_rate"), kVatRate)
+        .bind(QStringLiteral("ptax_rate"), setup.tables.items.ownTaxRate ? line.taxRate : kVatRate)
         .bind(QStringLiteral("ptax"), amounts.tax)
         .bind(QStringLiteral("ptotal"), amounts.total)
         .bind(QStringLiteral("pcut_stock"), vehicle ? line.cutStock : QString())

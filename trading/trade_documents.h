@@ -8,11 +8,34 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vt {
 
 class Connection;
+
+// What the lines of a document kind carry: vehicles of the registry or parts of the parts register.
+struct TradeItems
+{
+    QString table; // project or product
+    // The quantity a line of the item may take from or must leave in stock.
+    std::function<double(Connection&, const QString& code)> available;
+    // Parts are counted whatever their CUT_STOCK; vehicles only when it is "1".
+    bool everyItemCounted = false;
+    // Parts keep their own VAT rate and get their warranty's end date on the line.
+    bool ownTaxRate = false;
+    bool warrantyDate = false;
+    // The window title's words for purchases of these items without and with VAT; empty: the vehicles'.
+    QString purchaseTitleFlat;
+    QString purchaseTitleVat;
+    QString picture; // the window's picture in the data folder
+
+    bool counts(const QString& code, const QString& cutStock) const
+    {
+        return !code.isEmpty() && (everyItemCounted || cutStock == QLatin1String("1"));
+    }
+};
 
 // The tables one document kind lives in and where its number prefix comes from. The buy/sell
 // window and the parts purchase window share everything below through this.
@@ -23,6 +46,7 @@ struct TradeTables
     QString partyTable;  // customer or supply
     QString prefixTable; // settings table holding the prefix
     QString prefixColumn;
+    TradeItems items;
 };
 
 TradeTables VehicleTradeTables(TradeKind kind);
@@ -78,8 +102,10 @@ struct TradeLine
     double quantity = 0;
     double unitPrice = 0;
     double discountPercent = 0;
-    QString cutStock;  // the vehicle's CUT_STOCK; empty for free text
-    QString vatStatus; // the vehicle's F_VAT; empty for free text
+    QString cutStock;          // the vehicle's CUT_STOCK; empty for free text
+    QString vatStatus;         // the vehicle's F_VAT; empty for free text
+    double taxRate = kVatRate; // written when the items keep their own rate
+    QString warrantyTerm;      // the part's WARN_TERM, for its warranty's end date
 };
 
 enum class LineWriteOutcome
@@ -128,6 +154,12 @@ enum class DeleteOutcome
 // document another workstation deleted first counts as deleted.
 DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSetup& setup,
                                   const QString& documentNumber);
+
+// The item of that code, the first whose name begins with the text, and the register in code order.
+std::optional<QSqlRecord> FindTradeItem(Connection& connection, const TradeItems& items, const QString& code);
+std::optional<QSqlRecord> FindTradeItemByNamePrefix(Connection& connection, const TradeItems& items,
+                                                    const QString& prefix);
+KeyedOrder TradeItemOrder(const TradeItems& items);
 
 inline const QString kCashTerm = QStringLiteral("สด");
 

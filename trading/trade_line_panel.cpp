@@ -176,8 +176,10 @@ void TradeLinePanel::loadVehicles()
 {
     Connection& connection = owner_.connection();
     vehicleModel_->setCountedPageSource(
-        [&connection](qsizetype offset, qsizetype count) { return VehiclePage(connection, offset, count); },
-        VehicleOrder().count(connection));
+        [&connection, order = TradeItemOrder(setup_.tables.items)](qsizetype offset, qsizetype count) {
+            return order.page(connection, QStringLiteral("pro_no, pro_name"), offset, count);
+        },
+        TradeItemOrder(setup_.tables.items).count(connection));
 }
 
 void TradeLinePanel::clearFields()
@@ -230,7 +232,7 @@ void TradeLinePanel::startEdit(const QString& documentNumber, const QString& doc
     storedVatStatus_ = line.value(QStringLiteral("v_status")).toString();
     const QString code = line.value(QStringLiteral("pro_no")).toString();
     if (!code.isEmpty()) {
-        if (const auto vehicle = FindVehicle(owner_.connection(), code))
+        if (const auto vehicle = FindTradeItem(owner_.connection(), setup_.tables.items, code))
             pickVehicle(*vehicle);
     } else {
         makeFreeText();
@@ -254,8 +256,10 @@ void TradeLinePanel::lookUpCode()
         return;
     }
     owner_.runCommand([&] {
-        const auto vehicle = byName_->isChecked() ? FindVehicleByNamePrefix(owner_.connection(), text)
-                                                  : FindVehicle(owner_.connection(), text);
+        const TradeItems& items = setup_.tables.items;
+        const auto vehicle = byName_->isChecked()
+                                 ? FindTradeItemByNamePrefix(owner_.connection(), items, text)
+                                 : FindTradeItem(owner_.connection(), items, text);
         if (!vehicle) {
             dialogs().information(texts::kVehicleNotFound);
             return;
@@ -267,8 +271,9 @@ void TradeLinePanel::lookUpCode()
 void TradeLinePanel::pickRow(int row)
 {
     owner_.runCommand([&] {
-        if (const auto vehicle = FindVehicle(owner_.connection(),
-                                             vehicleModel_->value(row, QStringLiteral("pro_no")).toString()))
+        if (const auto vehicle =
+                FindTradeItem(owner_.connection(), setup_.tables.items,
+                              vehicleModel_->value(row, QStringLiteral("pro_no")).toString()))
             pickVehicle(*vehicle);
     });
 }
@@ -277,7 +282,7 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
 {
     vehicle_ = vehicle;
     const QString code = vehicle.value(QStringLiteral("pro_no")).toString();
-    const int row = int(VehicleOrder().position(owner_.connection(), code));
+    const int row = int(TradeItemOrder(setup_.tables.items).position(owner_.connection(), code));
     if (vehicleModel_->value(row, QStringLiteral("pro_no")).toString() == code)
         vehicles_->setCurrentIndex(vehicleModel_->index(row, 0));
     code_->setText(code);
@@ -287,8 +292,9 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
     unit_->setText(vehicle.value(QStringLiteral("pro_unit")).toString());
     unit_->setReadOnly(true);
     unitPrice_->setText(numberText(vehicle.value(kind_.defaultPriceColumn).toDouble()));
-    const bool counted = vehicle.value(QStringLiteral("cut_stock")).toString() == QLatin1String("1");
-    available_->setText(numberText(counted ? AvailableQuantity(owner_.connection(), code) : 0.0));
+    const TradeItems& items = setup_.tables.items;
+    const bool counted = items.counts(code, vehicle.value(QStringLiteral("cut_stock")).toString());
+    available_->setText(numberText(counted ? items.available(owner_.connection(), code) : 0.0));
     const double taxRate = vehicle.value(QStringLiteral("tax_rate")).toDouble();
     vatRate_->setText(numberText(taxRate) + QStringLiteral(" %"));
     vatLamp_->setColor(taxRate > 0 ? QColor(Qt::red) : palette().color(QPalette::Mid));
@@ -368,13 +374,18 @@ bool TradeLinePanel::writeLine()
     line.discountPercent = NumberFromText(discount_->text());
     line.cutStock = vehicle_ ? vehicle_->value(QStringLiteral("cut_stock")).toString() : storedCutStock_;
     line.vatStatus = vehicle_ ? vehicle_->value(QStringLiteral("f_vat")).toString() : storedVatStatus_;
+    if (vehicle_) {
+        line.taxRate = vehicle_->value(QStringLiteral("tax_rate")).toDouble();
+        line.warrantyTerm = vehicle_->value(QStringLiteral("warn_term")).toString();
+    }
+    const TradeItems& items = setup_.tables.items;
 
     bool written = false;
     owner_.runCommand([&] {
         try {
-            if (!line.productCode.isEmpty() && line.cutStock == QLatin1String("1")) {
+            if (items.counts(line.productCode, line.cutStock)) {
                 // Read again: another workstation may have sold or rented the vehicle meanwhile.
-                const double available = AvailableQuantity(owner_.connection(), line.productCode);
+                const double available = items.available(owner_.connection(), line.productCode);
                 available_->setText(numberText(available));
                 if (!StockCheckAllows(IsSale(setup_.kind), available, oldQuantity_, line.quantity)) {
                     dialogs().information(texts::kNotEnough);

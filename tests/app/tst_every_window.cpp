@@ -8,6 +8,9 @@
 #include "data/tovifunc.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "service/parts_purchase_window.h"
+#include "service/repair_job_window.h"
+#include "service/service_registers.h"
 #include "report/preview_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -77,6 +80,11 @@ const QList<Listed>& everyWindow()
          "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
+        // repairs
+        {"TRef_Part_Sql", [](TMainWindow&) { return new TRef_Part_Sql; }, "closeButton"},
+        {"TRef_Maker_Sql", [](TMainWindow&) { return new TRef_Maker_Sql; }, "closeButton"},
+        {"TService_Car", [](TMainWindow&) { return new TService_Car; }, "closeButton"},
+        {"Tmobile_service", [](TMainWindow&) { return new Tmobile_service; }, "close"},
     };
     return windows;
 }

@@ -1,0 +1,805 @@
+#include "service/repair_job_window.h"
+
+#include "data/clock.h"
+#include "data/company_settings.h"
+#include "data/decimal_text.h"
+#include "data/dialogs.h"
+#include "data/process_state.h"
+#include "data/tovifunc.h"
+#include "service/parts_drawing_window.h"
+#include "service/repair_texts.h"
+#include "trading/vehicle_queries.h"
+#include "widgets/buttons.h"
+#include "widgets/date_field.h"
+#include "widgets/enter_key.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace texts = repair_texts;
+
+namespace {
+
+const QString kAmountMask = QStringLiteral("##,###,##0.00");
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int kJobPage = 0;
+constexpr int kVehiclePage = 1;
+constexpr int kSearchPage = 2;
+
+QLineEdit* field(const QString& name, QWidget* parent, int maxLength = 0)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLineEdit* amountBox(const QString& name, QWidget* parent)
+{
+    QLineEdit* box = field(name, parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(130);
+    return box;
+}
+
+QString text(const QSqlRecord& row, const char* column)
+{
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
+} // namespace
+
+TService_Car::TService_Car(QWidget* parent) : ChildWindow(parent)
+{
+    setWindowTitle(texts::kJobCaption);
+    buildToolbar();
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(buildJobPage());
+    pages_->addWidget(buildVehiclePage());
+    pages_->addWidget(buildSearchPage());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar_);
+    layout->addWidget(pages_, 1);
+    setBrowsing();
+    resize(900, 640);
+}
+
+void TService_Car::buildToolbar()
+{
+    RecordToolbarSetup setup;
+    setup.refresh = {};
+    toolbar_ = new RecordToolbar(setup, this);
+    mechanic_ = MakeButton(QStringLiteral("ช่าง"), QStringLiteral("mechanicButton"));
+    drawParts_ = MakeButton(QStringLiteral("เบิกอะไหล่"), QStringLiteral("drawPartsButton"));
+    finished_ = MakeButton(QStringLiteral("ซ่อมเสร็จ"), QStringLiteral("finishedButton"));
+    handBack_ = MakeButton(QStringLiteral("คืนสินค้า"), QStringLiteral("handBackButton"));
+    for (QPushButton* button : {mechanic_, drawParts_, finished_, handBack_})
+        toolbar_->addBrowseButton(button);
+    // The repair sheet prints with the service reports; until they are there the button waits.
+    sheet_ = MakeButton(QStringLiteral("ใบ&ซ่อมสินค้า"), QStringLiteral("sheetButton"));
+    sheet_->setToolTip(texts::kSheetLater);
+    toolbar_->insertButton(sheet_);
+    sheet_->setEnabled(false);
+
+    connect(toolbar_->add, &QPushButton::clicked, this, &TService_Car::newJob);
+    connect(toolbar_->edit, &QPushButton::clicked, this, &TService_Car::editJob);
+    connect(toolbar_->remove, &QPushButton::clicked, this, &TService_Car::deleteJob);
+    connect(mechanic_, &QPushButton::clicked, this, &TService_Car::mechanicJob);
+    connect(drawParts_, &QPushButton::clicked, this, &TService_Car::drawParts);
+    connect(finished_, &QPushButton::clicked, this, &TService_Car::finishJob);
+    connect(handBack_, &QPushButton::clicked, this, &TService_Car::handBackJob);
+    connect(toolbar_->cancel, &QPushButton::clicked, this, &TService_Car::cancel);
+    connect(toolbar_->save, &QPushButton::clicked, this, &TService_Car::save);
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
+    const auto step = [this](auto move) {
+        return [this, move] {
+            runCommand([&] {
+                const KeyedOrder order = RepairJobOrder(setup_);
+                moveTo(move(order, connection()));
+            });
+        };
+    };
+    connect(toolbar_->first, &QToolButton::clicked, this,
+            step([](const KeyedOrder& o, Connection& c) { return o.first(c); }));
+    connect(toolbar_->last, &QToolButton::clicked, this,
+            step([](const KeyedOrder& o, Connection& c) { return o.last(c); }));
+    connect(toolbar_->prior, &QToolButton::clicked, this, step([this](const KeyedOrder& o, Connection& c) {
+                const auto before = o.before(c, shownNumber());
+                return before ? before : o.first(c);
+            }));
+    connect(toolbar_->next, &QToolButton::clicked, this, step([this](const KeyedOrder& o, Connection& c) {
+                const auto after = o.after(c, shownNumber());
+                return after ? after : o.last(c);
+            }));
+}
+
+QWidget* TService_Car::buildJobPage()
+{
+    auto* page = new QWidget;
+    number_ = field(QStringLiteral("serv_no"), page);
+    number_->setReadOnly(true);
+    number_->setFixedWidth(130);
+    jobSearch_ = MakeButton(QStringLiteral("..."), QStringLiteral("jobSearchButton"), page);
+    jobSearch_->setFixedWidth(32);
+    mechanicName_ = new QComboBox(page);
+    mechanicName_->setObjectName(QStringLiteral("maker_name"));
+    mechanicName_->setEditable(true);
+    mechanicName_->setInsertPolicy(QComboBox::NoInsert);
+    mechanicName_->setMinimumWidth(200);
+    reloadMechanics_ = MakeButton(QStringLiteral("R"), QStringLiteral("reloadMechanics"), page);
+    reloadMechanics_->setFixedWidth(32);
+    receivedDate_ = new DateField(QStringLiteral("วันที่รับซ่อม"), page);
+    receivedDate_->setObjectName(QStringLiteral("serv_date"));
+    finishedDate_ = new DateField(QStringLiteral(" วันที่ซ่อมเสร็จ"), page);
+    finishedDate_->setObjectName(QStringLiteral("fini_date"));
+    returnDate_ = new DateField(QStringLiteral("วันส่งคืน"), page);
+    returnDate_->setObjectName(QStringLiteral("recv_date"));
+    for (DateField* date : {receivedDate_, finishedDate_, returnDate_})
+        date->setFixedWidth(100);
+    vehicleCode_ = field(QStringLiteral("ser_no1"), page, 15);
+    vehicleButton_ = MakeButton(QStringLiteral("..."), QStringLiteral("vehicleButton"), page);
+    vehicleButton_->setFixedWidth(32);
+    vehicleName_ = field(QStringLiteral("pro_name"), page);
+    brand_ = field(QStringLiteral("brand"), page);
+    model_ = field(QStringLiteral("model"), page);
+    color_ = field(QStringLiteral("color"), page);
+    caretakerCode_ = field(QStringLiteral("cust_no"), page, 10);
+    caretakerName_ = field(QStringLiteral("cust_name"), page, 80);
+    address1_ = field(QStringLiteral("cust_add1"), page);
+    address2_ = field(QStringLiteral("cust_add2"), page);
+    province_ = field(QStringLiteral("cust_add4"), page);
+    phone_ = field(QStringLiteral("cust_tel"), page);
+    condition_ = field(QStringLiteral("status"), page, 100);
+    damage_ = field(QStringLiteral("damage"), page, 100);
+    workDone_ = new QPlainTextEdit(page);
+    workDone_->setObjectName(QStringLiteral("rem2"));
+    remark_ = new QPlainTextEdit(page);
+    remark_->setObjectName(QStringLiteral("rem"));
+    for (QPlainTextEdit* box : {workDone_, remark_})
+        box->setFixedHeight(54);
+
+    auto* stages = new QGroupBox(QStringLiteral("การดำเนินการ"), page);
+    auto* stageLayout = new QVBoxLayout(stages);
+    stage_ = new QButtonGroup(this);
+    for (JobStage stage : {JobStage::InRepair, JobStage::Finished, JobStage::HandedBack}) {
+        auto* radio =
+            new QRadioButton(QStringLiteral("%1. %2").arg(int(stage)).arg(JobStageText(stage)), stages);
+        radio->setObjectName(QStringLiteral("stage%1").arg(int(stage)));
+        stage_->addButton(radio, int(stage));
+        stageLayout->addWidget(radio);
+    }
+
+    linesModel_ =
+        new GridModel({GridColumn(QStringLiteral("รหัสอะไหล่"), QStringLiteral("spr_no")),
+                       GridColumn(QStringLiteral("ชื่ออะไหล่"), QStringLiteral("descrip")),
+                       GridColumn(QStringLiteral("จำนวน"), QStringLiteral("qty"), kAmountMask, kRight),
+                       GridColumn(QStringLiteral("หน่วยนับ"), QStringLiteral("u_name")),
+                       GridColumn(QStringLiteral("ราคา/หน่วย"), QStringLiteral("p_peru"), kAmountMask, kRight),
+                       GridColumn(QStringLiteral("ลด %"), QStringLiteral("disc"), kAmountMask, kRight),
+                       GridColumn(QStringLiteral("รวม"), QStringLiteral("sum"), kAmountMask, kRight)},
+                      this);
+    lines_ = new QTableView(page);
+    lines_->setObjectName(QStringLiteral("lines"));
+    SetUpGrid(*lines_, *linesModel_);
+    lines_->horizontalHeader()->setStretchLastSection(true);
+    lines_->setColumnWidth(1, 220);
+
+    sumLabel_ = new QLabel(QStringLiteral("รวม"), page);
+    sumBox_ = amountBox(QStringLiteral("sumBox"), page);
+    discountLabel_ = new QLabel(QStringLiteral("ส่วนลดรวม (บาท)"), page);
+    discount_ = field(QStringLiteral("discount"), page);
+    discount_->setAlignment(Qt::AlignRight);
+    discount_->setFixedWidth(110);
+    vatLabel_ = new QLabel(QStringLiteral("ภาษี"), page);
+    vatBox_ = amountBox(QStringLiteral("vatBox"), page);
+    shownBox_ = amountBox(QStringLiteral("shownBox"), page);
+
+    auto* grid = new QGridLayout;
+    const auto pair = [page](QWidget* a, QWidget* b) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(a);
+        if (b)
+            row->addWidget(b);
+        row->addStretch();
+        Q_UNUSED(page);
+        return row;
+    };
+    int row = 0;
+    const auto put = [&](int column, const QString& caption, QLayout* content) {
+        grid->addWidget(new QLabel(caption, page), row, column);
+        grid->addLayout(content, row, column + 1);
+    };
+    put(0, QStringLiteral("เลขที่"), pair(number_, jobSearch_));
+    put(2, QStringLiteral("ชื่อช่าง"), pair(mechanicName_, reloadMechanics_));
+    ++row;
+    put(0, QStringLiteral("วันที่รับซ่อม"), pair(receivedDate_, nullptr));
+    put(2, QStringLiteral(" วันที่ซ่อมเสร็จ"), pair(finishedDate_, nullptr));
+    ++row;
+    put(0, QStringLiteral("ทะเบียนพาหนะ"), pair(vehicleCode_, vehicleButton_));
+    put(2, QStringLiteral("วันส่งคืน"), pair(returnDate_, nullptr));
+    ++row;
+    put(0, QStringLiteral("ชื่อพาหนะ"), pair(vehicleName_, nullptr));
+    put(2, QStringLiteral("ยี่ห้อ"), pair(brand_, nullptr));
+    ++row;
+    put(0, QStringLiteral("รุ่น"), pair(model_, nullptr));
+    put(2, QStringLiteral("สี"), pair(color_, nullptr));
+    ++row;
+    put(0, QStringLiteral("รหัสผู้ดูแล"), pair(caretakerCode_, nullptr));
+    put(2, QStringLiteral("ชื่อผู้ดูแล"), pair(caretakerName_, nullptr));
+    ++row;
+    put(0, QStringLiteral("ที่อยู่"), pair(address1_, nullptr));
+    put(2, QString(), pair(address2_, nullptr));
+    ++row;
+    put(0, QStringLiteral("จังหวัด"), pair(province_, nullptr));
+    put(2, QStringLiteral("โทร"), pair(phone_, nullptr));
+    ++row;
+    put(0, QStringLiteral("สภาพ"), pair(condition_, nullptr));
+    put(2, QStringLiteral("รับแจ้ง"), pair(damage_, nullptr));
+    ++row;
+    put(0, QStringLiteral("ซ่อมจริง"), pair(workDone_, nullptr));
+    put(2, QStringLiteral("หมายเหตุ"), pair(remark_, nullptr));
+    grid->addWidget(stages, 0, 4, 4, 1, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(sumLabel_);
+    totals->addWidget(sumBox_);
+    totals->addWidget(discountLabel_);
+    totals->addWidget(discount_);
+    totals->addWidget(vatLabel_);
+    totals->addWidget(vatBox_);
+    totals->addWidget(new QLabel(QStringLiteral("รวมเงิน"), page));
+    totals->addWidget(shownBox_);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addWidget(lines_, 1);
+    layout->addLayout(totals);
+
+    connect(jobSearch_, &QPushButton::clicked, this, &TService_Car::openJobSearch);
+    connect(reloadMechanics_, &QPushButton::clicked, this, &TService_Car::reloadMechanics);
+    connect(vehicleButton_, &QPushButton::clicked, this, &TService_Car::openVehicleChooser);
+    returnDate_->installEventFilter(this);
+    for (QWidget* enterField : std::initializer_list<QWidget*>{caretakerName_, address1_, address2_,
+                                                               province_, phone_, condition_, damage_})
+        enterField->installEventFilter(this);
+    return page;
+}
+
+QWidget* TService_Car::buildVehiclePage()
+{
+    auto* page = new QWidget;
+    auto* kind = new QGroupBox(QStringLiteral("  ค้นหาโดย  "), page);
+    vehicleByCode_ = new QRadioButton(QStringLiteral("รหัส"), kind);
+    vehicleByCode_->setObjectName(QStringLiteral("vehicleByCode"));
+    auto* byName = new QRadioButton(QStringLiteral("ชื่อ"), kind);
+    byName->setObjectName(QStringLiteral("vehicleByName"));
+    vehicleByCode_->setChecked(true);
+    auto* kindLayout = new QHBoxLayout(kind);
+    kindLayout->addWidget(vehicleByCode_);
+    kindLayout->addWidget(byName);
+    auto* prompt = new QLabel(QStringLiteral("ค้นหาโดยรหัส"), page);
+    connect(vehicleByCode_, &QRadioButton::toggled, prompt, [prompt](bool byCode) {
+        prompt->setText(byCode ? QStringLiteral("ค้นหาโดยรหัส") : QStringLiteral("ค้นหาโดยชื่อ"));
+    });
+    vehicleSearch_ = field(QStringLiteral("vehicleSearch"), page);
+    vehicleSearch_->installEventFilter(this);
+    vehiclesModel_ = new GridModel({GridColumn(QStringLiteral("รหัสพาหนะ"), QStringLiteral("pro_no")),
+                                    GridColumn(QStringLiteral("ชื่อพาหนะ"), QStringLiteral("pro_name"))},
+                                   this);
+    vehicles_ = new QTableView(page);
+    vehicles_->setObjectName(QStringLiteral("vehicles"));
+    SetUpGrid(*vehicles_, *vehiclesModel_);
+    vehicles_->horizontalHeader()->setStretchLastSection(true);
+    vehicles_->setColumnWidth(0, 140);
+    connect(vehicles_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        vehicleSearch_->setText(vehiclesModel_
+                                    ->value(index.row(), vehicleByCode_->isChecked()
+                                                             ? QStringLiteral("pro_no")
+                                                             : QStringLiteral("pro_name"))
+                                    .toString());
+    });
+    vehicleOk_ = MakeButton(QStringLiteral("&ตกลง"), QStringLiteral("vehicleOk"), page);
+    auto* cancel = MakeButton(QStringLiteral("ยกเ&ลิก"), QStringLiteral("vehicleCancel"), page);
+    connect(vehicleOk_, &QPushButton::clicked, this, &TService_Car::takeVehicle);
+    connect(cancel, &QPushButton::clicked, this, &TService_Car::closeVehicleChooser);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(kind);
+    auto* column = new QVBoxLayout;
+    column->addWidget(prompt);
+    column->addWidget(vehicleSearch_);
+    top->addLayout(column, 1);
+    top->addWidget(vehicleOk_, 0, Qt::AlignBottom);
+    top->addWidget(cancel, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(vehicles_, 1);
+    return page;
+}
+
+QWidget* TService_Car::buildSearchPage()
+{
+    auto* page = new QWidget;
+    jobSearchText_ = field(QStringLiteral("jobSearchText"), page);
+    jobSearchText_->installEventFilter(this);
+    connect(jobSearchText_, &QLineEdit::textEdited, this, &TService_Car::jobSearchTyped);
+    jobsModel_ = new GridModel({GridColumn(QStringLiteral("เลขใบรับ"), QStringLiteral("serv_no"))}, this);
+    jobs_ = new QTableView(page);
+    jobs_->setObjectName(QStringLiteral("jobs"));
+    SetUpGrid(*jobs_, *jobsModel_);
+    jobs_->horizontalHeader()->setStretchLastSection(true);
+    connect(jobs_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        runCommand([&] { moveTo(jobsModel_->value(index.row(), QStringLiteral("serv_no")).toString()); });
+    });
+    auto* close = MakeButton(QStringLiteral("ปิด"), QStringLiteral("jobSearchClose"), page);
+    const auto back = [this] { pages_->setCurrentIndex(kJobPage); };
+    connect(close, &QPushButton::clicked, this, back);
+    connect(jobs_, &QTableView::doubleClicked, this, back);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("เลขใบซ่อม "), page));
+    top->addWidget(jobSearchText_, 1);
+    top->addWidget(close);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(jobs_, 1);
+    return page;
+}
+
+QString TService_Car::shownNumber() const
+{
+    return text(job_, "serv_no");
+}
+
+void TService_Car::firstActivation()
+{
+    runCommand([this] {
+        const CompanySettings settings = ReadCompanySettings(connection());
+        setup_.prefix = settings.repairPrefix;
+        setup_.vat = settings.taxSystem == TaxSystem::ValueAdded;
+        setup_.typeVat = OptionCode(settings.vatType);
+        officeNo_ = settings.rowKey;
+        const bool vat = setup_.vat;
+        for (QWidget* widget : std::initializer_list<QWidget*>{sumLabel_, sumBox_, discountLabel_, discount_})
+            widget->setVisible(!vat);
+        vatLabel_->setVisible(false);
+        vatBox_->setVisible(false);
+        reloadMechanics();
+        moveTo(RepairJobOrder(setup_).last(connection()));
+    });
+}
+
+void TService_Car::reloadMechanics()
+{
+    runCommand([this] {
+        const QString typed = mechanicName_->currentText();
+        mechanicName_->clear();
+        mechanicName_->addItems(MechanicNames(connection()));
+        if (sender() == reloadMechanics_)
+            mechanicName_->setCurrentIndex(0);
+        else
+            mechanicName_->setCurrentText(typed);
+    });
+}
+
+void TService_Car::moveTo(const std::optional<QString>& number)
+{
+    job_ = number ? ReadRepairJob(connection(), *number) : QSqlRecord();
+    showJob();
+}
+
+void TService_Car::showJob()
+{
+    if (job_.isEmpty()) {
+        clearJob();
+        updateControls();
+        return;
+    }
+    number_->setText(text(job_, "serv_no"));
+    receivedDate_->setText(text(job_, "serv_date"));
+    finishedDate_->setText(text(job_, "fini_date"));
+    returnDate_->setText(text(job_, "recv_date"));
+    appointmentDate_ = text(job_, "eval_date");
+    dueDate_ = text(job_, "due_date");
+    creditTerm_ = text(job_, "cust_cre");
+    mechanicName_->setCurrentText(text(job_, "maker_name"));
+    vehicleCode_->setText(text(job_, "ser_no1"));
+    const auto vehicle = FindVehicle(connection(), text(job_, "ser_no1"));
+    vehicleName_->setText(vehicle ? vehicle->value(QStringLiteral("pro_name")).toString() : QString());
+    brand_->setText(text(job_, "brand"));
+    model_->setText(text(job_, "model"));
+    color_->setText(text(job_, "color"));
+    caretakerCode_->setText(text(job_, "cust_no"));
+    caretakerName_->setText(text(job_, "cust_name"));
+    fillCaretaker(text(job_, "cust_no"), false);
+    condition_->setText(text(job_, "status"));
+    damage_->setText(text(job_, "damage"));
+    workDone_->setPlainText(text(job_, "rem2"));
+    remark_->setPlainText(text(job_, "rem"));
+    if (QAbstractButton* stage = stage_->button(job_.value(QStringLiteral("process")).toInt()))
+        stage->setChecked(true);
+    const double discount = job_.value(QStringLiteral("discount")).toDouble();
+    discount_->setText(QString::number(discount));
+    const Rows lines = ReadRepairLines(connection(), shownNumber());
+    linesModel_->setRows(lines);
+    // A job's lines are few; all are shown at once, so the count is the job's.
+    while (linesModel_->canFetchMore())
+        linesModel_->fetchMore();
+    showAmounts(lines, discount, job_.value(QStringLiteral("maker_perc")).toDouble());
+    updateControls();
+}
+
+void TService_Car::clearJob()
+{
+    for (QLineEdit* edit : {number_, vehicleCode_, vehicleName_, brand_, model_, color_, caretakerCode_,
+                            caretakerName_, address1_, address2_, province_, phone_, condition_, damage_})
+        edit->clear();
+    for (DateField* date : {receivedDate_, finishedDate_, returnDate_})
+        date->clear();
+    workDone_->clear();
+    remark_->clear();
+    mechanicName_->setCurrentText(QString());
+    appointmentDate_.clear();
+    dueDate_.clear();
+    creditTerm_ = QStringLiteral("สด");
+    discount_->setText(QStringLiteral("0"));
+    stage_->button(int(JobStage::InRepair))->setChecked(true);
+    linesModel_->clear();
+    showAmounts({}, 0, 0);
+}
+
+void TService_Car::showAmounts(const Rows& lines, double discount, double makerPercent)
+{
+    amounts_ = RepairJobAmountsFor(RepairLinesOf(lines), setup_.mode(), discount, makerPercent);
+    sumBox_->setText(AmountText(amounts_.sum));
+    vatBox_->setText(AmountText(amounts_.vat));
+    shownBox_->setText(AmountText(amounts_.shown));
+}
+
+// The caretaker's particulars come from the caretakers' register; a code that is not a
+// caretaker's shows none.
+void TService_Car::fillCaretaker(const QString& code, bool withTerm)
+{
+    const Rows rows =
+        Sql(connection())
+            .add(QStringLiteral(" select * from car_man where cust_no =:p_cust_no order by cust_name "))
+            .bind(QStringLiteral("p_cust_no"), code)
+            .open();
+    const bool found = !rows.isEmpty();
+    address1_->setText(found ? rows.text(0, QStringLiteral("cust_add1")) : QString());
+    address2_->setText(found ? rows.text(0, QStringLiteral("cust_add2")) : QString());
+    province_->setText(found ? rows.text(0, QStringLiteral("cust_add4")) : QString());
+    phone_->setText(found ? rows.text(0, QStringLiteral("cust_tel")) : QString());
+    if (withTerm && found) {
+        caretakerCode_->setText(rows.text(0, QStringLiteral("cust_no")));
+        caretakerName_->setText(rows.text(0, QStringLiteral("cust_name")));
+        creditTerm_ = rows.text(0, QStringLiteral("cust_cre"));
+    }
+}
+
+void TService_Car::setBrowsing()
+{
+    toolbar_->setMode(EditMode::Normal);
+    for (QLineEdit* edit : {vehicleCode_, vehicleName_, brand_, model_, color_, caretakerCode_,
+                            caretakerName_, address1_, address2_, province_, phone_, condition_, damage_})
+        edit->setReadOnly(true);
+    for (DateField* date : {receivedDate_, finishedDate_, returnDate_})
+        date->setReadOnly(true);
+    remark_->setReadOnly(true);
+    for (QAbstractButton* stage : stage_->buttons())
+        stage->setEnabled(false);
+    reloadMechanics_->setEnabled(false);
+    vehicleButton_->setEnabled(false);
+    updateControls();
+}
+
+void TService_Car::startEditing(Editing what)
+{
+    toolbar_->setMode(job_.isEmpty() ? EditMode::Add : EditMode::Edit);
+    const bool everything = what == Editing::Everything;
+    for (QLineEdit* edit : {vehicleCode_, caretakerCode_, caretakerName_, address1_, address2_, province_,
+                            phone_, condition_, damage_})
+        edit->setReadOnly(!everything);
+    remark_->setReadOnly(!everything);
+    for (QAbstractButton* stage : stage_->buttons())
+        stage->setEnabled(everything);
+    receivedDate_->setReadOnly(!everything);
+    finishedDate_->setReadOnly(!(everything || what == Editing::Mechanic || what == Editing::Finished));
+    returnDate_->setReadOnly(!(everything || what == Editing::Mechanic || what == Editing::HandedBack));
+    reloadMechanics_->setEnabled(true);
+    vehicleButton_->setEnabled(everything);
+    jobSearch_->setEnabled(false);
+    sheet_->setEnabled(false);
+}
+
+void TService_Car::updateControls()
+{
+    const bool browsing = toolbar_->browsing();
+    const bool mayChange = processState().Login.UserLevel <= 3;
+    const bool any = !job_.isEmpty();
+    toolbar_->edit->setVisible(mayChange);
+    toolbar_->remove->setVisible(mayChange);
+    toolbar_->edit->setEnabled(browsing && any);
+    toolbar_->remove->setEnabled(browsing && any);
+    for (QPushButton* button : {mechanic_, finished_, handBack_})
+        button->setEnabled(browsing && any);
+    // Without a job it says why nothing opens.
+    drawParts_->setEnabled(browsing);
+    jobSearch_->setEnabled(browsing);
+    sheet_->setEnabled(false);
+}
+
+void TService_Car::newJob()
+{
+    job_ = QSqlRecord();
+    clearJob();
+    number_->setText(kNewJobNumber);
+    receivedDate_->setText(ThaiDateText(Clock::today()));
+    startEditing(Editing::Everything);
+    openVehicleChooser();
+}
+
+void TService_Car::editJob()
+{
+    startEditing(Editing::Everything);
+    receivedDate_->setFocus();
+}
+
+void TService_Car::mechanicJob()
+{
+    startEditing(Editing::Mechanic);
+    mechanicName_->setFocus();
+}
+
+void TService_Car::finishJob()
+{
+    startEditing(Editing::Finished);
+    stage_->button(int(JobStage::Finished))->setChecked(true);
+    finishedDate_->setFocus();
+}
+
+void TService_Car::handBackJob()
+{
+    startEditing(Editing::HandedBack);
+    stage_->button(int(JobStage::HandedBack))->setChecked(true);
+    returnDate_->setFocus();
+}
+
+void TService_Car::cancel()
+{
+    pages_->setCurrentIndex(kJobPage);
+    toolbar_->setMode(EditMode::Normal);
+    runCommand([this] {
+        const QString number = shownNumber();
+        moveTo(number.isEmpty() ? RepairJobOrder(setup_).last(connection()) : std::optional<QString>(number));
+    });
+    setBrowsing();
+}
+
+void TService_Car::save()
+{
+    // A refused save leaves the window in its mode with everything as typed.
+    const std::optional<double> discount = ReadNumber(discount_->text());
+    if (!discount) {
+        dialogs().error(texts::kBadDiscount);
+        discount_->setFocus();
+        return;
+    }
+    if (!IsWholeThaiDate(receivedDate_->dateText())) {
+        dialogs().information(texts::kBadReceivedDate);
+        receivedDate_->setFocus();
+        return;
+    }
+    RepairJob job;
+    job.number = shownNumber();
+    job.officeNo = officeNo_;
+    job.receivedDate = receivedDate_->dateText();
+    job.appointmentDate = appointmentDate_;
+    job.finishedDate = finishedDate_->dateText();
+    job.returnDate = returnDate_->dateText();
+    job.dueDate = dueDate_;
+    job.caretakerCode = caretakerCode_->text();
+    job.caretakerName = caretakerName_->text();
+    job.creditTerm = creditTerm_;
+    job.discount = *discount;
+    job.vehicleCode = vehicleCode_->text();
+    job.brand = brand_->text();
+    job.model = model_->text();
+    job.color = color_->text();
+    job.condition = condition_->text();
+    job.damage = damage_->text();
+    job.mechanicName = mechanicName_->currentText();
+    job.stage = JobStage(std::max(0, stage_->checkedId()));
+    job.remark = remark_->toPlainText();
+    job.workDone = workDone_->toPlainText();
+    std::optional<QString> saved;
+    if (!runCommand([&] { saved = SaveRepairJob(connection(), setup_, job); }) || !saved)
+        return;
+    setBrowsing();
+    runCommand([&] { moveTo(*saved); });
+    receivedDate_->setFocus();
+}
+
+void TService_Car::deleteJob()
+{
+    if (job_.isEmpty())
+        return;
+    if (linesModel_->rowCount() > 0) {
+        dialogs().information(texts::kJobHasLines);
+        return;
+    }
+    if (!dialogs().question(texts::kDeleteQuestion)) {
+        dialogs().information(texts::kNotDeleted);
+        return;
+    }
+    try {
+        if (DeleteRepairJob(connection(), shownNumber()) == JobDeleteOutcome::HasLines) {
+            // Another workstation drew parts for it meanwhile.
+            dialogs().information(texts::kJobHasLines);
+            runCommand([this] { moveTo(shownNumber()); });
+            return;
+        }
+    } catch (const DbError&) {
+        dialogs().error(texts::kDeleteLocked);
+        setBrowsing();
+        return;
+    }
+    dialogs().information(texts::kDeleted);
+    runCommand([this] { moveTo(RepairJobOrder(setup_).last(connection())); });
+}
+
+void TService_Car::drawParts()
+{
+    if (job_.isEmpty()) {
+        dialogs().information(texts::kNoJob);
+        return;
+    }
+    auto* drawing = new Tbetween(shownNumber(), setup_.typeVat, this);
+    setEnabled(false);
+    drawing->setEnabled(true);
+    connect(drawing, &QObject::destroyed, this, [this, number = shownNumber()] {
+        setEnabled(true);
+        setBrowsing();
+        runCommand([&] { moveTo(number); });
+    });
+    drawing->show();
+}
+
+void TService_Car::returnDateLeft()
+{
+    if (toolbar_->browsing() || returnDate_->isReadOnly() || returnDate_->isBlank())
+        return;
+    if (!IsWholeThaiDate(returnDate_->dateText())) {
+        dialogs().information(texts::kBadReturnDate);
+        return;
+    }
+    dueDate_ = DueDateForTerm(returnDate_->dateText(), creditTerm_);
+}
+
+void TService_Car::openVehicleChooser()
+{
+    pages_->setCurrentIndex(kVehiclePage);
+    vehicleSearch_->clear();
+    runCommand([this] {
+        Connection& c = connection();
+        vehiclesModel_->setCountedPageSource(
+            [&c](qsizetype offset, qsizetype count) { return VehiclePage(c, offset, count); },
+            VehicleOrder().count(c));
+    });
+    vehicleSearch_->setFocus();
+}
+
+void TService_Car::vehicleSearchEntered()
+{
+    runCommand([this] {
+        const auto code =
+            VehicleCodeBeginning(connection(), !vehicleByCode_->isChecked(), vehicleSearch_->text());
+        if (code)
+            vehicles_->selectRow(int(VehicleOrder().position(connection(), *code)));
+    });
+    vehicleOk_->setFocus();
+}
+
+void TService_Car::takeVehicle()
+{
+    const int row = vehicles_->currentIndex().row();
+    if (row < 0) {
+        closeVehicleChooser();
+        return;
+    }
+    runCommand([&] {
+        const auto vehicle =
+            FindVehicle(connection(), vehiclesModel_->value(row, QStringLiteral("pro_no")).toString());
+        if (!vehicle)
+            return;
+        vehicleCode_->setText(vehicle->value(QStringLiteral("pro_no")).toString());
+        vehicleName_->setText(vehicle->value(QStringLiteral("pro_name")).toString());
+        brand_->setText(vehicle->value(QStringLiteral("pro_brand")).toString());
+        model_->setText(vehicle->value(QStringLiteral("pro_model")).toString());
+        color_->setText(vehicle->value(QStringLiteral("pro_color")).toString());
+        fillCaretaker(vehicle->value(QStringLiteral("pro_cust")).toString(), true);
+    });
+    pages_->setCurrentIndex(kJobPage);
+    condition_->setFocus();
+}
+
+void TService_Car::closeVehicleChooser()
+{
+    pages_->setCurrentIndex(kJobPage);
+}
+
+void TService_Car::openJobSearch()
+{
+    pages_->setCurrentIndex(kSearchPage);
+    jobSearchText_->clear();
+    runCommand([this] {
+        Connection& c = connection();
+        const KeyedOrder order = RepairJobOrder(setup_);
+        jobsModel_->setCountedPageSource(
+            [&c, order](qsizetype offset, qsizetype count) {
+                return order.page(c, QStringLiteral("serv_no"), offset, count);
+            },
+            order.count(c));
+    });
+    jobSearchText_->setFocus();
+}
+
+void TService_Car::jobSearchTyped()
+{
+    runCommand([this] {
+        const KeyedOrder order = RepairJobOrder(setup_);
+        const auto found = order.nearest(connection(), jobSearchText_->text());
+        if (found && found->startsWith(jobSearchText_->text())) {
+            moveTo(*found);
+            jobs_->selectRow(int(order.position(connection(), *found)));
+        }
+    });
+}
+
+bool TService_Car::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == returnDate_ && event->type() == QEvent::FocusOut)
+        returnDateLeft();
+    if (!IsEnterKey(event))
+        return ChildWindow::eventFilter(watched, event);
+    if (watched == vehicleSearch_) {
+        vehicleSearchEntered();
+        return true;
+    }
+    if (watched == jobSearchText_) {
+        pages_->setCurrentIndex(kJobPage);
+        return true;
+    }
+    const QList<QWidget*> order{caretakerName_, address1_,  address2_, province_,
+                                phone_,         condition_, damage_,   remark_};
+    const qsizetype at = order.indexOf(qobject_cast<QWidget*>(watched));
+    if (at >= 0 && at + 1 < order.size()) {
+        order[at + 1]->setFocus();
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace vt

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "service/repair_jobs.h"
+#include "widgets/child_window.h"
+#include "widgets/record_toolbar.h"
+
+#include <QSqlRecord>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+
+namespace vt {
+
+class DateField;
+class GridModel;
+
+// Repair jobs: one job at a time, received, worked on, finished and handed back, with the parts and
+// charges drawn for it. The window lists the jobs of the series of its tax mode.
+class TService_Car : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TService_Car(QWidget* parent = nullptr);
+
+    EditMode mode() const { return toolbar_->mode(); }
+    QString shownNumber() const;
+    const RepairJobAmounts& shownAmounts() const { return amounts_; }
+
+protected:
+    void firstActivation() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Editing
+    {
+        Everything,
+        Mechanic,
+        Finished,
+        HandedBack
+    };
+
+    QWidget* buildJobPage();
+    QWidget* buildVehiclePage();
+    QWidget* buildSearchPage();
+    void buildToolbar();
+    void setBrowsing();
+    void startEditing(Editing what);
+    void updateControls();
+
+    void moveTo(const std::optional<QString>& number);
+    void showJob();
+    void clearJob();
+    void showAmounts(const Rows& lines, double discount, double makerPercent);
+    void fillCaretaker(const QString& code, bool withTerm);
+
+    void newJob();
+    void editJob();
+    void mechanicJob();
+    void finishJob();
+    void handBackJob();
+    void cancel();
+    void save();
+    void deleteJob();
+    void drawParts();
+    void returnDateLeft();
+    void reloadMechanics();
+
+    void openVehicleChooser();
+    void vehicleSearchEntered();
+    void takeVehicle();
+    void closeVehicleChooser();
+    void openJobSearch();
+    void jobSearchTyped();
+
+    RepairJobSetup setup_;
+    QString officeNo_;
+    QSqlRecord job_; // the job shown; empty while a new one is being made
+    QString dueDate_;
+    QString appointmentDate_;
+    QString creditTerm_;
+    RepairJobAmounts amounts_;
+
+    RecordToolbar* toolbar_;
+    QPushButton* mechanic_;
+    QPushButton* drawParts_;
+    QPushButton* finished_;
+    QPushButton* handBack_;
+    QPushButton* sheet_;
+    QStackedWidget* pages_;
+
+    QLineEdit* number_;
+    QPushButton* jobSearch_;
+    QComboBox* mechanicName_;
+    QPushButton* reloadMechanics_;
+    DateField* receivedDate_;
+    DateField* finishedDate_;
+    DateField* returnDate_;
+    QLineEdit* vehicleCode_;
+    QPushButton* vehicleButton_;
+    QLineEdit* vehicleName_;
+    QLineEdit* brand_;
+    QLineEdit* model_;
+    QLineEdit* color_;
+    QLineEdit* caretakerCode_;
+    QLineEdit* caretakerName_;
+    QLineEdit* address1_;
+    QLineEdit* address2_;
+    QLineEdit* province_;
+    QLineEdit* phone_;
+    QLineEdit* condition_;
+    QLineEdit* damage_;
+    QPlainTextEdit* workDone_;
+    QPlainTextEdit* remark_;
+    QButtonGroup* stage_;
+    GridModel* linesModel_;
+    QTableView* lines_;
+    QLabel* sumLabel_;
+    QLineEdit* sumBox_;
+    QLabel* discountLabel_;
+    QLineEdit* discount_;
+    QLabel* vatLabel_;
+    QLineEdit* vatBox_;
+    QLineEdit* shownBox_;
+
+    QRadioButton* vehicleByCode_;
+    QLineEdit* vehicleSearch_;
+    GridModel* vehiclesModel_;
+    QTableView* vehicles_;
+    QPushButton* vehicleOk_;
+
+    QLineEdit* jobSearchText_;
+    GridModel* jobsModel_;
+    QTableView* jobs_;
+};
+
+} // namespace vt
