@@ -113,6 +113,9 @@ struct ReportDefinition
     QString title;
     // When set, the title for the values the report runs with (a title naming a fixed parameter).
     std::function<QString(const ReportValues& values)> titleFor;
+    // When set, the window's caption while the query runs (the wait cursor shows too) and after it.
+    QString busyTitle;
+    QString titleAfterRun;
     QList<ReportParameter> parameters;
     // Reads the rows, in the order they print.
     std::function<Rows(Connection& connection, const ReportValues& values)> query;

@@ -245,6 +245,8 @@ ReportDefinition registerList()
     ReportDefinition report;
     report.name = QStringLiteral("Tfind_product_code");
     report.title = QStringLiteral(" ทะเบียนพาหนะ");
+    report.busyTitle = QStringLiteral("ทะเบียนสินค้า... ประมวลผล่ ");
+    report.titleAfterRun = QStringLiteral(" ทะเบียนสินค้า ");
     report.printTitle = QStringLiteral("ทะเบียนพาหนะ");
     report.printsDate = true;
     report.parameters = searchParameters();

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +289,34 @@ void ReportWindow::copyCell(const QModelIndex& index, bool andRun)
         runCommand([this] { run(); });
 }
 
+namespace {
+
+// The wait cursor, and the report's busy caption where it has one, for as long as a query runs,
+// whether it ends normally or with an error.
+class BusyCaption
+{
+public:
+    BusyCaption(QWidget* window, const QString& caption) : window_(window), before_(window->windowTitle())
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!caption.isEmpty())
+            window_->setWindowTitle(caption);
+    }
+    ~BusyCaption()
+    {
+        window_->setWindowTitle(before_);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCaption(const BusyCaption&) = delete;
+    BusyCaption& operator=(const BusyCaption&) = delete;
+
+private:
+    QWidget* window_;
+    QString before_;
+};
+
+} // namespace
+
 bool ReportWindow::run()
 {
     ReportValues values;
@@ -307,7 +336,12 @@ bool ReportWindow::run()
         }
         values.insert(parameter.name, text);
     }
-    run_ = RunReport(definition_, connection(), values);
+    {
+        const BusyCaption busy(this, definition_.busyTitle);
+        run_ = RunReport(definition_, connection(), values);
+    }
+    if (!definition_.titleAfterRun.isEmpty())
+        setWindowTitle(definition_.titleAfterRun);
     values_ = values;
     model_->setRows(run_.rows);
     hasRun_ = true;

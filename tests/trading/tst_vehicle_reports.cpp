@@ -382,9 +382,10 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{u"รหัส"_s, u"ชื่อ"_s, u"กลุ่ม"_s, u"OPTION"_s, u"สถานที่จอด"_s, u"สถานะ"_s}));
         QCOMPARE(window.findChild<QLabel*>(u"legend"_s)->text(), u"สถานะ 0 = ชำรุด   1 = ใช้ได้"_s);
 
-        // Choosing a mode searches at once and names what to type.
+        // Choosing a mode searches at once and names what to type; the caption says a search ran.
         mode->setCurrentText(u"2. ส่วนของชื่อ"_s);
         QCOMPARE(label(), u"ส่วนหนึ่งของชื่อสินค้า ที่ต้องการค้นหา"_s);
+        QCOMPARE(window.windowTitle(), u" ทะเบียนสินค้า "_s);
         QCOMPARE(test::columnTexts(grid, 1).size(), 4);
         QVERIFY(window.findChild<QPushButton*>(u"printButton"_s)->isEnabled());
         // Enter in the text searches.
