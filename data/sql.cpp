@@ -124,9 +124,9 @@ QSqlQuery& executed(Connection& connection, const QStringList& lines,
 void KeepFreedMemoryForReuse()
 {
 #ifdef __GLIBC__
-    // Blocks up to the allocator's largest threshold come from the heap, and up to 256 MB of freed
-    // heap stays with the process.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // Every block comes from the heap, even a year's rows in one piece, and up to 256 MB of freed
+    // heap stays with the process for the next report.
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
