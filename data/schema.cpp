@@ -106,7 +106,9 @@ TableDef tradeHeader(const QString& name)
              {name + QStringLiteral("_date_key"),
               DateKeyExpression(QStringLiteral("inv_date")) + QStringLiteral(", inv_no"),
               false,
-              {}}}};
+              {}},
+             // Billing lists the documents falling due in a period.
+             {name + QStringLiteral("_due_key"), DateKeyExpression(QStringLiteral("due_date")), false, {}}}};
 }
 
 TableDef tradeLines(const QString& name)
