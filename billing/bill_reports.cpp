@@ -40,8 +40,11 @@ GridColumn printedNumber()
 
 ReportParameter typeParameter()
 {
-    return {QStringLiteral("type"), QStringLiteral(" ประเภท"), ReportParameter::Kind::Choice,
-            BillTypeChoices(), {}};
+    return {QStringLiteral("type"),
+            QStringLiteral(" ประเภท"),
+            ReportParameter::Kind::Choice,
+            BillTypeChoices(),
+            {}};
 }
 
 } // namespace
@@ -86,8 +89,11 @@ const ReportDefinition& DebtorBillReport()
                  return MonthEndText(today.month(), today.year() + kBuddhistEraOffset);
              }},
             typeParameter(),
-            {QStringLiteral("status"), QStringLiteral(" กรองข้อมูลเฉพาะที่ "), ReportParameter::Kind::Choice,
-             MoneyStatusChoices(), {}},
+            {QStringLiteral("status"),
+             QStringLiteral(" กรองข้อมูลเฉพาะที่ "),
+             ReportParameter::Kind::Choice,
+             MoneyStatusChoices(),
+             {}},
         };
         r.query = [](Connection& connection, const ReportValues& values) {
             return DebtorBillList(connection, values.value(QStringLiteral("from")),

@@ -1,6 +1,8 @@
 #include "billing/billing_window_parts.h"
 
 #include "data/decimal_text.h"
+#include "data/sql.h"
+#include "widgets/grid_model.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -30,6 +32,22 @@ QGroupBox* MakeChoiceBox(const QString& title, const QString& objectName, const 
 void ShowAmount(QLabel* label, double amount)
 {
     label->setText(MaskedNumberText(amount, QStringLiteral("###,###,##0.00")));
+}
+
+void ShowRows(GridModel& model, const Rows& rows)
+{
+    model.setRows(rows);
+    if (model.canFetchMore())
+        model.fetchMore();
+}
+
+GridColumns ShownInGrid(const GridColumns& columns)
+{
+    GridColumns shown;
+    for (const GridColumn& column : columns)
+        if (column.showsInGrid())
+            shown.append(column);
+    return shown;
 }
 
 GridColumns BillDocumentColumns(const QString& numberCaption, const QString& dateCaption,

@@ -18,6 +18,15 @@ QGroupBox* MakeChoiceBox(const QString& title, const QString& objectName, const 
 // A label showing an amount as the billing windows show their totals.
 void ShowAmount(QLabel* label, double amount);
 
+class GridModel;
+class Rows;
+
+// Puts the rows in the grid with their first batch shown at once, so a row can be made current.
+void ShowRows(GridModel& model, const Rows& rows);
+
+// The columns of a report's list that a window's grid shows.
+GridColumns ShownInGrid(const GridColumns& columns);
+
 // The columns of a bill's documents grid.
 GridColumns BillDocumentColumns(const QString& numberCaption, const QString& dateCaption,
                                 const QString& totalCaption);

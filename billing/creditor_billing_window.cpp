@@ -62,7 +62,7 @@ TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
     year_->addItems(YearChoices());
     year_->setCurrentText(today.mid(6, 4));
 
-    listModel_ = new GridModel(CreditorBillReport().columns, this);
+    listModel_ = new GridModel(ShownInGrid(CreditorBillReport().columns), this);
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("gridBills"));
     SetUpGrid(*list_, *listModel_);
@@ -167,7 +167,7 @@ void TR_Bill::list()
     updateCaption();
     listed_ = true;
     report_->setEnabled(true);
-    listModel_->setRows(rows);
+    ShowRows(*listModel_, rows);
     ShowAmount(listTotal_, BillSum(rows, QStringLiteral("s_total")));
     if (rows.isEmpty()) {
         documentModel_->clear();
@@ -183,7 +183,7 @@ void TR_Bill::showBill()
 {
     const QString bill = currentBill();
     const Rows documents = bill.isNull() ? Rows() : CreditorBillDocuments(connection(), bill);
-    documentModel_->setRows(documents);
+    ShowRows(*documentModel_, documents);
     if (!documents.isEmpty())
         documents_->setCurrentIndex(documentModel_->index(0, 0));
     panel_->showBill(bill.isNull() ? BillPayment() : ReadBillPayment(connection(), bill),

@@ -57,7 +57,7 @@ TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
     auto* statusBox = MakeChoiceBox(QStringLiteral(" กรองข้อมูลเฉพาะที่ "), QStringLiteral("rgFilter"),
                                     MoneyStatusChoices(), status_, true, this);
 
-    listModel_ = new GridModel(DebtorBillReport().columns, this);
+    listModel_ = new GridModel(ShownInGrid(DebtorBillReport().columns), this);
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("gridBills"));
     SetUpGrid(*list_, *listModel_);
@@ -183,7 +183,7 @@ void TP_Bill2::list()
                                                               {QStringLiteral("type"), typeChoice()},
                                                               {QStringLiteral("status"), statusChoice()}});
     updateCaption();
-    listModel_->setRows(rows);
+    ShowRows(*listModel_, rows);
     ShowAmount(listTotal_, BillSum(rows, QStringLiteral("sum_total")));
     for (QPushButton* button : {note_, receipt_, report_})
         button->setEnabled(!rows.isEmpty());
@@ -203,7 +203,7 @@ void TP_Bill2::showBill()
     const QString bill = currentBill();
     const Rows documents =
         bill.isNull() ? Rows() : DebtorBillDocuments(connection(), bill, listedFrom_, listedTo_);
-    documentModel_->setRows(documents);
+    ShowRows(*documentModel_, documents);
     ShowAmount(documentTotal_, BillSum(documents, QStringLiteral("sum_total")));
     if (!documents.isEmpty())
         documents_->setCurrentIndex(documentModel_->index(0, 0));
