@@ -1,5 +1,7 @@
 #include "billing/bill_documents.h"
 
+#include "billing/payment_qr.h"
+#include "billing/promptpay.h"
 #include "billing/sales_layouts.h"
 #include "data/decimal_text.h"
 #include "data/sql.h"
@@ -168,6 +170,7 @@ private:
             y += 8;
         }
         y = signatures(band, y);
+        y = promptPay(band, y);
         if (receipt_) {
             band.text(0, y, width_, 5,
                       QStringLiteral("หมายเหตุ  : ชำระเงินด้วยเช็ค ใบเสร็จนี้จะสมบูรณ์ต่อเมื่อ บริษัทฯ "
@@ -218,6 +221,25 @@ private:
         return y + 3;
     }
 
+    // The QR code a customer's banking app scans to pay the bill's total to the company.
+    double promptPay(Band& band, double y)
+    {
+        if (d_.promptPayId.isEmpty() || total_ <= 0)
+            return y;
+        const QImage code = QrCodeImage(PromptPayPayload(d_.promptPayId, total_));
+        if (code.isNull())
+            return y;
+        const double side = 32;
+        band.picture(width_ - side, y, side, side, code);
+        const double x = width_ - side - 92;
+        band.text(x, y + 8, 90, 5.5, QStringLiteral("ชำระเงินด้วยพร้อมเพย์ (PromptPay)"), {10, true, kRight});
+        band.text(x, y + 14, 90, 5.5, QStringLiteral("พร้อมเพย์ ") + d_.promptPayId, {10, false, kRight});
+        band.text(x, y + 20, 90, 5.5,
+                  QStringLiteral("จำนวนเงิน ") + MaskedNumberText(total_, kMoney) + QStringLiteral(" บาท"),
+                  {10, false, kRight});
+        return y + side + 2;
+    }
+
     double signatures(Band& band, double y)
     {
         const QStringList names = receipt_ ? QStringList{QStringLiteral("ผู้รับเงิน"), QStringLiteral("ผู้จัดการ")}
@@ -261,6 +283,7 @@ BillDocument LoadBillDocument(Connection& connection, const QString& bill, const
     }
     document.company = ReadCompanySettings(connection);
     document.payment = ReadBillPayment(connection, bill);
+    document.promptPayId = ReadPromptPayId(connection);
     return document;
 }
 

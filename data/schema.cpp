@@ -290,6 +290,10 @@ QList<TableDef> buildSchema()
                    {{QStringLiteral("company_tax_key"), QStringLiteral("of_no"), true, {}}}});
     tables.append(partyTax(QStringLiteral("customer_tax")));
     tables.append(partyTax(QStringLiteral("supply_tax")));
+    // Company options the fixed settings tables have no column for (the PromptPay ID), by name.
+    tables.append({QStringLiteral("company_options"),
+                   columns(QStringLiteral("opt_name:t30 opt_value:t100")),
+                   {{QStringLiteral("company_options_name"), QStringLiteral("opt_name"), true, {}}}});
     return tables;
 }
 
