@@ -160,6 +160,10 @@ private Q_SLOTS:
             QVERIFY(has(document.pages.value(0), u"ชำระเงินด้วยพร้อมเพย์ (PromptPay)"_s));
             const QString png = dir.filePath(u"page.png"_s);
             QVERIFY(RenderPageImage(document, 0, 8).save(png));
+            if (qEnvironmentVariableIsSet("VT_SCREENSHOT_DIR"))
+                QFile::copy(png, qEnvironmentVariable("VT_SCREENSHOT_DIR") +
+                                     u"/bill-%1-%2.png"_s.arg(int(copy)).arg(
+                                         QString::fromUtf8(QTest::currentDataTag())));
             int exitCode = -1;
             const QString payload = run(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png}, &exitCode).trimmed();
             QCOMPARE(exitCode, 0);

@@ -115,6 +115,9 @@ private Q_SLOTS:
         QVERIFY(!enabled(&window, "edCash"));
         QCOMPARE(lineEdit(&window, "edBank")->text(), u"กสิกรไทย"_s);
         QCOMPARE(ReadBillPayment(c, u"049041C0001"_s).cheque, 2000.2);
+        // A picture for people to look at.
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT_DIR"))
+            QVERIFY(window.grab().save(qEnvironmentVariable("VT_SCREENSHOT_DIR") + u"/tp_bill2.png"_s));
 
         // Listed again under "ยังไม่ดำเนินการ", the settled bill is gone.
         click(&window, "btRun");
@@ -235,6 +238,8 @@ private Q_SLOTS:
 
         month->setCurrentIndex(3);
         Q_EMIT month->activated(3);
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT_DIR"))
+            QVERIFY(window.grab().save(qEnvironmentVariable("VT_SCREENSHOT_DIR") + u"/tr_bill.png"_s));
         click(&window, "btReport");
         const QStringList report = output.delivered.value(0).first.pages.value(0).texts();
         QVERIFY2(report.contains(u"รายงานรับ วางบิล"_s), qPrintable(report.join(u'|')));
