@@ -155,8 +155,10 @@ private:
         band.line(0, 0, width_, 0);
         double y = 2;
         band.text(e[3].first, y, e[3].second, 5.5, QStringLiteral("รวมเงิน"), {10, true, kRight});
-        band.text(e[4].first, y, e[4].second - 2, 5.5, MaskedNumberText(total_, kMoney), {10, true, kRight});
-        band.text(e[4].first + e[4].second, y, 10, 5.5, QStringLiteral("บาท"), {10});
+        // "บาท" inside the page: the total stands left of it.
+        band.text(e[4].first - 10, y, e[4].second - 1, 5.5, MaskedNumberText(total_, kMoney),
+                  {10, true, kRight});
+        band.text(width_ - 9, y, 9, 5.5, QStringLiteral("บาท"), {10});
         y += 7;
         band.text(0, y, width_, 6,
                   QLatin1Char('<') + AmountInWords(RoundedDecimalText(total_, 2)) + QLatin1Char('>'),
@@ -181,26 +183,36 @@ private:
         band.setHeight(y + 2);
     }
 
-    // A box ticked when the bill was paid that way, its caption, and the recorded values beside it.
-    double paymentLine(Band& band, double y, bool ticked, const QString& caption,
-                       const QList<std::pair<QString, QString>>& fields, double amount)
+    // One line of the payment block: a box ticked when the bill was paid that way, its caption, the
+    // recorded values after their labels and, when `amount` is given, the amount at the right.
+    double paymentLine(Band& band, double y, std::optional<bool> ticked, const QString& caption,
+                       const QList<std::pair<QString, QString>>& fields, std::optional<double> amount)
     {
-        band.box(0, y + 1, 4, 4);
-        if (ticked)
-            band.text(0, y + 1, 4, 4, QStringLiteral("X"), {8, true, kCentre});
-        band.text(6, y, 42, 6, caption, {9.5});
+        if (ticked) {
+            band.box(0, y + 1, 4, 4);
+            if (*ticked)
+                band.text(0, y + 1, 4, 4, QStringLiteral("X"), {8, true, kCentre});
+        }
+        if (!caption.isEmpty())
+            band.text(6, y, 42, 6, caption, {9.5});
+        const double end = amount ? width_ - 57 : width_;
+        const double fieldWidth = (end - 48) / qMax<qsizetype>(1, fields.size());
         double x = 48;
-        const double fieldWidth = (width_ - 48 - 55) / qMax<qsizetype>(1, fields.size());
         for (const auto& [label, value] : fields) {
-            band.text(x, y, 14, 6, label, {9.5});
-            band.text(x + 14, y, fieldWidth - 15, 6, value.isEmpty() ? QStringLiteral("..........") : value,
-                      {9.5, false, kLeft, true});
+            const double labelWidth = label.isEmpty() ? 0 : 16;
+            if (!label.isEmpty())
+                band.text(x, y, labelWidth, 6, label, {9.5});
+            band.text(x + labelWidth, y, fieldWidth - labelWidth - 2, 6,
+                      value.isEmpty() ? QStringLiteral("..........") : value,
+                      {9.5, !value.isEmpty(), kLeft, true});
             x += fieldWidth;
         }
-        band.text(width_ - 55, y, 20, 6, QStringLiteral("จำนวนเงิน"), {9.5});
-        band.text(width_ - 35, y, 35, 6,
-                  amount > 0 ? MaskedNumberText(amount, kMoney) : QStringLiteral(".........."),
-                  {9.5, amount > 0, kRight});
+        if (amount) {
+            band.text(width_ - 55, y, 20, 6, QStringLiteral("จำนวนเงิน"), {9.5});
+            band.text(width_ - 35, y, 35, 6,
+                      *amount > 0 ? MaskedNumberText(*amount, kMoney) : QStringLiteral(".........."),
+                      {9.5, *amount > 0, kRight});
+        }
         return y + 7;
     }
 
@@ -211,13 +223,13 @@ private:
         const QString chequeDate = p.payDate == kBlankDateText ? QString() : p.payDate.trimmed();
         y = paymentLine(band, y, p.cash > 0, QStringLiteral("เงินสด"), {}, p.cash);
         y = paymentLine(band, y, cheque, QStringLiteral("เช็ค / ดราฟท์     เลขที่"),
+                        {{QString(), p.chequeNumber.trimmed()}}, p.cheque);
+        y = paymentLine(band, y, std::nullopt, QString(),
                         {{QStringLiteral("ธนาคาร"), p.bank.trimmed()},
                          {QStringLiteral("สาขา"), p.branch.trimmed()},
                          {QStringLiteral("ลงวันที่"), cheque ? chequeDate : QString()}},
-                        p.cheque);
-        if (cheque)
-            band.text(6 + 36, y - 7, 12, 6, p.chequeNumber.trimmed(), {9.5, true});
-        y = paymentLine(band, y, false, QStringLiteral("บัตรเครดิต"), {}, 0);
+                        std::nullopt);
+        y = paymentLine(band, y, false, QStringLiteral("บัตรเครดิต"), {}, 0.0);
         return y + 3;
     }
 

@@ -68,6 +68,8 @@ TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
     SetUpGrid(*list_, *listModel_);
     listTotal_ = new QLabel(this);
     listTotal_->setObjectName(QStringLiteral("lbTotal"));
+    listTotal_->setMinimumWidth(120);
+    listTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     documentModel_ = new GridModel(
         BillDocumentColumns(QStringLiteral("เลขที่บิล"), QStringLiteral("วันที่บิล"), QStringLiteral("รวม")), this);
     documents_ = new QTableView(this);

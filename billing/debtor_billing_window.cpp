@@ -63,6 +63,8 @@ TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
     SetUpGrid(*list_, *listModel_);
     listTotal_ = new QLabel(this);
     listTotal_->setObjectName(QStringLiteral("lbTotal"));
+    listTotal_->setMinimumWidth(120);
+    listTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     documentModel_ = new GridModel(
         BillDocumentColumns(QStringLiteral("เลขที่ใบสำคัญ"), QStringLiteral("วันที่"), QStringLiteral("รวมเงิน")),
@@ -72,6 +74,8 @@ TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
     SetUpGrid(*documents_, *documentModel_);
     documentTotal_ = new QLabel(this);
     documentTotal_->setObjectName(QStringLiteral("lbBillTotal"));
+    documentTotal_->setMinimumWidth(120);
+    documentTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     panel_ = new BillStatusPanel({QStringLiteral("บันทึกการรับเงิน"), QStringLiteral("สถานะเงิน")}, this);
     panel_->setAfterBoxes(type_->button(0));
