@@ -62,7 +62,7 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
     const QString yyyy = from.mid(6, 4);
     auto raw = RawEngine::open(dataFolder);
 
-    for (const QString series : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString& series : {QStringLiteral("1"), QStringLiteral("2")}) {
         qsizetype rows = 0;
         const double ours = medianMilliseconds(
             iterations, [&] { rows = DebtorBillList(connection, from, to, series, 0).size(); });
@@ -78,7 +78,7 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
         print(qPrintable(QStringLiteral("debtor list, series ") + series), from + u'-' + to, rows, rawRows,
               ours, direct);
     }
-    for (const QString kind : {QStringLiteral("3"), QStringLiteral("4")}) {
+    for (const QString& kind : {QStringLiteral("3"), QStringLiteral("4")}) {
         qsizetype rows = 0;
         const double ours = medianMilliseconds(
             iterations, [&] { rows = CreditorBillList(connection, mm, yyyy, kind).size(); });
