@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
 #include "app/report_command.h"
+#include "billing/bill_documents.h"
 #include "billing/sales_printing.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
@@ -95,6 +96,8 @@ int initDatabase(int argc, char** argv)
 }
 
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
+// NUMBER is a sale's number or a bill's ("0-42-04-1-00000" or its 11 stored characters); for a bill
+// --copy 1 prints the billing note, 2 the receipt.
 int printPdf(int argc, char** argv)
 {
     // Fonts need the GUI library, not a screen.
@@ -104,10 +107,10 @@ int printPdf(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — พิมพ์ใบสำคัญขายเป็น PDF"));
     parser.addHelpOption();
-    const QCommandLineOption print(QStringLiteral("print-pdf"), QStringLiteral("เลขที่ใบสำคัญขาย"),
-                                   QStringLiteral("NUMBER"));
+    const QCommandLineOption print(QStringLiteral("print-pdf"),
+                                   QStringLiteral("เลขที่ใบสำคัญขาย หรือเลขที่ใบวางบิล"), QStringLiteral("NUMBER"));
     const QCommandLineOption copy(QStringLiteral("copy"),
-                                  QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี, 2 ใบเสร็จรับเงิน"),
+                                  QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี หรือใบวางบิล, 2 ใบเสร็จรับเงิน"),
                                   QStringLiteral("KIND"), QStringLiteral("1"));
     const QCommandLineOption layout(QStringLiteral("layout"),
                                     QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1"),
@@ -150,8 +153,12 @@ int printPdf(int argc, char** argv)
     }
     try {
         vt::Connection connection;
-        const auto document = vt::LayOutSaleForPdf(connection, parser.value(print),
-                                                   parser.value(copy) == QLatin1String("2") ? 2 : 1, chosen);
+        const bool receipt = parser.value(copy) == QLatin1String("2");
+        // A sale's number first; a number that names no sale may name a bill.
+        auto document = vt::LayOutSaleForPdf(connection, parser.value(print), receipt ? 2 : 1, chosen);
+        if (!document && !chosen)
+            document = vt::LayOutBillForPdf(connection, parser.value(print),
+                                            receipt ? vt::BillCopy::Receipt : vt::BillCopy::BillingNote);
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
             return 1;

@@ -6,6 +6,8 @@
 #include "app/login_window.h"
 #include "app/report_list.h"
 #include "app/system_setting_window.h"
+#include "billing/creditor_billing_window.h"
+#include "billing/debtor_billing_window.h"
 #include "data/company_settings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -205,6 +207,8 @@ void TMainWindow::buildMenus()
         addChildWindow(chooser);
     });
     on("m_cash_drawer", [this] { addChildWindow(new TCashDrawer); });
+    on("m_R_Bill", [this] { addChildWindow(new TP_Bill2); });
+    on("m_P_Bill", [this] { addChildWindow(new TR_Bill); });
     on("m_about", [this] { (new TAboutBox(this))->show(); });
     on("N21", [this] { addChildWindow(new TDataTools(this)); });
     on("m_exit", [this] { close(); });

@@ -1,5 +1,6 @@
 #include "app/report_list.h"
 
+#include "billing/bill_reports.h"
 #include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 #include "trading/tax_reports.h"
@@ -10,9 +11,9 @@ namespace vt {
 const QList<const ReportDefinition*>& Reports()
 {
     static const QList<const ReportDefinition*> reports = {
-        &SupplierListReport(),    &CustomerListReport(),  &PurchaseTaxReport(), &SalesTaxReport(),
-        &BuySaleReport(),         &VehicleRegisterList(), &ParkingTimeList(),   &RegistrationStatusReport(),
-        &InsuranceStatusReport(),
+        &SupplierListReport(),    &CustomerListReport(),  &PurchaseTaxReport(),  &SalesTaxReport(),
+        &BuySaleReport(),         &VehicleRegisterList(), &ParkingTimeList(),    &RegistrationStatusReport(),
+        &InsuranceStatusReport(), &DebtorBillReport(),    &CreditorBillReport(),
     };
     return reports;
 }

@@ -1,5 +1,6 @@
 #include "app/system_setting_window.h"
 
+#include "billing/promptpay.h"
 #include "data/company_settings.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
@@ -233,6 +234,12 @@ void TSystemSetting::buildControls()
             companyForm->addRow(tax_identity_texts::kBranchCaption, branch_);
         }
     }
+    promptPay_ = new QLineEdit(this);
+    promptPay_->setObjectName(QStringLiteral("promptpay_id"));
+    promptPay_->setMaxLength(17);
+    promptPay_->setMaximumWidth(140);
+    promptPay_->setToolTip(promptpay_texts::kBadId);
+    companyForm->addRow(QStringLiteral("พร้อมเพย์ (PromptPay)"), promptPay_);
     top->addWidget(company, 3);
     auto [prefixes, prefixForm] = formBox();
     for (const FieldDef& def : kPrefixFields)
@@ -336,6 +343,7 @@ void TSystemSetting::load()
 void TSystemSetting::readTables()
 {
     settings_ = ReadCompanySettings(connection());
+    promptPayId_ = ReadPromptPayId(connection());
 }
 
 void TSystemSetting::showTexts()
@@ -347,6 +355,7 @@ void TSystemSetting::showTexts()
         field->setCursorPosition(0);
     });
     branch_->setBranch(settings_.branch);
+    promptPay_->setText(promptPayId_);
 }
 
 void TSystemSetting::setOptionGroups()
@@ -367,6 +376,7 @@ void TSystemSetting::setEditMode(bool editing)
         fields_.value(QString::fromUtf8(def.name))->setReadOnly(def.editModeOnly && !editing);
     });
     branch_->setEditable(editing);
+    promptPay_->setReadOnly(!editing);
 }
 
 void TSystemSetting::Edit()
@@ -413,6 +423,8 @@ QString TSystemSetting::checkInput(CompanySettings& edited) const
                                branch_->typedNumber()};
     if (const auto refusal = CheckTaxIdentity(tax))
         return refusal->message;
+    if (const auto refusal = PromptPayIdRefusal(promptPay_->text()))
+        return *refusal;
     forEachField([&](const FieldDef& def) {
         if (def.margin)
             edited.*def.margin = text(def).toDouble();
@@ -441,7 +453,10 @@ void TSystemSetting::Save()
     }
     bool saved = false;
     try {
+        Transaction transaction(connection());
         WriteCompanySettings(connection(), edited);
+        WritePromptPayId(connection(), promptPay_->text());
+        transaction.commit();
         saved = true;
     } catch (const DbError&) {
         dialogs().error(texts::kCannotSave);

@@ -51,6 +51,9 @@ private:
     QHash<QString, QLineEdit*> fields_;
     QHash<QString, QButtonGroup*> groups_;
     TaxBranchField* branch_ = nullptr;
+    // The PromptPay ID bills are paid to, kept beside the settings rows.
+    QLineEdit* promptPay_ = nullptr;
+    QString promptPayId_;
     QLabel* logo_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;
 

@@ -8,6 +8,8 @@
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
+//   vt-bench report billing FOLDER [--iterations N]
+#include "billing_timings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
@@ -244,6 +246,10 @@ int main(int argc, char** argv)
         NoDialogs dialogs;
         vt::setDialogs(&dialogs);
         try {
+            if (args.at(1) == QLatin1String("billing"))
+                return vt::bench::TimeBillingLists(vt::NormalisedDataFolder(args.at(2)),
+                                                   parser.isSet(iterations) ? parser.value(iterations).toInt()
+                                                                            : 20);
             if (args.at(1) == QLatin1String("buysale"))
                 return vt::bench::TimeBuySaleReport(
                     vt::NormalisedDataFolder(args.at(2)),

@@ -92,31 +92,7 @@ std::pair<QString, QString> titles(const Traits& t, int documentKind, int copyKi
                : std::pair{QStringLiteral("ใบส่งของ"), QStringLiteral("DELIVERY ORDER")};
 }
 
-// Trimmed parts, each followed (company) or preceded (customer) by one blank; empty parts skipped
-// on the customer side.
-QString companyAddress(const CompanySettings& company)
-{
-    QString text;
-    for (const QString& part : {company.address1, company.address2, company.province, company.postcode})
-        text += part.trimmed() + QLatin1Char(' ');
-    return text;
-}
-
-QString companyContact(const CompanySettings& company, bool leadingBlank)
-{
-    QString text;
-    const QString tel = company.phone.trimmed();
-    const QString fax = company.fax.trimmed();
-    const QString email = company.email.trimmed();
-    if (!tel.isEmpty())
-        text += (leadingBlank ? QStringLiteral(" Tel. ") : QStringLiteral("Tel. ")) + tel;
-    if (!fax.isEmpty())
-        text += QStringLiteral(" Fax. ") + fax;
-    if (!email.isEmpty())
-        text += QStringLiteral(" Email : ") + email;
-    return text;
-}
-
+// Trimmed parts, each preceded by one blank; empty parts skipped.
 QString customerParts(const QSqlRecord& customer, std::initializer_list<const char*> columns)
 {
     QString text;
@@ -231,9 +207,10 @@ private:
         const auto [thaiTitle, englishTitle] = titles(t_, r_.DocumentKind, r_.CopyKind);
         const double titleWidth = 75;
         band.text(x, 0, width_ - x - titleWidth, 7, d_.company.name, {13, true, kLeft, true});
-        band.text(x, 7, width_ - x - titleWidth, 5, companyAddress(d_.company), {8.5, false, kLeft, true});
+        band.text(x, 7, width_ - x - titleWidth, 5, CompanyAddressLine(d_.company),
+                  {8.5, false, kLeft, true});
         band.text(x, 11.5, width_ - x - titleWidth, 5,
-                  companyContact(d_.company, layout_ != SalesLayout::DO9s), {8.5, false, kLeft, true});
+                  CompanyContactLine(d_.company, layout_ != SalesLayout::DO9s), {8.5, false, kLeft, true});
         // The seller's head office or branch beside its number, as a full tax invoice must show.
         if (const QString seller = d_.company.taxIdentity().documentLine(); !seller.isEmpty())
             band.text(x, 16, width_ - x - titleWidth, 5, seller, {8.5, false, kLeft, true});
@@ -529,6 +506,29 @@ private:
 };
 
 } // namespace
+
+QString CompanyAddressLine(const CompanySettings& company)
+{
+    QString text;
+    for (const QString& part : {company.address1, company.address2, company.province, company.postcode})
+        text += part.trimmed() + QLatin1Char(' ');
+    return text;
+}
+
+QString CompanyContactLine(const CompanySettings& company, bool leadingBlank)
+{
+    QString text;
+    const QString tel = company.phone.trimmed();
+    const QString fax = company.fax.trimmed();
+    const QString email = company.email.trimmed();
+    if (!tel.isEmpty())
+        text += (leadingBlank ? QStringLiteral(" Tel. ") : QStringLiteral("Tel. ")) + tel;
+    if (!fax.isEmpty())
+        text += QStringLiteral(" Fax. ") + fax;
+    if (!email.isEmpty())
+        text += QStringLiteral(" Email : ") + email;
+    return text;
+}
 
 QString SplitDocumentNumber(const QString& number)
 {

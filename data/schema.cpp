@@ -106,7 +106,9 @@ TableDef tradeHeader(const QString& name)
              {name + QStringLiteral("_date_key"),
               DateKeyExpression(QStringLiteral("inv_date")) + QStringLiteral(", inv_no"),
               false,
-              {}}}};
+              {}},
+             // Billing lists the documents falling due in a period.
+             {name + QStringLiteral("_due_key"), DateKeyExpression(QStringLiteral("due_date")), false, {}}}};
 }
 
 TableDef tradeLines(const QString& name)
@@ -288,6 +290,10 @@ QList<TableDef> buildSchema()
                    {{QStringLiteral("company_tax_key"), QStringLiteral("of_no"), true, {}}}});
     tables.append(partyTax(QStringLiteral("customer_tax")));
     tables.append(partyTax(QStringLiteral("supply_tax")));
+    // Company options the fixed settings tables have no column for (the PromptPay ID), by name.
+    tables.append({QStringLiteral("company_options"),
+                   columns(QStringLiteral("opt_name:t30 opt_value:t100")),
+                   {{QStringLiteral("company_options_name"), QStringLiteral("opt_name"), true, {}}}});
     return tables;
 }
 

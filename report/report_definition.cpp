@@ -89,6 +89,8 @@ ReportRun RunReport(const ReportDefinition& definition, Connection& connection, 
     run.rows = definition.query(connection, values);
     if (definition.heading)
         run.heading = definition.heading(connection);
+    if (definition.headingFromRows)
+        run.heading += definition.headingFromRows(run.rows);
     return run;
 }
 

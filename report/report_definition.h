@@ -151,6 +151,8 @@ struct ReportDefinition
     // Lines printed under the title on every page, read when the report runs (the company's name
     // and tax number, say).
     std::function<QStringList(Connection& connection)> heading;
+    // Lines after those, made from the rows the report read (the month of the first row's bill, say).
+    std::function<QStringList(const Rows& rows)> headingFromRows;
     // Once the report has run, a new choice in a parameter runs it again.
     bool rerunOnChange = false;
     // The page header also carries the date and time of printing.

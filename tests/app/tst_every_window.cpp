@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "app/report_list.h"
 #include "app/system_setting_window.h"
+#include "billing/creditor_billing_window.h"
+#include "billing/debtor_billing_window.h"
 #include "data/process_state.h"
 #include "data/tovifunc.h"
 #include "registers/name_list_window.h"
@@ -85,6 +87,8 @@ const QList<Listed>& everyWindow()
         {"TRef_Maker_Sql", [](TMainWindow&) { return new TRef_Maker_Sql; }, "closeButton"},
         {"TService_Car", [](TMainWindow&) { return new TService_Car; }, "closeButton"},
         {"Tmobile_service", [](TMainWindow&) { return new Tmobile_service; }, "close"},
+        {"TP_Bill2", [](TMainWindow&) { return new TP_Bill2; }, "btClose"},
+        {"TR_Bill", [](TMainWindow&) { return new TR_Bill; }, "btClose"},
     };
     return windows;
 }

@@ -196,6 +196,16 @@ void addVatDocuments(Connection& connection)
                 {{u"cust_no"_s, u"00001"_s}, {u"tax_id"_s, u"0105559012342"_s}, {u"branch"_s, u"00002"_s}});
 }
 
+// The fixture's purchases fall due in their own month and are billed by supplier, so the creditor
+// billing report of March 2567 lists them.
+void addBillKeys(Connection& connection)
+{
+    Sql(connection)
+        .add(u"update order0 set due_date = inv_date, "_s)
+        .add(u" p_bill = '06703' || substr(inv_no, 5, 1) || cust_no where inv_no like 'BUYA%'"_s)
+        .exec();
+}
+
 // The values a report is run with: the whole of time for a date range, the fixture's month, the
 // vehicle of the first sale, and each choice of each choice in turn.
 QList<ReportValues> valueSets(const ReportDefinition& definition, const QString& vehicle)
@@ -274,6 +284,7 @@ private Q_SLOTS:
         {
             Connection connection;
             addVatDocuments(connection);
+            addBillKeys(connection);
             vehicle = Sql(connection)
                           .add(u"select pro_no from invoice1 order by inv_no limit 1"_s)
                           .open()

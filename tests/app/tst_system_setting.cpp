@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/system_setting_window.h"
+#include "billing/promptpay.h"
 #include "data/connection.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
@@ -284,6 +285,36 @@ private Q_SLOTS:
         QDir::setCurrent(QDir::tempPath());
         dialogs.answerQuestion(true);
         main.close();
+    }
+
+    // The PromptPay ID bills are paid to: checked, kept beside the settings rows, shown again.
+    void promptPayId_data() { test::addEngineRows(); }
+    void promptPayId()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        QVERIFY(field(window, "promptpay_id")->isReadOnly());
+        click(window, "edit");
+        type(window, "promptpay_id", QStringLiteral("081-234"));
+        click(window, "save");
+        QCOMPARE(dialogs.texts(), QStringList{promptpay_texts::kBadId});
+        QCOMPARE(window->mode(), EditMode::Edit);
+        {
+            Connection connection;
+            QVERIFY(Sql(connection).add(QStringLiteral("select * from company_options")).open().isEmpty());
+        }
+        dialogs.clear();
+        type(window, "promptpay_id", QStringLiteral("081-234-5678"));
+        click(window, "save");
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(value(QStringLiteral("company_options"), QStringLiteral("opt_value")),
+                 QStringLiteral("0812345678"));
+        window->close();
+        window = openWindow();
+        QCOMPARE(field(window, "promptpay_id")->text(), QStringLiteral("0812345678"));
+        window->close();
     }
 };
 

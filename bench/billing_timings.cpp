@@ -1,0 +1,107 @@
+#include "billing_timings.h"
+
+#include "billing/bills.h"
+#include "data/connection.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "data/tovifunc.h"
+#include "raw_engine.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace vt::bench {
+
+namespace {
+
+double medianMilliseconds(int iterations, const std::function<void()>& run)
+{
+    run(); // warms the engine's cache; not counted
+    std::vector<double> times;
+    for (int i = 0; i < std::max(iterations, 1); ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void print(const char* what, const QString& period, qsizetype rows, qsizetype rawRows, double ours,
+           double direct)
+{
+    std::printf("%-26s %s: %lld rows (raw %lld)  ours %8.2f ms   raw engine %8.2f ms   ratio %.2f\n", what,
+                qPrintable(period), static_cast<long long>(rows), static_cast<long long>(rawRows), ours,
+                direct, direct > 0 ? ours / direct : 0.0);
+}
+
+} // namespace
+
+int TimeBillingLists(const QString& dataFolder, int iterations)
+{
+    Connection connection(ConnectionSettings::forDataFolder(dataFolder));
+    if (const int added = AddMissingIndexes(connection); added > 0)
+        std::printf("added %d missing indexes\n", added);
+    // The month before the newest due month, which the generated documents fill wholly.
+    const QString newest =
+        Sql(connection)
+            .add(QStringLiteral("select max(") + DateKeyExpression(QStringLiteral("due_date")) +
+                 QStringLiteral(") as k from invoice"))
+            .open()
+            .text(0, QStringLiteral("k"));
+    QDate month(newest.left(4).toInt() - kBuddhistEraOffset, newest.mid(4, 2).toInt(), 1);
+    month = month.addMonths(-1);
+    const int year = month.year() + kBuddhistEraOffset;
+    const QString from = MonthStartText(month.month(), year);
+    const QString to = MonthEndText(month.month(), year);
+    const QString mm = from.mid(3, 2);
+    const QString yyyy = from.mid(6, 4);
+    auto raw = RawEngine::open(dataFolder);
+
+    for (const QString& series : {QStringLiteral("1"), QStringLiteral("2")}) {
+        qsizetype rows = 0;
+        const double ours = medianMilliseconds(
+            iterations, [&] { rows = DebtorBillList(connection, from, to, series, 0).size(); });
+        raw->prepare(QStringLiteral("select p_bill, cust_name, sum_total, inv_no, cust_no from invoice "
+                                    " where %1 between %2 and %3 and substr(inv_no, 5, 1) = %4 "
+                                    " and fg_ok = %5 and fg_bill <> 1 order by cust_no, p_bill, inv_no ")
+                         .arg(DateKeyExpression(QStringLiteral("due_date")), raw->placeholder(1),
+                              raw->placeholder(2), raw->placeholder(3), raw->placeholder(4)));
+        qsizetype rawRows = 0;
+        const double direct = medianMilliseconds(iterations, [&] {
+            rawRows = raw->runAll({DateKey(from), DateKey(to), series, QStringLiteral("0")});
+        });
+        print(qPrintable(QStringLiteral("debtor list, series ") + series), from + u'-' + to, rows, rawRows,
+              ours, direct);
+    }
+    for (const QString& kind : {QStringLiteral("3"), QStringLiteral("4")}) {
+        qsizetype rows = 0;
+        const double ours = medianMilliseconds(
+            iterations, [&] { rows = CreditorBillList(connection, mm, yyyy, kind).size(); });
+        // The same statement, its rows grouped by bill in the engine.
+        raw->prepare(
+            QStringLiteral("select o.p_bill, o.cust_no, sum(o.sum_total) as s_total, "
+                           " max(substr(s.cust_name, 1, 50)) as cust_name "
+                           " from order0 o left join supply s on s.cust_no = o.cust_no "
+                           " where o.p_bill >= %1 and o.p_bill < %2 and substr(o.p_bill, 2, 4) = %3 "
+                           " and substr(o.p_bill, 6, 1) = %4 and o.fg_bill <> 1 "
+                           " group by o.p_bill, o.cust_no order by o.p_bill ")
+                .arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3), raw->placeholder(4)));
+        const QString yearMonth = yyyy.right(2) + mm;
+        const QString next = QString::number(kind.toInt() + 1);
+        qsizetype rawRows = 0;
+        const double direct = medianMilliseconds(iterations, [&] {
+            rawRows = raw->runAll(
+                {QLatin1Char('0') + yearMonth + kind, QLatin1Char('0') + yearMonth + next, yearMonth, kind});
+        });
+        print(qPrintable(QStringLiteral("creditor bills, kind ") + kind), mm + u'/' + yyyy, rows, rawRows,
+              ours, direct);
+    }
+    return 0;
+}
+
+} // namespace vt::bench

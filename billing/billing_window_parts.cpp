@@ -1,0 +1,65 @@
+#include "billing/billing_window_parts.h"
+
+#include "data/decimal_text.h"
+#include "data/sql.h"
+#include "widgets/grid_model.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace vt {
+
+QGroupBox* MakeChoiceBox(const QString& title, const QString& objectName, const QStringList& choices,
+                         QButtonGroup* group, bool sideBySide, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(objectName);
+    QBoxLayout* layout = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                                    : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* button = new QRadioButton(choices.at(i), box);
+        button->setObjectName(objectName + QString::number(i));
+        group->addButton(button, i);
+        layout->addWidget(button);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+void ShowAmount(QLabel* label, double amount)
+{
+    label->setText(MaskedNumberText(amount, QStringLiteral("###,###,##0.00")));
+}
+
+void ShowRows(GridModel& model, const Rows& rows)
+{
+    model.setRows(rows);
+    if (model.canFetchMore())
+        model.fetchMore();
+}
+
+GridColumns ShownInGrid(const GridColumns& columns)
+{
+    GridColumns shown;
+    for (const GridColumn& column : columns)
+        if (column.showsInGrid())
+            shown.append(column);
+    return shown;
+}
+
+GridColumns BillDocumentColumns(const QString& numberCaption, const QString& dateCaption,
+                                const QString& totalCaption)
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    return {{numberCaption, QStringLiteral("inv_no"), {}, left, 12},
+            {dateCaption, QStringLiteral("inv_date"), {}, left, 10},
+            {QStringLiteral("วันครบชำระ"), QStringLiteral("due_date"), {}, left, 10},
+            {totalCaption, QStringLiteral("sum_total"), QStringLiteral("###,###,##0.00"), right, 14},
+            {QStringLiteral("สถานะ"), QStringLiteral("fg_ok"), {}, right, 5}};
+}
+
+} // namespace vt

@@ -1,0 +1,225 @@
+#include "billing/creditor_billing_window.h"
+
+#include "billing/bill_reports.h"
+#include "billing/bill_status_panel.h"
+#include "billing/billing_window_parts.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
+#include "data/tovifunc.h"
+#include "report/table_report.h"
+#include "widgets/buttons.h"
+#include "widgets/grid_model.h"
+#include "widgets/grid_view.h"
+#include "widgets/window_placement.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace vt {
+
+namespace {
+
+const QString kCaption = QStringLiteral("การรับวางบิล / จ่ายเงิน  ");
+
+} // namespace
+
+QStringList TR_Bill::YearChoices()
+{
+    QStringList years;
+    const int last = Clock::today().year() + kBuddhistEraOffset + 1;
+    for (int year = 2539; year <= last; ++year)
+        years.append(QString::number(year));
+    return years;
+}
+
+TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
+{
+    setObjectName(QStringLiteral("TR_Bill"));
+    setWindowTitle(QStringLiteral("  การรับวางบิล / จ่ายเงิน"));
+
+    auto* close = MakeButton(QStringLiteral("เลิก"), QStringLiteral("btClose"), this);
+    auto* run = MakeButton(QStringLiteral("ประมวลผล"), QStringLiteral("btRun"), this);
+    report_ = MakeButton(QStringLiteral("รายงานรับวางบิล / จ่ายเงิน"), QStringLiteral("btReport"), this);
+    report_->setEnabled(false);
+
+    type_ = new QButtonGroup(this);
+    auto* typeBox = MakeChoiceBox(QString(), QStringLiteral("rgType"), BillTypeChoices(), type_, true, this);
+
+    const QString today = ThaiDateText(Clock::today());
+    month_ = new QComboBox(this);
+    month_->setObjectName(QStringLiteral("cbMonth"));
+    for (int month = 1; month <= 12; ++month)
+        month_->addItem(QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+    month_->setCurrentText(today.mid(3, 2));
+    year_ = new QComboBox(this);
+    year_->setObjectName(QStringLiteral("cbYear"));
+    year_->addItems(YearChoices());
+    year_->setCurrentText(today.mid(6, 4));
+
+    listModel_ = new GridModel(ShownInGrid(CreditorBillReport().columns), this);
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("gridBills"));
+    SetUpGrid(*list_, *listModel_);
+    listTotal_ = new QLabel(this);
+    listTotal_->setObjectName(QStringLiteral("lbTotal"));
+    listTotal_->setMinimumWidth(120);
+    listTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    documentModel_ = new GridModel(
+        BillDocumentColumns(QStringLiteral("เลขที่บิล"), QStringLiteral("วันที่บิล"), QStringLiteral("รวม")), this);
+    documents_ = new QTableView(this);
+    documents_->setObjectName(QStringLiteral("gridDocuments"));
+    SetUpGrid(*documents_, *documentModel_);
+
+    panel_ = new BillStatusPanel({QString(), QStringLiteral(" สถานะเงิน "), true}, this);
+    panel_->setAfterBoxes(type_->button(0));
+
+    auto* top = new QHBoxLayout;
+    for (QPushButton* button : {close, run, report_})
+        top->addWidget(button);
+    top->addStretch();
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(typeBox);
+    choices->addWidget(new QLabel(QStringLiteral("ครบชำระเดือน"), this));
+    choices->addWidget(month_);
+    choices->addWidget(new QLabel(QStringLiteral("พ.ศ."), this));
+    choices->addWidget(year_);
+    choices->addStretch();
+
+    auto* billBox = new QGroupBox(QStringLiteral("รายละเอียดการรับวางบิล"), this);
+    auto* billSide = new QVBoxLayout(billBox);
+    billSide->addWidget(list_);
+    auto* billFoot = new QHBoxLayout;
+    billFoot->addStretch();
+    billFoot->addWidget(new QLabel(QStringLiteral("ยอดรวมทั้งหมด"), this));
+    billFoot->addWidget(listTotal_);
+    billSide->addLayout(billFoot);
+    auto* documentBox = new QGroupBox(QStringLiteral("รายละเอียดใบส่งของ"), this);
+    auto* documentSide = new QVBoxLayout(documentBox);
+    documentSide->addWidget(documents_);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(billBox, 1);
+    grids->addWidget(documentBox, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(choices);
+    layout->addLayout(grids, 1);
+    layout->addWidget(panel_);
+    resize(980, 640);
+    ShowAmount(listTotal_, 0);
+
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(run, &QPushButton::clicked, this, [this] {
+        updateCaption(QStringLiteral("  ....กำลังประมวลผล...."));
+        runCommand([this] { list(); });
+    });
+    connect(report_, &QPushButton::clicked, this, [this] { runCommand([this] { printReport(); }); });
+    // Before the first listing a new pick only names itself in the caption.
+    const auto picked = [this] {
+        updateCaption();
+        if (listed_)
+            runCommand([this] { list(); });
+    };
+    connect(type_, &QButtonGroup::idClicked, this, picked);
+    connect(month_, &QComboBox::activated, this, picked);
+    connect(year_, &QComboBox::activated, this, picked);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { runCommand([this] { showBill(); }); });
+    connect(panel_, &BillStatusPanel::saveRequested, this, [this] { runCommand([this] { saveStatus(); }); });
+}
+
+void TR_Bill::firstActivation()
+{
+    CentreChildWindow(this);
+}
+
+QString TR_Bill::typeChoice() const
+{
+    return BillTypeChoices().value(type_->checkedId());
+}
+
+QString TR_Bill::monthValue() const
+{
+    return month_->currentText() + QLatin1Char('/') + year_->currentText();
+}
+
+void TR_Bill::updateCaption(const QString& suffix)
+{
+    setWindowTitle(kCaption + QStringLiteral("ประเภท") + typeChoice() + suffix);
+}
+
+QString TR_Bill::currentBill() const
+{
+    const QModelIndex current = list_->currentIndex();
+    return current.isValid() ? listModel_->value(current.row(), QStringLiteral("p_bill")).toString()
+                             : QString();
+}
+
+void TR_Bill::list()
+{
+    listedMonth_ = monthValue();
+    const Rows rows = CreditorBillReport().query(
+        connection(), {{QStringLiteral("month"), listedMonth_}, {QStringLiteral("type"), typeChoice()}});
+    updateCaption();
+    listed_ = true;
+    report_->setEnabled(true);
+    ShowRows(*listModel_, rows);
+    ShowAmount(listTotal_, BillSum(rows, QStringLiteral("s_total")));
+    if (rows.isEmpty()) {
+        documentModel_->clear();
+        panel_->clear();
+        dialogs().information(bill_texts::kNoCreditorBills);
+        return;
+    }
+    list_->setCurrentIndex(listModel_->index(0, 0));
+    showBill();
+}
+
+void TR_Bill::showBill()
+{
+    const QString bill = currentBill();
+    const Rows documents = bill.isNull() ? Rows() : CreditorBillDocuments(connection(), bill);
+    ShowRows(*documentModel_, documents);
+    if (!documents.isEmpty())
+        documents_->setCurrentIndex(documentModel_->index(0, 0));
+    panel_->showBill(bill.isNull() ? BillPayment() : ReadBillPayment(connection(), bill),
+                     documents.isEmpty() ? 0 : documents.value(0, QStringLiteral("fg_ok")).toInt(),
+                     !documents.isEmpty());
+}
+
+void TR_Bill::saveStatus()
+{
+    QString refusal;
+    const std::optional<BillPayment> payment = panel_->payment(&refusal);
+    if (!payment) {
+        dialogs().information(refusal);
+        return;
+    }
+    try {
+        if (SaveBillStatus(connection(), BillSide::Creditor, currentBill(), {}, {}, panel_->status(),
+                           *payment)
+                .isEmpty())
+            dialogs().information(bill_texts::kNoDocuments);
+    } catch (const DbError&) {
+        dialogs().error(bill_texts::kCannotSave);
+    }
+    showBill();
+}
+
+void TR_Bill::printReport()
+{
+    const ReportDefinition& definition = CreditorBillReport();
+    const ReportValues values{{QStringLiteral("month"), listedMonth_},
+                              {QStringLiteral("type"), typeChoice()}};
+    const ReportRun run = RunReport(definition, connection(), values);
+    output().deliver(LayOutReport(definition, run.rows, {values, ReportStyle::Detailed, run.heading}),
+                     OutputMode::Preview, QString());
+}
+
+} // namespace vt
