@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/cash_drawer.h"
 #include "app/cash_drawer_window.h"
 #include "app/database_chooser.h"
 #include "app/login_window.h"
@@ -13,6 +14,7 @@
 #include "data/schema.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "rental/rent_window.h"
 #include "tools/data_tools_window.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
@@ -243,6 +245,7 @@ void TMainWindow::buildMenus()
     on("N51", [this] { addChildWindow(new TRef_Car_Man); });
     on("N52", [this] { addChildWindow(new TRef_Nation); });
     on("N53", [this] { addChildWindow(new TRef_Country); });
+    on("m_rent", [this] { addChildWindow(new TRent_Car(OpenCashDrawer)); });
 }
 
 void TMainWindow::startUp()

@@ -8,6 +8,7 @@
 #include "data/tovifunc.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "rental/rent_window.h"
 #include "report/preview_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -60,6 +61,7 @@ const QList<Listed>& everyWindow()
         {"TRef_Country", [](TMainWindow&) { return new TRef_Country; }, "closeButton"},
         {"Tmobile sell", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }, "close"},
         {"Tmobile buy", [](TMainWindow&) { return new Tmobile(kTradeModeBuy); }, "close"},
+        {"TRent_Car", [](TMainWindow&) { return new TRent_Car; }, "close"},
         {"ReportWindow",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Trep_cust"))); },
          "closeButton"},
