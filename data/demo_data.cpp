@@ -6,6 +6,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "registers/party_tax.h"
+#include "rental/rent_demo.h"
 #include "trading/trade_documents.h"
 
 #include <QDir>
@@ -361,6 +362,8 @@ void InsertDemoData(Connection& connection)
     for (int i = 0; i < 2; ++i)
         insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i), kVatCustomers[i],
                             kVehicles[3 + i], kVehicles[3 + i].sellPrice);
+
+    AddDemoRentals(connection);
 }
 
 } // namespace vt

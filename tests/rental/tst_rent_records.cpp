@@ -315,6 +315,32 @@ private Q_SLOTS:
         QCOMPARE(rows(c), 0);
     }
 
+    // --demo leaves a rental out, one returned on time and one returned late with its fine.
+    void demoRentals_data() { addEngineRows(); }
+    void demoRentals()
+    {
+        QFETCH(Engine, engine);
+        NewDatabaseOptions demo;
+        demo.demo = true;
+        VT_TEST_DATABASE(db, engine, demo);
+        Connection c;
+        const QList<int> ids = RentalIds(c, u"RENT"_s);
+        QCOMPARE(ids.size(), 3);
+        QStringList statuses;
+        for (int id : ids)
+            statuses.append(ReadRental(c, id)->status);
+        QCOMPARE(statuses, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        const RentRow out = *ReadRental(c, ids.at(0));
+        QCOMPARE(out.rentalNumber, u"RENT2000001"_s);
+        QCOMPARE(CheckRentable(c, out.vehicleCode), RentCheck::OutOnRent);
+        const RentRow late = *ReadRental(c, ids.at(2));
+        QCOMPARE(late.fineUnits, 2.0);
+        QCOMPARE(late.fineAmount, 2 * late.fineRate);
+        QVERIFY(!late.fineNumber.isEmpty());
+        QVERIFY(ReadRental(c, ids.at(1))->fineNumber.isEmpty());
+        QVERIFY(!ReadRental(c, ids.at(1))->returnNumber.isEmpty());
+    }
+
     void seriesFollowTheTaxSystem()
     {
         RentSetup vat = setup();
