@@ -337,6 +337,21 @@ private Q_SLOTS:
         QCOMPARE(w.shownRental()->rentalNumber, u"RENT1000001"_s);
     }
 
+    // The demo lot's late return on the main page, with its photograph, for looking at; only when asked for.
+    void demoScreenshot()
+    {
+        if (qEnvironmentVariableIsEmpty("VT_SCREENSHOT_DIR"))
+            QSKIP("VT_SCREENSHOT_DIR not set");
+        NewDatabaseOptions demo;
+        demo.demo = true;
+        VT_TEST_DATABASE(db, Engine::SQLite, demo);
+        ScriptedDialogs dialogs;
+        OpenWindow open;
+        click(&open.window, "lastButton");
+        QTest::qWait(50);
+        shoot(&open.window, "rental-demo-late.png");
+    }
+
     void levelFourSeesNoEditOrDelete_data() { addEngineRows(); }
     void levelFourSeesNoEditOrDelete()
     {
