@@ -4,6 +4,7 @@
 //            --postgres-user U]
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
+//   vt-bench rentals FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
@@ -15,6 +16,7 @@
 #include "data/sql.h"
 #include "large_database.h"
 #include "raw_engine.h"
+#include "rental_timings.h"
 #include "report_timings.h"
 #include "trading/tax_reports.h"
 #include "trading/vehicle_queries.h"
@@ -281,6 +283,12 @@ int main(int argc, char** argv)
             return numbering(folder, parser.value(iterations).toInt());
         if (args.at(0) == QLatin1String("quantities"))
             return quantities(folder, parser.value(iterations).toInt());
+        if (args.at(0) == QLatin1String("rentals")) {
+            NoDialogs dialogs;
+            vt::setDialogs(&dialogs);
+            return vt::bench::TimeRentals(folder,
+                                          parser.isSet(iterations) ? parser.value(iterations).toInt() : 20);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,6 +1,7 @@
 #include "large_database.h"
 
 #include "raw_engine.h"
+#include "rental_timings.h"
 
 #include <QDate>
 #include <algorithm>
@@ -111,6 +112,7 @@ LargeDatabaseSize LargeDatabaseSize::scaled(double factor)
     size.vehicles = times(size.vehicles);
     size.documentsPerSide = times(size.documentsPerSide);
     size.parties = times(size.parties);
+    size.rentals = times(size.rentals);
     return size;
 }
 
@@ -151,7 +153,13 @@ void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size)
                   QStringLiteral("34"), 2.0);
     fillDocuments(*engine, size, QStringLiteral("invoice"), QStringLiteral("invoice1"),
                   QStringLiteral("SLRX"), QStringLiteral("12"), 1.0);
+    FillLargeRentals(*engine, size);
     engine->execute(QStringLiteral("analyze"));
+}
+
+QString LargeVehicleCode(int n)
+{
+    return vehicleCode(n);
 }
 
 } // namespace vt::bench

@@ -253,18 +253,53 @@ std::optional<RentRow> ReadRental(Connection& connection, int autoId)
     return RentRowFrom(rows, 0);
 }
 
+namespace {
+
+// The rentals of a prefix; the range lets the number index find them.
+Sql& addPrefixCondition(Sql& statement, const QString& rentalPrefix)
+{
+    return statement.add(QStringLiteral(" v_bill between :p_low and :p_high and v_bill <> '' "))
+        .add(QStringLiteral(" and substr(v_bill, 1, 4) =:p_mprefix1 "))
+        .bind(QStringLiteral("p_low"), rentalPrefix)
+        .bind(QStringLiteral("p_high"), QString(rentalPrefix + QStringLiteral("9999999")))
+        .bind(QStringLiteral("p_mprefix1"), rentalPrefix);
+}
+
+} // namespace
+
+std::optional<int> RentalStep(Connection& connection, const QString& rentalPrefix, RentStep step, int from)
+{
+    Sql statement(connection);
+    const bool up = step == RentStep::First || step == RentStep::Next;
+    statement.add(QStringLiteral(" select auto from v_rent where "));
+    addPrefixCondition(statement, rentalPrefix);
+    if (step == RentStep::Next)
+        statement.add(QStringLiteral(" and auto > :p_from ")).bind(QStringLiteral("p_from"), from);
+    else if (step == RentStep::Prior)
+        statement.add(QStringLiteral(" and auto < :p_from ")).bind(QStringLiteral("p_from"), from);
+    const Rows rows = statement
+                          .add(up ? QStringLiteral(" order by auto limit 1 ")
+                                  : QStringLiteral(" order by auto desc limit 1 "))
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.value(0, 0).toInt();
+}
+
+bool IsListedRental(Connection& connection, const QString& rentalPrefix, int autoId)
+{
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select auto from v_rent where auto =:p_auto and "))
+        .bind(QStringLiteral("p_auto"), autoId);
+    return !addPrefixCondition(statement, rentalPrefix).open().isEmpty();
+}
+
 QList<int> RentalIds(Connection& connection, const QString& rentalPrefix)
 {
-    // The range lets the number index find the prefix's rentals.
-    const Rows rows = Sql(connection)
-                          .add(QStringLiteral(" select auto from v_rent "))
-                          .add(QStringLiteral(" where v_bill between :p_low and :p_high and v_bill <> '' "))
-                          .add(QStringLiteral(" and substr(v_bill, 1, 4) =:p_mprefix1 "))
-                          .add(QStringLiteral(" order by auto "))
-                          .bind(QStringLiteral("p_low"), rentalPrefix)
-                          .bind(QStringLiteral("p_high"), QString(rentalPrefix + QStringLiteral("9999999")))
-                          .bind(QStringLiteral("p_mprefix1"), rentalPrefix)
-                          .open();
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select auto from v_rent where "));
+    const Rows rows =
+        addPrefixCondition(statement, rentalPrefix).add(QStringLiteral(" order by auto ")).open();
     QList<int> ids;
     ids.reserve(rows.size());
     for (qsizetype row = 0; row < rows.size(); ++row)

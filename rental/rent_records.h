@@ -133,6 +133,19 @@ RentCheck CheckRentable(Connection& connection, const QString& vehicleCode,
 std::optional<RentRow> ReadRental(Connection& connection, int autoId);
 // AUTO of the rentals numbered with the prefix, in the order they were entered.
 QList<int> RentalIds(Connection& connection, const QString& rentalPrefix);
+// The rental window's list walked one step at a time, without holding it: the first or last
+// rental of the prefix, or the one entered just after or before `from`. nullopt past either end.
+enum class RentStep
+{
+    First,
+    Prior,
+    Next,
+    Last
+};
+std::optional<int> RentalStep(Connection& connection, const QString& rentalPrefix, RentStep step,
+                              int from = 0);
+// Whether the rental is one of the prefix's.
+bool IsListedRental(Connection& connection, const QString& rentalPrefix, int autoId);
 
 enum class RentSaveOutcome
 {

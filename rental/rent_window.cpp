@@ -191,11 +191,8 @@ void TRent_Car::connectCommands()
             [this] { runCommand([&] { reloadList(shown_ ? shown_->autoId : std::nullopt); }); });
     const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last};
     for (int which = 0; which < moves.size(); ++which)
-        connect(moves.at(which), &QAbstractButton::clicked, this, [this, which] {
-            const int last = int(ids_.size()) - 1;
-            const int to = which == 0 ? 0 : which == 1 ? position_ - 1 : which == 2 ? position_ + 1 : last;
-            runCommand([&] { moveTo(qBound(0, to, last)); });
-        });
+        connect(moves.at(which), &QAbstractButton::clicked, this,
+                [this, which] { runCommand([&] { step(RentStep(which)); }); });
 
     command(main_->vehicleLookup, &QPushButton::clicked, &TRent_Car::openVehicleLookup);
     command(vehiclePage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchVehicle);
@@ -332,7 +329,6 @@ void TRent_Car::firstActivation()
         box->clear();
         box->addItems(names);
     }
-    vehiclePage_->setRows(RentalVehicleList(c));
     setMode(EditMode::Normal);
     reloadList(std::nullopt);
     main_->renterName->setFocus();
@@ -340,20 +336,35 @@ void TRent_Car::firstActivation()
 
 void TRent_Car::reloadList(std::optional<int> moveTo)
 {
-    ids_ = RentalIds(connection(), setup_.rentalPrefix);
-    const int at = moveTo ? int(ids_.indexOf(*moveTo)) : -1;
-    this->moveTo(at >= 0 ? at : (ids_.isEmpty() ? -1 : 0));
+    if (moveTo && IsListedRental(connection(), setup_.rentalPrefix, *moveTo))
+        this->moveTo(moveTo);
+    else
+        step(RentStep::First);
 }
 
-void TRent_Car::moveTo(int position)
+void TRent_Car::step(RentStep step)
 {
-    position_ = position >= 0 && position < ids_.size() ? position : -1;
+    const QString& prefix = setup_.rentalPrefix;
+    std::optional<int> to;
+    if ((step == RentStep::Prior || step == RentStep::Next) && current_)
+        to = RentalStep(connection(), prefix, step, *current_);
+    // Past either end the list stays on its first or last rental.
+    if (!to)
+        to =
+            RentalStep(connection(), prefix,
+                       step == RentStep::Prior || step == RentStep::First ? RentStep::First : RentStep::Last);
+    moveTo(to);
+}
+
+void TRent_Car::moveTo(std::optional<int> rental)
+{
+    current_ = rental;
     showCurrent();
 }
 
 void TRent_Car::showCurrent()
 {
-    showRow(position_ >= 0 ? ReadRental(connection(), ids_.at(position_)) : std::nullopt);
+    showRow(current_ ? ReadRental(connection(), *current_) : std::nullopt);
 }
 
 void TRent_Car::showRow(const std::optional<RentRow>& row)
@@ -464,7 +475,7 @@ bool TRent_Car::mayChangeSaved()
 void TRent_Car::updateControls()
 {
     const bool normal = mode_ == EditMode::Normal;
-    const bool listed = !ids_.isEmpty();
+    const bool listed = current_.has_value();
     const bool numbered = normal && shown_ && !shown_->rentalNumber.isEmpty();
     toolbar_->setMode(mode_);
     toolbar_->edit->setVisible(mayChangeSaved());
@@ -481,7 +492,7 @@ void TRent_Car::updateControls()
 
 void TRent_Car::newRental()
 {
-    remembered_ = position_;
+    remembered_ = current_;
     showRow(std::nullopt);
     setMode(EditMode::Add);
     const QSignalBlocker quietRate(main_->rateKind);
@@ -500,13 +511,13 @@ void TRent_Car::newRental()
 
 void TRent_Car::editRental()
 {
-    if (ids_.isEmpty() || !shown_) {
+    if (!current_ || !shown_) {
         dialogs().information(texts::kNothingToEdit);
         return;
     }
     if (!mayChangeSaved())
         return;
-    remembered_ = position_;
+    remembered_ = current_;
     setMode(EditMode::Edit);
     main_->renterName->setFocus();
 }
@@ -516,15 +527,14 @@ void TRent_Car::deleteRental()
     if (!shown_ || !shown_->autoId || !mayChangeSaved() || !dialogs().question(texts::kDeleteQuestion))
         return;
     DeleteRental(connection(), *shown_->autoId);
-    ids_ = RentalIds(connection(), setup_.rentalPrefix);
-    moveTo(int(ids_.size()) - 1);
+    step(RentStep::Last);
 }
 
 void TRent_Car::cancelEdit()
 {
     pages_->setCurrentWidget(main_);
     setMode(EditMode::Normal);
-    moveTo(remembered_ >= 0 && remembered_ < ids_.size() ? remembered_ : int(ids_.size()) - 1);
+    reloadList(remembered_);
 }
 
 std::optional<RentRow> TRent_Car::typedRental()
@@ -642,6 +652,9 @@ void TRent_Car::openVehicleLookup()
 {
     previousVehicleCode_ = main_->vehicleCode->text();
     chosenVehicle_.reset();
+    // Read when the page opens rather than with the window: a long registry costs an opening nothing,
+    // and vehicles registered meanwhile are listed too.
+    vehiclePage_->setRows(RentalVehicleList(connection()));
     pages_->setCurrentWidget(vehiclePage_);
     vehiclePage_->searchText->clear();
     vehiclePage_->searchText->setFocus();
@@ -845,8 +858,8 @@ void TRent_Car::searchPageBack()
     const int row = searchPage_->currentRow();
     const int id = row >= 0 ? searchPage_->value(row, QStringLiteral("auto")).toInt() : -1;
     // Only rentals of the current prefix are in the main list; others leave it where it was.
-    if (const qsizetype at = ids_.indexOf(id); at >= 0)
-        moveTo(int(at));
+    if (id >= 0 && IsListedRental(connection(), setup_.rentalPrefix, id))
+        moveTo(id);
     else
         showCurrent();
     searchPage_->setRows({});

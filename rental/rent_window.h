@@ -44,7 +44,8 @@ private:
     void setUpEnterOrder();
 
     void reloadList(std::optional<int> moveTo);
-    void moveTo(int position);
+    void moveTo(std::optional<int> rental);
+    void step(RentStep step);
     void showCurrent();
     void showRow(const std::optional<RentRow>& row);
     void showVehicle(const QString& code);
@@ -89,9 +90,9 @@ private:
 
     CashDrawerOpener openCashDrawer_;
     RentSetup setup_;
-    QList<int> ids_;
-    int position_ = -1;
-    int remembered_ = -1;
+    // The rental the main list stands on; moves are queries from it, so no list of every rental is held.
+    std::optional<int> current_;
+    std::optional<int> remembered_;
     EditMode mode_ = EditMode::Normal;
     bool returnMode_ = false;
     bool lateFlag_ = false;

@@ -330,6 +330,15 @@ private Q_SLOTS:
         for (int id : ids)
             statuses.append(ReadRental(c, id)->status);
         QCOMPARE(statuses, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        // The window walks the list a step at a time.
+        QCOMPARE(RentalStep(c, u"RENT"_s, RentStep::First), ids.at(0));
+        QCOMPARE(RentalStep(c, u"RENT"_s, RentStep::Next, ids.at(0)), ids.at(1));
+        QCOMPARE(RentalStep(c, u"RENT"_s, RentStep::Prior, ids.at(2)), ids.at(1));
+        QCOMPARE(RentalStep(c, u"RENT"_s, RentStep::Prior, ids.at(0)), std::nullopt);
+        QCOMPARE(RentalStep(c, u"RENT"_s, RentStep::Last), ids.at(2));
+        QCOMPARE(RentalStep(c, u"RENX"_s, RentStep::Last), std::nullopt);
+        QVERIFY(IsListedRental(c, u"RENT"_s, ids.at(1)));
+        QVERIFY(!IsListedRental(c, u"RENX"_s, ids.at(1)));
         const RentRow out = *ReadRental(c, ids.at(0));
         QCOMPARE(out.rentalNumber, u"RENT2000001"_s);
         QCOMPARE(CheckRentable(c, out.vehicleCode), RentCheck::OutOnRent);
