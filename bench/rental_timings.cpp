@@ -1,6 +1,7 @@
 #include "rental_timings.h"
 
 #include "data/connection.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "raw_engine.h"
 #include "rental/rent_records.h"
