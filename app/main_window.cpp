@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
+#include "app/cash_drawer.h"
 #include "app/cash_drawer_window.h"
 #include "app/database_chooser.h"
 #include "app/login_window.h"
@@ -15,6 +16,7 @@
 #include "data/schema.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "rental/rent_window.h"
 #include "service/parts_purchase_window.h"
 #include "service/repair_job_window.h"
 #include "service/service_registers.h"
@@ -255,6 +257,7 @@ void TMainWindow::buildMenus()
     on("N50", [this] { addChildWindow(new TRef_Maker_Sql); });
     on("m_service", [this] { addChildWindow(new TService_Car); });
     on("m_inpart", [this] { addChildWindow(new Tmobile_service); });
+    on("m_rent", [this] { addChildWindow(new TRent_Car(OpenCashDrawer)); });
 }
 
 void TMainWindow::startUp()

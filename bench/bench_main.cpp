@@ -5,6 +5,7 @@
 //   vt-bench numbering FOLDER [--iterations N]
 //   vt-bench quantities FOLDER [--iterations N]
 //   vt-bench repairs FOLDER [--iterations N]
+//   vt-bench rentals FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
@@ -18,9 +19,10 @@
 #include "data/sql.h"
 #include "large_database.h"
 #include "raw_engine.h"
+#include "rental_timings.h"
 #include "report_timings.h"
-#include "timing.h"
 #include "service_timings.h"
+#include "timing.h"
 #include "trading/tax_reports.h"
 #include "trading/vehicle_queries.h"
 #include "window_timings.h"
@@ -292,6 +294,12 @@ int main(int argc, char** argv)
             return quantities(folder, parser.value(iterations).toInt());
         if (args.at(0) == QLatin1String("repairs"))
             return vt::bench::TimeRepairs(folder, parser.value(iterations).toInt());
+        if (args.at(0) == QLatin1String("rentals")) {
+            NoDialogs dialogs;
+            vt::setDialogs(&dialogs);
+            return vt::bench::TimeRentals(folder,
+                                          parser.isSet(iterations) ? parser.value(iterations).toInt() : 20);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

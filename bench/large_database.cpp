@@ -1,6 +1,7 @@
 #include "large_database.h"
 
 #include "raw_engine.h"
+#include "rental_timings.h"
 #include "service_timings.h"
 
 #include <QDate>
@@ -112,6 +113,7 @@ LargeDatabaseSize LargeDatabaseSize::scaled(double factor)
     size.vehicles = times(size.vehicles);
     size.documentsPerSide = times(size.documentsPerSide);
     size.parties = times(size.parties);
+    size.rentals = times(size.rentals);
     return size;
 }
 
@@ -153,7 +155,13 @@ void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size)
     fillDocuments(*engine, size, QStringLiteral("invoice"), QStringLiteral("invoice1"),
                   QStringLiteral("SLRX"), QStringLiteral("12"), 1.0);
     FillLargeRepairs(*engine, size);
+    FillLargeRentals(*engine, size);
     engine->execute(QStringLiteral("analyze"));
+}
+
+QString LargeVehicleCode(int n)
+{
+    return vehicleCode(n);
 }
 
 } // namespace vt::bench

@@ -10,6 +10,7 @@ struct LargeDatabaseSize
     int documentsPerSide = 100000; // purchases and sales each
     int linesPerDocument = 2;
     int parties = 500;
+    int rentals = 100000;
 
     // Ten years of a lot `factor` times as busy; 1 is the size above.
     static LargeDatabaseSize scaled(double factor);
@@ -18,5 +19,8 @@ struct LargeDatabaseSize
 // Fills a new database with ten years of trading: vehicles, purchase and sale documents and their
 // lines, spread over the four number series. Throws std::runtime_error.
 void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size);
+
+// The registry's code of the nth generated vehicle.
+QString LargeVehicleCode(int n);
 
 } // namespace vt::bench

@@ -6,6 +6,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "registers/party_tax.h"
+#include "rental/rent_demo.h"
 #include "service/repair_demo.h"
 #include "trading/trade_documents.h"
 
@@ -364,6 +365,7 @@ void InsertDemoData(Connection& connection)
                             kVehicles[3 + i], kVehicles[3 + i].sellPrice);
 
     AddDemoRepairs(connection, today);
+    AddDemoRentals(connection);
 }
 
 } // namespace vt

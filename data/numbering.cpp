@@ -129,18 +129,30 @@ std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSe
 std::optional<QString> SaveWithNewNumber(Connection& connection, const NumberSeries& series,
                                          const std::function<void(const QString&)>& write)
 {
+    const auto numbers = SaveWithNewNumbers(connection, {series},
+                                            [&](const QStringList& drawn) { write(drawn.constFirst()); });
+    return numbers ? std::optional<QString>(numbers->constFirst()) : std::nullopt;
+}
+
+std::optional<QStringList> SaveWithNewNumbers(Connection& connection, const QList<NumberSeries>& series,
+                                              const std::function<void(const QStringList&)>& write)
+{
     for (int attempt = 0; attempt < kMaxDrawAttempts; ++attempt) {
-        const std::optional<QString> number = NextDocumentNumber(connection, series);
-        if (!number)
-            return std::nullopt;
+        QStringList numbers;
+        for (const NumberSeries& one : series) {
+            const std::optional<QString> number = NextDocumentNumber(connection, one);
+            if (!number)
+                return std::nullopt;
+            numbers.append(*number);
+        }
         try {
             // Alone or inside a caller's transaction, a refused row undoes only itself.
             Transaction transaction(connection);
-            write(*number);
+            write(numbers);
             transaction.commit();
-            return number;
+            return numbers;
         } catch (const DbError& error) {
-            if (!error.isUniqueViolation())
+            if (!error.isUniqueViolation() || series.isEmpty())
                 throw;
             // Workstations that keep drawing in step keep colliding; a short random pause breaks the step.
             QThread::msleep(QRandomGenerator::global()->bounded(1, 5 + 5 * attempt));

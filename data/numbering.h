@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -40,6 +42,11 @@ std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSe
 // Other engine failures of `write` reach the caller.
 std::optional<QString> SaveWithNewNumber(Connection& connection, const NumberSeries& series,
                                          const std::function<void(const QString& number)>& write);
+// The same for a write that needs a fresh number of each of several series (a return that is also
+// fined); the numbers come in the order of `series`. When a unique key refuses the row, every number
+// is drawn again. No series: `write` runs once, inside its own savepoint.
+std::optional<QStringList> SaveWithNewNumbers(Connection& connection, const QList<NumberSeries>& series,
+                                              const std::function<void(const QStringList& numbers)>& write);
 
 namespace numbering_texts {
 inline const QString kFirstNumberTitle = QStringLiteral("กำหนดเลขที่ใบสำคัญครั้งแรก");

@@ -68,24 +68,24 @@ void RecordToolbar::setMode(EditMode mode)
     lamp->setMode(mode);
 }
 
-void RecordToolbar::addBrowseButton(QPushButton* extra)
+void RecordToolbar::addBrowseButton(QPushButton* extra, QWidget* before)
 {
     extra->setParent(this);
     extra->setAutoDefault(false);
     if (!buttonsTakeFocus_)
         extra->setFocusPolicy(Qt::NoFocus);
-    layout_->insertWidget(layout_->indexOf(refresh), extra);
+    layout_->insertWidget(layout_->indexOf(before ? before : refresh), extra);
     browseControls_.append(extra);
     extra->setEnabled(browsing());
 }
 
-void RecordToolbar::insertButton(QPushButton* extra)
+void RecordToolbar::insertButton(QPushButton* extra, QWidget* before)
 {
     extra->setParent(this);
     extra->setAutoDefault(false);
     if (!buttonsTakeFocus_)
         extra->setFocusPolicy(Qt::NoFocus);
-    layout_->insertWidget(layout_->indexOf(cancel), extra);
+    layout_->insertWidget(layout_->indexOf(before ? before : cancel), extra);
 }
 
 bool RecordToolbar::focusMovingToAbandon() const

@@ -53,10 +53,11 @@ public:
     EditMode mode() const { return mode_; }
     bool browsing() const { return mode_ == EditMode::Normal; }
 
-    // A window's own browsing button (search, say), enabled with the browsing buttons.
-    void addBrowseButton(QPushButton* button);
-    // A window's own button put just before cancel; its state is the window's.
-    void insertButton(QPushButton* button);
+    // A window's own browsing button (search, say), enabled with the browsing buttons; put just
+    // before refresh, or before `before`.
+    void addBrowseButton(QPushButton* button, QWidget* before = nullptr);
+    // A window's own button put just before cancel, or before `before`; its state is the window's.
+    void insertButton(QPushButton* button, QWidget* before = nullptr);
 
     // True while the focus is moving onto cancel or close: a field's leaving check must not stop
     // the user abandoning the record.

@@ -10,10 +10,11 @@
 #include "data/tovifunc.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "rental/rent_window.h"
+#include "report/preview_window.h"
 #include "service/parts_purchase_window.h"
 #include "service/repair_job_window.h"
 #include "service/service_registers.h"
-#include "report/preview_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/working_folder.h"
@@ -65,6 +66,7 @@ const QList<Listed>& everyWindow()
         {"TRef_Country", [](TMainWindow&) { return new TRef_Country; }, "closeButton"},
         {"Tmobile sell", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }, "close"},
         {"Tmobile buy", [](TMainWindow&) { return new Tmobile(kTradeModeBuy); }, "close"},
+        {"TRent_Car", [](TMainWindow&) { return new TRent_Car; }, "close"},
         {"ReportWindow",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Trep_cust"))); },
          "closeButton"},

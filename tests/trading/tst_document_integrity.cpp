@@ -4,6 +4,7 @@
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/workstation.h"
 #include "trading/trade_documents.h"
 #include "trading/vehicle_queries.h"
 
@@ -13,6 +14,7 @@
 #include <QThread>
 
 using namespace vt;
+using test::Workstation;
 
 namespace {
 
@@ -24,58 +26,6 @@ TradeDocumentSetup saleSetup()
     return {TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat), QStringLiteral("SLRX"),
             QStringLiteral("0")};
 }
-
-// One copy of tests/trading/document_worker.
-class Workstation
-{
-public:
-    Workstation(const QString& folder, const QStringList& arguments)
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/document_worker"),
-                       QStringList{folder} + arguments);
-    }
-    ~Workstation()
-    {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(30000))
-            process_.kill();
-    }
-
-    qint64 pid() const { return process_.processId(); }
-    // Whether it has said `text` so far, reading what arrived meanwhile.
-    bool said(const QString& text)
-    {
-        process_.waitForReadyRead(0); // without an event loop, output is read only when asked for
-        output_ += QString::fromUtf8(process_.readAllStandardOutput());
-        return output_.contains(text);
-    }
-    bool waitFor(const QString& text, int ms = 30000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!said(text)) {
-            if (deadline.hasExpired() || (process_.state() == QProcess::NotRunning && !said(text)))
-                return false;
-            process_.waitForReadyRead(50);
-        }
-        return true;
-    }
-    // Lets a holding workstation commit.
-    void release() { process_.closeWriteChannel(); }
-    QString answer()
-    {
-        if (!waitFor(QStringLiteral("answer: ")))
-            return QStringLiteral("no answer; said: ") + output_;
-        process_.waitForFinished(30000);
-        said(QString());
-        return output_.section(QStringLiteral("answer: "), -1).trimmed();
-    }
-    const QString& output() const { return output_; }
-
-private:
-    QProcess process_;
-    QString output_;
-};
 
 // Waits until the workstation is stopped by another one's lock, or has answered without meeting
 // one. SQLite workstations say so themselves; PostgreSQL shows its waiting sessions.
@@ -226,9 +176,10 @@ private Q_SLOTS:
         QCOMPARE(newDocument(c), kFirst);
         QCOMPARE(newDocument(c), kSecond);
 
-        Workstation holder(db.folder(), QStringList{QStringLiteral("hold")} + first);
+        Workstation holder(QStringLiteral("document_worker"), db.folder(),
+                           QStringList{QStringLiteral("hold")} + first);
         QVERIFY2(holder.waitFor(QStringLiteral("ready")), qPrintable(holder.output()));
-        Workstation other(db.folder(), second);
+        Workstation other(QStringLiteral("document_worker"), db.folder(), second);
         QVERIFY(waitUntilBlocked(engine, c, other));
         holder.release();
         const QString held = holder.answer();
@@ -261,7 +212,7 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<Workstation>> workstations;
         for (int i = 0; i < 4; ++i)
             workstations.push_back(std::make_unique<Workstation>(
-                db.folder(),
+                QStringLiteral("document_worker"), db.folder(),
                 QStringList{QStringLiteral("stress"), QStringLiteral("3"), QString::number(i + 1)}));
         int written = 0;
         for (auto& workstation : workstations) {

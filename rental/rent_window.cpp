@@ -1,0 +1,982 @@
+#include "rental/rent_window.h"
+
+#include "data/clock.h"
+#include "data/decimal_text.h"
+#include "data/dialogs.h"
+#include "data/process_state.h"
+#include "rental/rent_pages.h"
+#include "rental/rent_texts.h"
+#include "trading/vehicle_picture.h"
+#include "trading/vehicle_queries.h"
+#include "widgets/buttons.h"
+#include "widgets/enter_key.h"
+#include "widgets/record_toolbar.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace vt {
+
+namespace texts = rent_texts;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(kDateFormat) : QString();
+}
+
+// A whole dd/mm/yyyy date of the Christian era; nullopt otherwise.
+std::optional<QDate> dateOf(const QLineEdit* field)
+{
+    const QDate date = QDate::fromString(field->text(), kDateFormat);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// Figures that must be numbers; the first one that is not is named to the user.
+bool readNumbers(const QList<std::tuple<QLineEdit*, QString, double*>>& fields)
+{
+    for (const auto& [field, caption, target] : fields) {
+        const std::optional<double> value = ReadNumber(field->text());
+        if (!value) {
+            dialogs().information(texts::kBadNumber.arg(caption));
+            field->setFocus();
+            return false;
+        }
+        *target = *value;
+    }
+    return true;
+}
+
+bool readDate(QLineEdit* field, const QString& caption, QDate& date)
+{
+    const std::optional<QDate> read = dateOf(field);
+    if (!read) {
+        dialogs().information(texts::kBadDate.arg(caption));
+        field->setFocus();
+        return false;
+    }
+    date = *read;
+    return true;
+}
+
+GridColumns columns(const QList<std::pair<QString, QString>>& list)
+{
+    GridColumns result;
+    for (const auto& [caption, column] : list)
+        result.append(GridColumn(caption, column));
+    return result;
+}
+
+} // namespace
+
+TRent_Car::TRent_Car(CashDrawerOpener openCashDrawer, QWidget* parent)
+    : ChildWindow(parent), openCashDrawer_(std::move(openCashDrawer)), pages_(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("TRent_Car"));
+    setWindowTitle(texts::kWindowTitle);
+    pages_->setObjectName(QStringLiteral("pages"));
+    main_ = new RentMainPage;
+    returnPage_ = new RentReturnPage;
+    vehiclePage_ =
+        new RentListPage(QStringLiteral("vehiclePage"), QStringLiteral(" ค้นหาโดย "),
+                         {{QStringLiteral("รหัสพาหนะ"), QStringLiteral("พิมพ์รหัสที่ต้องการค้นหา (แล้วกด Enter)"),
+                           QStringLiteral("pro_no")},
+                          {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("พิมพ์ชื่อที่ต้องการค้นหา (แล้วกด Enter)"),
+                           QStringLiteral("pro_name")}},
+                         columns({{QStringLiteral("รหัสพาหนะ"), QStringLiteral("pro_no")},
+                                  {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("pro_name")}}));
+    renterPage_ = new RentListPage(QStringLiteral("renterPage"), {},
+                                   {{{}, QStringLiteral("ชื่อที่ต้องการค้นหา"), QStringLiteral("m_name")}},
+                                   columns({{QStringLiteral("ชื่อ"), QStringLiteral("m_name")}}));
+    driverPage_ = new RentListPage(
+        QStringLiteral("driverPage"), QStringLiteral("  ค้นหาพนักงานขับพาหนะ โดย  "),
+        {{QStringLiteral("รหัส"), QStringLiteral("รหัสที่ต้องการค้นหา"), QStringLiteral("cust_no")},
+         {QStringLiteral("ชื่อ"), QStringLiteral("ชื่อที่ต้องการค้นหา"), QStringLiteral("cust_name")}},
+        columns({{QStringLiteral("รหัส"), QStringLiteral("cust_no")},
+                 {QStringLiteral("ชื่อ"), QStringLiteral("cust_name")}}));
+    GridColumns found = columns({{QStringLiteral("วันที่เช่า"), QStringLiteral("shown_date")},
+                                 {QStringLiteral("เลขใบเช่า"), QStringLiteral("v_bill")},
+                                 {QStringLiteral("เลขใบคืน"), QStringLiteral("r_bill")},
+                                 {QStringLiteral("ชื่อผู้เช่า"), QStringLiteral("m_name")},
+                                 {QStringLiteral("รหัสพาหนะ"), QStringLiteral("v_code")},
+                                 {QStringLiteral("โรงแรม/ที่พัก"), QStringLiteral("m_hotel")}});
+    found[0].compute = [](const Rows& rows, qsizetype row) {
+        return QVariant(
+            dateText(QDate::fromString(rows.text(row, QStringLiteral("v_date")).left(10), Qt::ISODate)));
+    };
+    searchPage_ = new RentListPage(
+        QStringLiteral("searchPage"), QStringLiteral("  ค้นหาโดย  "),
+        {{QStringLiteral("วันที่เช่า"), QStringLiteral(" วันที่เช่าที่ต้องการค้นหา"), QStringLiteral("v_date")},
+         {QStringLiteral("เลขใบเช่า"), QStringLiteral(" เลขใบเช่าที่ต้องการค้นหา"), QStringLiteral("v_bill")},
+         {QStringLiteral("เลขใบคืน"), QStringLiteral(" เลขใบคืนที่ต้องการค้นหา"), QStringLiteral("r_bill")},
+         {QStringLiteral("ชื่อผู้เช่า"), QStringLiteral(" ชื่อผู้เช่าที่ต้องการค้นหา"), QStringLiteral("m_name")},
+         {QStringLiteral("ชื่อพาหนะ"), QStringLiteral(" พาหนะที่ต้องการค้นหา"), QStringLiteral("v_code")},
+         {QStringLiteral("โรงแรม/ที่พัก"), QStringLiteral(" โรงแรม/ที่พักที่ต้องการค้นหา"), QStringLiteral("m_hotel")}},
+        found);
+    for (RentListPage* page : {vehiclePage_, renterPage_, driverPage_})
+        page->run->hide();
+    driverPage_->setChoice(1);
+    for (QWidget* page : std::initializer_list<QWidget*>{main_, returnPage_, vehiclePage_, renterPage_,
+                                                         driverPage_, searchPage_})
+        pages_->addWidget(page);
+
+    toolbar_ = buildToolbar();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar_);
+    layout->addWidget(pages_, 1);
+    connectCommands();
+    setUpEnterOrder();
+    main_->setEntriesEditable(false);
+    setMode(EditMode::Normal);
+}
+
+RecordToolbar* TRent_Car::buildToolbar()
+{
+    RecordToolbar::Setup setup;
+    setup.add = {QStringLiteral("เ&ช่าใหม่"), QStringLiteral("add")};
+    setup.edit = {QStringLiteral("แ&ก้ไข"), QStringLiteral("edit")};
+    setup.remove = {QStringLiteral("&ลบ"), QStringLiteral("delete")};
+    setup.refresh = {QStringLiteral("Refresh"), QStringLiteral("refresh")};
+    setup.cancel = {QStringLiteral("&ยกเลิก"), QStringLiteral("cancel")};
+    setup.save = {QStringLiteral("&บันทึก"), QStringLiteral("save")};
+    setup.close = {QStringLiteral("เลิก"), QStringLiteral("close")};
+    setup.buttonsTakeFocus = false;
+    auto* bar = new RecordToolbar(setup, this);
+    search_ = MakeButton(QStringLiteral("&ค้นหา"), QStringLiteral("search"));
+    bar->addBrowseButton(search_, bar->add);
+    return_ = MakeButton(QStringLiteral("คื&น"), QStringLiteral("return"));
+    bar->addBrowseButton(return_, bar->edit);
+    // The rental documents print from here once they exist; until then the buttons stay off.
+    const std::pair<const char*, const char*> prints[] = {
+        {"ใบเช่า", "printRental"}, {"ใบคืน", "printReturn"}, {"ใบปรับ", "printFine"}};
+    for (const auto& [caption, name] : prints) {
+        prints_.append(MakeButton(QString::fromUtf8(caption), QString::fromLatin1(name)));
+        bar->insertButton(prints_.last(), bar->lamp);
+    }
+    return bar;
+}
+
+void TRent_Car::connectCommands()
+{
+    const auto command = [this](auto* sender, auto signal, void (TRent_Car::*handler)()) {
+        connect(sender, signal, this, [this, handler] { runCommand([&] { (this->*handler)(); }); });
+    };
+    command(toolbar_->add, &QPushButton::clicked, &TRent_Car::newRental);
+    command(toolbar_->edit, &QPushButton::clicked, &TRent_Car::editRental);
+    command(toolbar_->remove, &QPushButton::clicked, &TRent_Car::deleteRental);
+    command(toolbar_->cancel, &QPushButton::clicked, &TRent_Car::cancelEdit);
+    command(toolbar_->save, &QPushButton::clicked, &TRent_Car::saveRental);
+    command(search_, &QPushButton::clicked, &TRent_Car::openSearchPage);
+    command(return_, &QPushButton::clicked, &TRent_Car::openReturn);
+    connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
+    connect(toolbar_->refresh, &QPushButton::clicked, this,
+            [this] { runCommand([&] { reloadList(shown_ ? shown_->autoId : std::nullopt); }); });
+    const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last};
+    for (int which = 0; which < moves.size(); ++which)
+        connect(moves.at(which), &QAbstractButton::clicked, this,
+                [this, which] { runCommand([&] { step(RentStep(which)); }); });
+
+    command(main_->vehicleLookup, &QPushButton::clicked, &TRent_Car::openVehicleLookup);
+    command(vehiclePage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchVehicle);
+    command(vehiclePage_->back, &QPushButton::clicked, &TRent_Car::vehicleLookupBack);
+    connect(vehiclePage_, &RentListPage::rowClicked, this, [this](int row) {
+        chosenVehicle_ = vehiclePage_->value(row, QStringLiteral("pro_no")).toString();
+        vehiclePage_->searchText->setText(vehiclePage_->value(row, vehiclePage_->chosen().column).toString());
+        vehiclePage_->back->setFocus();
+    });
+    connect(vehiclePage_, &RentListPage::choiceChanged, this,
+            [this] { vehiclePage_->searchText->setFocus(); });
+    command(main_->vehicleCode, &QLineEdit::editingFinished, &TRent_Car::vehicleTyped);
+
+    command(main_->renterLookup, &QPushButton::clicked, &TRent_Car::openRenterLookup);
+    command(renterPage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchRenter);
+    command(renterPage_->back, &QPushButton::clicked, &TRent_Car::renterLookupBack);
+    connect(renterPage_, &RentListPage::rowClicked, this, [this](int row) {
+        renterPage_->searchText->setText(renterPage_->value(row, QStringLiteral("m_name")).toString());
+    });
+    command(main_->driverLookup, &QPushButton::clicked, &TRent_Car::openDriverLookup);
+    command(driverPage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchDriver);
+    command(driverPage_->back, &QPushButton::clicked, &TRent_Car::driverLookupBack);
+    connect(driverPage_, &RentListPage::rowClicked, this, [this](int row) {
+        driverPage_->searchText->setText(driverPage_->value(row, driverPage_->chosen().column).toString());
+    });
+    connect(driverPage_, &RentListPage::choiceChanged, this, [this] { driverPage_->searchText->setFocus(); });
+
+    command(searchPage_, &RentListPage::choiceChanged, &TRent_Car::loadSearchList);
+    command(searchPage_->run, &QPushButton::clicked, &TRent_Car::loadSearchList);
+    command(searchPage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchRental);
+    command(searchPage_->back, &QPushButton::clicked, &TRent_Car::searchPageBack);
+    connect(searchPage_, &RentListPage::rowClicked, this, [this](int row) {
+        const QString column = searchPage_->chosen().column;
+        searchPage_->searchText->setText(
+            searchPage_->value(row, column == QLatin1String("v_date") ? QStringLiteral("shown_date") : column)
+                .toString());
+    });
+
+    connect(main_->renterName, &QLineEdit::textEdited, this, [this](const QString& name) {
+        if (mode_ != EditMode::Normal)
+            main_->driver->setText(name);
+    });
+    for (QLineEdit* figure : {main_->days, main_->price, main_->deposit})
+        connect(figure, &QLineEdit::editingFinished, this, [this] { recomputeTotals(); });
+    command(main_->rateKind, &QComboBox::activated, &TRent_Car::rateKindChosen);
+    connect(main_->payCard, &QRadioButton::clicked, this, [this] { main_->creditCard->setFocus(); });
+    connect(main_->fuelBegin, &QSlider::actionTriggered, this, [this] {
+        if (mode_ == EditMode::Add)
+            main_->rateKind->setFocus();
+    });
+
+    command(returnPage_->now, &QPushButton::clicked, &TRent_Car::returnNow);
+    command(returnPage_->returnTime, &QTimeEdit::editingFinished, &TRent_Car::computeFine);
+    command(returnPage_->save, &QPushButton::clicked, &TRent_Car::saveReturn);
+    command(returnPage_->cancel, &QPushButton::clicked, &TRent_Car::cancelReturn);
+    command(returnPage_->back, &QPushButton::clicked, &TRent_Car::returnBack);
+}
+
+void TRent_Car::setUpEnterOrder()
+{
+    QList<QWidget*> watched = main_->entryFields();
+    watched << main_->creditCard << main_->mileReturn << main_->fuelReturn << returnPage_->returnDate
+            << returnPage_->returnTime << returnPage_->mileReturn << returnPage_->fuelReturn
+            << returnPage_->fineAmount;
+    for (QWidget* widget : std::as_const(watched)) {
+        widget->installEventFilter(this);
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool TRent_Car::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !IsEnterKey(event))
+        return ChildWindow::eventFilter(watched, event);
+    QWidget* from = qobject_cast<QWidget*>(watched);
+    if (from && qobject_cast<QComboBox*>(from->parentWidget()))
+        from = from->parentWidget();
+    QWidget* next = nullptr;
+    // Enter in the three figures recomputes the totals on its way on.
+    if (from == main_->days || from == main_->price || from == main_->deposit)
+        recomputeTotals();
+    if (from == main_->vehicleCode) {
+        runCommand([&] { vehicleTyped(); });
+        if (main_->vehicleCode->text().trimmed().isEmpty())
+            return true;
+    }
+    if (from == main_->creditCard)
+        next = main_->memo;
+    else if (mode_ == EditMode::Edit && from == main_->fuelBegin)
+        next = main_->mileReturn;
+    else if (from == main_->mileReturn)
+        next = main_->fuelReturn;
+    else if (from == main_->fuelReturn)
+        next = main_->rateKind;
+    else if (mode_ == EditMode::Normal && from == main_->rentDate)
+        next = main_->mileBegin;
+    else if (mode_ == EditMode::Normal && from == main_->mileBegin)
+        next = main_->returnDate;
+    else if (from == returnPage_->returnDate)
+        next = returnPage_->returnTime;
+    else if (from == returnPage_->returnTime)
+        next = returnPage_->mileReturn;
+    else if (from == returnPage_->mileReturn)
+        next = returnPage_->fuelReturn;
+    else if (from == returnPage_->fuelReturn)
+        next = returnPage_->save;
+    else if (from == returnPage_->fineAmount)
+        next = returnPage_->memo;
+    else {
+        const QList<QWidget*> order = main_->entryFields();
+        const qsizetype at = order.indexOf(from);
+        if (at >= 0 && at + 1 < order.size())
+            next = order.at(at + 1);
+    }
+    if (!next)
+        return ChildWindow::eventFilter(watched, event);
+    if (from == returnPage_->returnTime)
+        runCommand([&] { computeFine(); });
+    next->setFocus();
+    return true;
+}
+
+void TRent_Car::firstActivation()
+{
+    Connection& c = connection();
+    setup_ = ReadRentSetup(c);
+    const bool vat = setup_.haveVat == QLatin1String("1");
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{main_->totalLabel, main_->total, main_->vatLabel, main_->vat})
+        part->setVisible(vat);
+    for (auto [box, names] :
+         {std::pair{main_->nationality, NationNames(c)}, std::pair{main_->country, CountryNames(c)}}) {
+        box->clear();
+        box->addItems(names);
+    }
+    setMode(EditMode::Normal);
+    reloadList(std::nullopt);
+    main_->renterName->setFocus();
+}
+
+void TRent_Car::reloadList(std::optional<int> moveTo)
+{
+    if (moveTo && IsListedRental(connection(), setup_.rentalPrefix, *moveTo))
+        this->moveTo(moveTo);
+    else
+        step(RentStep::First);
+}
+
+void TRent_Car::step(RentStep step)
+{
+    const QString& prefix = setup_.rentalPrefix;
+    std::optional<int> to;
+    if ((step == RentStep::Prior || step == RentStep::Next) && current_)
+        to = RentalStep(connection(), prefix, step, *current_);
+    // Past either end the list stays on its first or last rental.
+    if (!to)
+        to =
+            RentalStep(connection(), prefix,
+                       step == RentStep::Prior || step == RentStep::First ? RentStep::First : RentStep::Last);
+    moveTo(to);
+}
+
+void TRent_Car::moveTo(std::optional<int> rental)
+{
+    current_ = rental;
+    showCurrent();
+}
+
+void TRent_Car::showCurrent()
+{
+    showRow(current_ ? ReadRental(connection(), *current_) : std::nullopt);
+}
+
+void TRent_Car::showRow(const std::optional<RentRow>& row)
+{
+    shown_ = row;
+    const QSignalBlocker quietRate(main_->rateKind);
+    main_->clear();
+    agent_.clear();
+    magazine_.clear();
+    previousCustomer_.clear();
+    if (row) {
+        main_->rentalNumber->setText(row->rentalNumber);
+        main_->documentDate->setText(dateText(row->documentDate));
+        main_->fineNumber->setText(row->fineNumber);
+        main_->returnNumber->setText(row->returnNumber);
+        main_->renterName->setText(row->renterName);
+        main_->nationality->setEditText(row->nationality);
+        main_->passport->setText(row->passport);
+        main_->licence->setText(row->licence);
+        main_->country->setEditText(row->country);
+        main_->hotel->setText(row->hotel);
+        main_->room->setText(row->room);
+        main_->district->setText(row->district);
+        main_->province->setText(row->province);
+        main_->postcode->setText(row->postcode);
+        main_->phone->setText(row->phone);
+        main_->fax->setText(row->fax);
+        main_->mobile->setText(row->mobile);
+        main_->driver->setText(row->driver);
+        main_->vehicleCode->setText(row->vehicleCode);
+        main_->vehicleName->setText(row->vehicleName);
+        main_->rentDate->setText(dateText(row->borrowed.date()));
+        main_->rentTime->setTime(row->borrowed.time());
+        main_->mileBegin->setText(row->mileBegin);
+        main_->fuelBegin->setValue(int(std::lround(row->fuelBegin / 10)));
+        main_->returnDate->setText(dateText(row->returned.date()));
+        main_->returnTime->setTime(row->returned.isValid() ? row->returned.time() : QTime(0, 0));
+        main_->mileReturn->setText(row->mileReturn);
+        main_->fuelReturn->setValue(int(std::lround(row->fuelReturn / 10)));
+        main_->days->setText(plainNumber(row->days));
+        main_->price->setText(plainNumber(row->price));
+        main_->deposit->setText(plainNumber(row->deposit));
+        main_->rateKind->setCurrentIndex(row->rateKind == kLumpSum ? 1 : 0);
+        (row->payType == QLatin1String("1") ? main_->payCard : main_->payCash)->setChecked(true);
+        main_->creditCard->setText(row->creditCard);
+        main_->memo->setText(row->memo);
+        main_->fineLamp->setColor(row->fineAmount > 0 ? Qt::red : Qt::white);
+        agent_ = row->agent;
+        magazine_ = row->magazine;
+        previousCustomer_ = row->previousCustomer;
+    }
+    main_->unitLabel->setText(main_->rateKind->currentIndex() == 1 ? texts::kBaht : texts::kPerDay);
+    recomputeTotals();
+    showVehicle(row ? row->vehicleCode : QString());
+    updateControls();
+}
+
+void TRent_Car::showVehicle(const QString& code)
+{
+    vehicle_ = code.isEmpty() ? std::nullopt : FindVehicle(connection(), code);
+    main_->damage->setPlainText(vehicle_ ? vehicle_->value(QStringLiteral("damage")).toString() : QString());
+    showPicture();
+}
+
+void TRent_Car::showPicture()
+{
+    main_->picture->clear();
+    if (!vehicle_)
+        return;
+    const QString folder = connectionSettings().DataFolder;
+    const QString code = vehicle_->value(QStringLiteral("pro_pict")).toString();
+    QPixmap image;
+    if (const auto file = VehiclePictureFile(folder, code))
+        image.load(*file);
+    if (image.isNull() && !code.isEmpty())
+        image.load(PictureFolder(folder) + kPlaceholderPicture);
+    if (!image.isNull())
+        main_->picture->setPixmap(
+            image.scaled(main_->picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TRent_Car::setMode(EditMode mode)
+{
+    mode_ = mode;
+    toolbar_->setMode(mode);
+    main_->setEntriesEditable(mode != EditMode::Normal);
+    if (mode == EditMode::Add) {
+        main_->returnDate->setReadOnly(true);
+        main_->mileReturn->setReadOnly(true);
+        main_->returnTime->setEnabled(false);
+        main_->fuelReturn->setEnabled(false);
+    } else if (mode == EditMode::Edit) {
+        main_->returnDate->setEnabled(false);
+        main_->returnTime->setEnabled(false);
+    } else {
+        main_->returnDate->setEnabled(true);
+    }
+    updateControls();
+}
+
+bool TRent_Car::mayChangeSaved()
+{
+    // Levels above 3 neither edit nor delete; asked again by every command, as the level may
+    // have dropped (a logout) since the buttons were set.
+    return processState().Login.UserLevel <= 3;
+}
+
+void TRent_Car::updateControls()
+{
+    const bool normal = mode_ == EditMode::Normal;
+    const bool listed = current_.has_value();
+    const bool numbered = normal && shown_ && !shown_->rentalNumber.isEmpty();
+    toolbar_->setMode(mode_);
+    toolbar_->edit->setVisible(mayChangeSaved());
+    toolbar_->remove->setVisible(mayChangeSaved());
+    toolbar_->edit->setEnabled(normal && listed);
+    toolbar_->remove->setEnabled(normal && listed);
+    toolbar_->navigator->setEnabled(normal && listed);
+    return_->setEnabled(numbered);
+    for (QPushButton* print : std::as_const(prints_))
+        print->setEnabled(false);
+    for (QPushButton* lookup : {main_->vehicleLookup, main_->renterLookup, main_->driverLookup})
+        lookup->setEnabled(!normal);
+}
+
+void TRent_Car::newRental()
+{
+    remembered_ = current_;
+    showRow(std::nullopt);
+    setMode(EditMode::Add);
+    const QSignalBlocker quietRate(main_->rateKind);
+    main_->documentDate->setText(dateText(Clock::today()));
+    main_->days->setText(QStringLiteral("1"));
+    main_->price->setText(QStringLiteral("0"));
+    main_->deposit->setText(QStringLiteral("0"));
+    main_->rentDate->setText(dateText(Clock::today()));
+    main_->rentTime->setTime(Clock::now().time());
+    main_->rateKind->setCurrentIndex(0);
+    main_->unitLabel->setText(texts::kPerDay);
+    main_->returnTime->setTime(QTime(0, 0));
+    recomputeTotals();
+    main_->renterName->setFocus();
+}
+
+void TRent_Car::editRental()
+{
+    if (!current_ || !shown_) {
+        dialogs().information(texts::kNothingToEdit);
+        return;
+    }
+    if (!mayChangeSaved())
+        return;
+    remembered_ = current_;
+    setMode(EditMode::Edit);
+    main_->renterName->setFocus();
+}
+
+void TRent_Car::deleteRental()
+{
+    if (!shown_ || !shown_->autoId || !mayChangeSaved() || !dialogs().question(texts::kDeleteQuestion))
+        return;
+    DeleteRental(connection(), *shown_->autoId);
+    step(RentStep::Last);
+}
+
+void TRent_Car::cancelEdit()
+{
+    pages_->setCurrentWidget(main_);
+    setMode(EditMode::Normal);
+    reloadList(remembered_);
+}
+
+std::optional<RentRow> TRent_Car::typedRental()
+{
+    RentRow row;
+    if (shown_) {
+        // The discount columns travel with the row on display; an edit keeps its identity.
+        row.discountPercent = shown_->discountPercent;
+        row.discountAmount = shown_->discountAmount;
+        row.discountVat = shown_->discountVat;
+        if (mode_ == EditMode::Edit)
+            row.autoId = shown_->autoId;
+    }
+    QDate rentDate;
+    if (!readDate(main_->documentDate, QStringLiteral("วันที่เช่า"), row.documentDate) ||
+        !readDate(main_->rentDate, QStringLiteral("วันที่เช่า"), rentDate) ||
+        !readNumbers({{main_->days, QStringLiteral("จำนวนวัน"), &row.days},
+                      {main_->price, QStringLiteral("ราคา"), &row.price},
+                      {main_->deposit, QStringLiteral("เงินมัดจำ"), &row.deposit}}))
+        return std::nullopt;
+    row.borrowed = QDateTime(rentDate, main_->rentTime->time());
+    row.vehicleCode = main_->vehicleCode->text().trimmed();
+    row.renterName = main_->renterName->text();
+    row.driver = main_->driver->text();
+    row.nationality = main_->nationality->currentText();
+    row.passport = main_->passport->text();
+    row.licence = main_->licence->text();
+    row.country = main_->country->currentText();
+    row.hotel = main_->hotel->text();
+    row.room = main_->room->text();
+    row.district = main_->district->text();
+    row.province = main_->province->text();
+    row.postcode = main_->postcode->text();
+    row.phone = main_->phone->text();
+    row.fax = main_->fax->text();
+    row.mobile = main_->mobile->text();
+    row.agent = agent_;
+    row.magazine = magazine_;
+    row.previousCustomer = previousCustomer_;
+    row.mileBegin = main_->mileBegin->text();
+    row.fuelBegin = main_->fuelBegin->value() * 10.0;
+    row.rateKind = main_->rateKind->currentIndex() == 1 ? kLumpSum : kDailyRate;
+    row.payType = main_->payCard->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    row.creditCard = main_->creditCard->text();
+    row.memo = main_->memo->text();
+    return row;
+}
+
+void TRent_Car::saveRental()
+{
+    pages_->setCurrentWidget(main_);
+    if (main_->vehicleCode->text().trimmed().isEmpty()) {
+        dialogs().information(texts::kNoVehicleCode);
+        main_->vehicleCode->setFocus();
+        return;
+    }
+    const std::optional<RentRow> row = typedRental();
+    if (!row)
+        return;
+    RentSaveResult saved;
+    try {
+        saved = SaveRental(connection(), setup_, *row, Clock::today());
+    } catch (const DbError& error) {
+        // Rolled back: the window stays as typed so that the user can try again.
+        if (error.kind() == DbErrorKind::Other || error.kind() == DbErrorKind::MissingDatabase)
+            throw;
+        dialogs().information(error.isLock() ? texts::kLockedTryAgain : texts::kCannotWrite);
+        return;
+    }
+    if (saved.outcome != RentSaveOutcome::Saved) {
+        if (const QString message = RentSaveMessage(saved.outcome); !message.isEmpty())
+            dialogs().information(message);
+        main_->vehicleCode->setFocus();
+        return;
+    }
+    openCashDrawer();
+    setMode(EditMode::Normal);
+    reloadList(saved.autoId);
+}
+
+void TRent_Car::openCashDrawer()
+{
+    if (openCashDrawer_)
+        openCashDrawer_(connection());
+}
+
+void TRent_Car::recomputeTotals()
+{
+    const double days = ReadNumber(main_->days->text()).value_or(0);
+    const double price = ReadNumber(main_->price->text()).value_or(0);
+    const double deposit = ReadNumber(main_->deposit->text()).value_or(0);
+    const RentFigures figures = RentTotals(main_->rateKind->currentIndex() == 1 ? kLumpSum : kDailyRate,
+                                           price, days, deposit, setup_.haveVat, setup_.typeVat);
+    main_->total->setText(AmountText(figures.total));
+    main_->vat->setText(AmountText(figures.tax));
+    main_->grandTotal->setText(AmountText(figures.grandTotal));
+}
+
+void TRent_Car::rateKindChosen()
+{
+    const bool lump = main_->rateKind->currentIndex() == 1;
+    const QString code = main_->vehicleCode->text().trimmed();
+    if (mode_ == EditMode::Normal || code.isEmpty())
+        return;
+    vehicle_ = FindVehicle(connection(), code);
+    main_->unitLabel->setText(lump ? texts::kBaht : texts::kPerDay);
+    if (vehicle_)
+        main_->price->setText(plainNumber(
+            vehicle_->value(lump ? QStringLiteral("pro_rprice2") : QStringLiteral("pro_rprice")).toDouble()));
+    recomputeTotals();
+    main_->days->setFocus();
+}
+
+void TRent_Car::openVehicleLookup()
+{
+    previousVehicleCode_ = main_->vehicleCode->text();
+    chosenVehicle_.reset();
+    // Read when the page opens rather than with the window: a long registry costs an opening nothing,
+    // and vehicles registered meanwhile are listed too.
+    vehiclePage_->setRows(RentalVehicleList(connection()));
+    pages_->setCurrentWidget(vehiclePage_);
+    vehiclePage_->searchText->clear();
+    vehiclePage_->searchText->setFocus();
+}
+
+void TRent_Car::searchVehicle()
+{
+    const QString text = vehiclePage_->searchText->text();
+    const QString column = vehiclePage_->chosen().column;
+    chosenVehicle_.reset();
+    for (int row = 0; row < vehiclePage_->rowCount(); ++row) {
+        if (vehiclePage_->value(row, column).toString().startsWith(text, Qt::CaseSensitive)) {
+            vehiclePage_->selectRow(row);
+            chosenVehicle_ = vehiclePage_->value(row, QStringLiteral("pro_no")).toString();
+            vehiclePage_->back->setFocus();
+            return;
+        }
+    }
+}
+
+void TRent_Car::vehicleLookupBack()
+{
+    pages_->setCurrentWidget(main_);
+    if (!chosenVehicle_) {
+        dialogs().information(texts::kNotEnough);
+        main_->vehicleCode->setFocus();
+        return;
+    }
+    takeVehicle(*chosenVehicle_);
+}
+
+void TRent_Car::vehicleTyped()
+{
+    // A number typed by hand is looked up and checked like one chosen through the lookup.
+    const QString code = main_->vehicleCode->text().trimmed();
+    if (mode_ == EditMode::Normal || code.isEmpty() || pages_->currentWidget() != main_ ||
+        (vehicle_ && vehicle_->value(QStringLiteral("pro_no")).toString() == code))
+        return;
+    previousVehicleCode_ = shown_ && mode_ == EditMode::Edit ? shown_->vehicleCode : QString();
+    if (!FindVehicle(connection(), code)) {
+        vehicle_.reset();
+        main_->vehicleName->clear();
+        main_->damage->clear();
+        main_->picture->clear();
+        dialogs().information(texts::kVehicleNotFound);
+        return;
+    }
+    takeVehicle(code);
+}
+
+void TRent_Car::takeVehicle(const QString& code)
+{
+    // The rental being edited already holds its own vehicle.
+    const bool own = mode_ == EditMode::Edit && shown_ && shown_->vehicleCode == code;
+    const RentCheck check = own ? RentCheck::Rentable : CheckRentable(connection(), code);
+    if (check == RentCheck::OutOnRent) {
+        dialogs().information(texts::kOutOnRent);
+        main_->vehicleCode->setText(mode_ == EditMode::Edit ? previousVehicleCode_ : QString());
+        showVehicle(main_->vehicleCode->text());
+        main_->vehicleCode->setFocus();
+        return;
+    }
+    if (check == RentCheck::NotEnough) {
+        dialogs().information(texts::kNotEnough);
+        main_->vehicleCode->setFocus();
+        return;
+    }
+    main_->vehicleCode->setText(code);
+    showVehicle(code);
+    if (!vehicle_)
+        return;
+    const bool lump = main_->rateKind->currentIndex() == 1;
+    main_->price->setText(plainNumber(
+        vehicle_->value(lump ? QStringLiteral("pro_rprice2") : QStringLiteral("pro_rprice")).toDouble()));
+    main_->deposit->setText(plainNumber(vehicle_->value(QStringLiteral("earn")).toDouble()));
+    main_->vehicleName->setText(vehicle_->value(QStringLiteral("pro_name")).toString());
+    recomputeTotals();
+}
+
+void TRent_Car::openRenterLookup()
+{
+    renterPage_->setRows(EarlierRenters(connection()));
+    pages_->setCurrentWidget(renterPage_);
+    renterPage_->searchText->clear();
+    renterPage_->searchText->setFocus();
+}
+
+void TRent_Car::searchRenter()
+{
+    const QString text = renterPage_->searchText->text();
+    for (int row = 0; row < renterPage_->rowCount(); ++row)
+        if (renterPage_->value(row, QStringLiteral("m_name"))
+                .toString()
+                .startsWith(text, Qt::CaseSensitive)) {
+            renterPage_->selectRow(row);
+            break;
+        }
+    renterPage_->back->setFocus();
+}
+
+void TRent_Car::renterLookupBack()
+{
+    pages_->setCurrentWidget(main_);
+    const int row = renterPage_->currentRow();
+    if (row >= 0) {
+        const auto value = [&](const char* column) {
+            return renterPage_->value(row, QString::fromLatin1(column)).toString();
+        };
+        main_->renterName->setText(value("m_name"));
+        main_->driver->setText(value("m_name"));
+        main_->creditCard->setText(value("credit_card"));
+        main_->passport->setText(value("passport"));
+        main_->licence->setText(value("lic_no"));
+        main_->hotel->setText(value("m_hotel"));
+        main_->room->setText(value("m_room_no"));
+        main_->district->setText(value("m_add2"));
+        main_->province->setText(value("m_add4"));
+        main_->postcode->setText(value("m_zip"));
+        main_->phone->setText(value("m_tel"));
+        main_->fax->setText(value("m_fax"));
+        main_->mobile->setText(value("m_mobile"));
+        main_->nationality->setEditText(value("national"));
+        main_->country->setEditText(value("country"));
+        agent_ = value("agent");
+        magazine_ = value("magazine");
+        previousCustomer_ = value("prev_cust");
+    }
+    main_->renterName->setFocus();
+}
+
+void TRent_Car::openDriverLookup()
+{
+    driverPage_->setRows(DriverList(connection()));
+    pages_->setCurrentWidget(driverPage_);
+    driverPage_->searchText->clear();
+    driverPage_->searchText->setFocus();
+}
+
+void TRent_Car::searchDriver()
+{
+    const QString text = driverPage_->searchText->text();
+    const QString column = driverPage_->chosen().column;
+    for (int row = 0; row < driverPage_->rowCount(); ++row)
+        if (driverPage_->value(row, column).toString().startsWith(text, Qt::CaseSensitive)) {
+            driverPage_->selectRow(row);
+            break;
+        }
+    driverPage_->back->setFocus();
+}
+
+void TRent_Car::driverLookupBack()
+{
+    pages_->setCurrentWidget(main_);
+    if (const int row = driverPage_->currentRow(); row >= 0)
+        main_->driver->setText(driverPage_->value(row, QStringLiteral("cust_name")).toString());
+    main_->driver->setFocus();
+}
+
+void TRent_Car::openSearchPage()
+{
+    pages_->setCurrentWidget(searchPage_);
+    loadSearchList();
+}
+
+void TRent_Car::loadSearchList()
+{
+    searchPage_->setRows(RentalSearchList(connection(), searchPage_->chosen().column));
+    searchPage_->selectRow(0);
+    searchPage_->searchText->setFocus();
+}
+
+void TRent_Car::searchRental()
+{
+    const QString column = searchPage_->chosen().column;
+    const QString text = searchPage_->searchText->text().trimmed();
+    const QDate date = QDate::fromString(text, kDateFormat);
+    for (int row = 0; row < searchPage_->rowCount(); ++row) {
+        const QString value = searchPage_->value(row, column).toString();
+        bool match = false;
+        if (column == QLatin1String("v_date"))
+            match = date.isValid() && QDate::fromString(value.left(10), Qt::ISODate) == date;
+        else if (column == QLatin1String("m_name") || column == QLatin1String("m_hotel"))
+            match = value.startsWith(text, Qt::CaseSensitive);
+        else
+            match = value.compare(text, Qt::CaseInsensitive) == 0;
+        if (match) {
+            searchPage_->selectRow(row);
+            searchPage_->searchText->setText(
+                column == QLatin1String("v_date")
+                    ? searchPage_->value(row, QStringLiteral("shown_date")).toString()
+                    : value);
+            searchPage_->back->setFocus();
+            return;
+        }
+    }
+}
+
+void TRent_Car::searchPageBack()
+{
+    pages_->setCurrentWidget(main_);
+    const int row = searchPage_->currentRow();
+    const int id = row >= 0 ? searchPage_->value(row, QStringLiteral("auto")).toInt() : -1;
+    // Only rentals of the current prefix are in the main list; others leave it where it was.
+    if (id >= 0 && IsListedRental(connection(), setup_.rentalPrefix, id))
+        moveTo(id);
+    else
+        showCurrent();
+    searchPage_->setRows({});
+}
+
+void TRent_Car::openReturn()
+{
+    if (!shown_ || shown_->rentalNumber.isEmpty())
+        return;
+    returnMode_ = true;
+    lateFlag_ = false;
+    RentReturnPage& page = *returnPage_;
+    const RentRow& row = *shown_;
+    page.rentalNumber->setText(row.rentalNumber);
+    page.documentDate->setText(dateText(row.documentDate));
+    page.fineNumber->setText(row.fineNumber);
+    page.returnNumber->setText(row.returnNumber);
+    const QStringList particulars{row.creditCard, row.renterName, row.nationality, row.passport, row.licence,
+                                  row.country,    row.hotel,      row.room,        row.district, row.province,
+                                  row.postcode,   row.phone,      row.fax,         row.mobile};
+    for (qsizetype i = 0; i < particulars.size(); ++i)
+        page.particulars.at(i)->setText(particulars.at(i));
+    page.vehicleCode->setText(row.vehicleCode);
+    page.vehicleName->setText(row.vehicleName);
+    page.rentDate->setText(dateText(row.borrowed.date()));
+    page.rentTime->setText(row.borrowed.time().toString(QStringLiteral("HH:mm:ss")));
+    page.mileBegin->setText(row.mileBegin);
+    page.fuelBegin->setValue(int(std::lround(row.fuelBegin / 10)));
+    page.returnDate->setText(dateText(row.returned.date()));
+    page.returnTime->setTime(row.returned.isValid() ? row.returned.time() : QTime(0, 0));
+    page.mileReturn->setText(row.mileReturn);
+    page.fuelReturn->setValue(int(std::lround(row.fuelReturn / 10)));
+    page.fineRate->setText(plainNumber(row.fineRate));
+    page.fineUnits->setText(plainNumber(row.fineUnits));
+    page.fineAmount->setText(plainNumber(row.fineAmount));
+    page.memo->setText(row.memo);
+    page.showStatus(row.status == RentStatusCode(RentStatus::Late));
+    page.setEntering(true);
+    pages_->setCurrentWidget(returnPage_);
+    toolbar_->setEnabled(false);
+    page.now->setFocus();
+}
+
+void TRent_Car::returnNow()
+{
+    const QDateTime now = Clock::now();
+    returnPage_->returnDate->setText(dateText(now.date()));
+    returnPage_->returnTime->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    computeFine();
+    returnPage_->mileReturn->setFocus();
+}
+
+void TRent_Car::computeFine()
+{
+    const std::optional<QDate> date = dateOf(returnPage_->returnDate);
+    if (!returnMode_ || !shown_ || !date)
+        return;
+    const FineResult fine = FineComputation(
+        shown_->borrowed, QDateTime(*date, returnPage_->returnTime->time()), shown_->days, shown_->fineRate);
+    returnPage_->showStatus(fine.late);
+    returnPage_->fineRate->setText(plainNumber(shown_->fineRate));
+    returnPage_->fineUnits->setText(plainNumber(fine.units));
+    returnPage_->fineAmount->setText(plainNumber(fine.amount));
+    lateFlag_ = fine.late;
+}
+
+void TRent_Car::saveReturn()
+{
+    if (!shown_ || !shown_->autoId)
+        return;
+    ReturnEntry entry;
+    entry.autoId = *shown_->autoId;
+    QDate date;
+    if (!readDate(returnPage_->returnDate, QStringLiteral("วันที่คืน"), date) ||
+        !readNumbers({{returnPage_->fineUnits, QStringLiteral("จำนวนหน่วยที่ถูกปรับ"), &entry.fineUnits},
+                      {returnPage_->fineAmount, QStringLiteral("รวมเงินค่าปรับ"), &entry.fineAmount}}))
+        return;
+    entry.returned = QDateTime(date, returnPage_->returnTime->time());
+    entry.mileReturn = returnPage_->mileReturn->text();
+    entry.fuelReturn = returnPage_->fuelReturn->value() * 10.0;
+    entry.memo = returnPage_->memo->text();
+    entry.lateFlag = lateFlag_;
+    ReturnSaveResult saved;
+    try {
+        saved = SaveReturn(connection(), setup_, entry);
+    } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::Other || error.kind() == DbErrorKind::MissingDatabase)
+            throw;
+        dialogs().information(texts::kCannotWrite);
+        returnPage_->setEntering(false);
+        returnMode_ = false;
+        returnPage_->back->setFocus();
+        return;
+    }
+    if (!saved.saved)
+        return; // the numbering was refused; the return stays as entered
+    returnPage_->returnNumber->setText(saved.returnNumber);
+    returnPage_->fineNumber->setText(saved.fineNumber);
+    returnPage_->showStatus(saved.status == RentStatus::Late);
+    returnPage_->setEntering(false);
+    returnMode_ = false;
+    openCashDrawer();
+    returnPage_->back->setFocus();
+}
+
+void TRent_Car::cancelReturn()
+{
+    returnPage_->setEntering(false);
+    returnMode_ = false;
+    returnPage_->back->setFocus();
+}
+
+void TRent_Car::returnBack()
+{
+    pages_->setCurrentWidget(main_);
+    toolbar_->setEnabled(true);
+    reloadList(shown_ ? shown_->autoId : std::nullopt);
+}
+
+} // namespace vt

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "rental/rent_records.h"
+#include "widgets/child_window.h"
+#include "widgets/mode_lamp.h"
+
+#include <QSqlRecord>
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace vt {
+
+class RecordToolbar;
+class RentListPage;
+class RentMainPage;
+class RentReturnPage;
+
+// Opens the cash drawer after a committed save; the shell hands in its own.
+using CashDrawerOpener = std::function<bool(Connection&)>;
+
+// The rental window: rentals of the current rental prefix one at a time, a new rental or an edit,
+// the return page with its fine, the vehicle lookup and the searches.
+class TRent_Car : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TRent_Car(CashDrawerOpener openCashDrawer = {}, QWidget* parent = nullptr);
+
+    EditMode mode() const { return mode_; }
+    // The rental shown; none while the list is empty or a new one is typed.
+    const std::optional<RentRow>& shownRental() const { return shown_; }
+
+protected:
+    void firstActivation() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    RecordToolbar* buildToolbar();
+    void connectCommands();
+    void setUpEnterOrder();
+
+    void reloadList(std::optional<int> moveTo);
+    void moveTo(std::optional<int> rental);
+    void step(RentStep step);
+    void showCurrent();
+    void showRow(const std::optional<RentRow>& row);
+    void showVehicle(const QString& code);
+    void showPicture();
+    void setMode(EditMode mode);
+    void updateControls();
+    static bool mayChangeSaved();
+
+    void newRental();
+    void editRental();
+    void deleteRental();
+    void cancelEdit();
+    void saveRental();
+    std::optional<RentRow> typedRental();
+    void recomputeTotals();
+    void rateKindChosen();
+    void openCashDrawer();
+
+    void openVehicleLookup();
+    void searchVehicle();
+    void vehicleLookupBack();
+    void vehicleTyped();
+    void takeVehicle(const QString& code);
+
+    void openRenterLookup();
+    void searchRenter();
+    void renterLookupBack();
+    void openDriverLookup();
+    void searchDriver();
+    void driverLookupBack();
+    void openSearchPage();
+    void loadSearchList();
+    void searchRental();
+    void searchPageBack();
+
+    void openReturn();
+    void returnNow();
+    void computeFine();
+    void saveReturn();
+    void cancelReturn();
+    void returnBack();
+
+    CashDrawerOpener openCashDrawer_;
+    RentSetup setup_;
+    // The rental the main list stands on; moves are queries from it, so no list of every rental is held.
+    std::optional<int> current_;
+    std::optional<int> remembered_;
+    EditMode mode_ = EditMode::Normal;
+    bool returnMode_ = false;
+    bool lateFlag_ = false;
+    std::optional<RentRow> shown_;
+    std::optional<QSqlRecord> vehicle_; // the vehicle record
+    QString previousVehicleCode_;
+    std::optional<QString> chosenVehicle_; // chosen during this visit of the lookup page
+    // Travel agent, magazine, previous customer: no field shows them.
+    QString agent_;
+    QString magazine_;
+    QString previousCustomer_;
+
+    QStackedWidget* pages_;
+    RentMainPage* main_;
+    RentReturnPage* returnPage_;
+    RentListPage* vehiclePage_;
+    RentListPage* renterPage_;
+    RentListPage* driverPage_;
+    RentListPage* searchPage_;
+    RecordToolbar* toolbar_;
+    QPushButton* search_;
+    QPushButton* return_;
+    QList<QPushButton*> prints_;
+};
+
+} // namespace vt
