@@ -59,23 +59,6 @@ private:
     }
 };
 
-double microsecondsPerCall(int iterations, const std::function<void(int)>& call)
-{
-    for (int i = 0; i < iterations / 10; ++i)
-        call(i);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < iterations; ++i)
-        call(i);
-    return double(timer.nsecsElapsed()) / 1000.0 / iterations;
-}
-
-void report(const char* what, double ours, double raw)
-{
-    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw,
-                ours / raw);
-}
-
 int numbering(const QString& folder, int iterations)
 {
     NoDialogs dialogs;
@@ -84,7 +67,7 @@ int numbering(const QString& folder, int iterations)
     const QStringList heads{QStringLiteral("SLRX1"), QStringLiteral("SLRX2")};
 
     QString last;
-    const double ours = microsecondsPerCall(iterations, [&](int i) {
+    const double ours = vt::bench::MicrosecondsPerCall(iterations, [&](int i) {
         last = *vt::NextDocumentNumber(
             connection, {QStringLiteral("invoice"), QStringLiteral("inv_no"), heads.at(i % 2)});
     });
@@ -95,12 +78,12 @@ int numbering(const QString& folder, int iterations)
                        " and substr(inv_no, 1, 5) = %3 \n order by inv_no desc limit 1 ")
             .arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
     QString rawLast;
-    const double direct = microsecondsPerCall(iterations, [&](int i) {
+    const double direct = vt::bench::MicrosecondsPerCall(iterations, [&](int i) {
         const QString& head = heads.at(i % 2);
         rawLast = raw->run({head + QStringLiteral("000000"), head + QStringLiteral("999999"), head});
     });
     std::printf("next number after %s: %s\n", qPrintable(rawLast), qPrintable(last));
-    report("NextDocumentNumber", ours, direct);
+    vt::bench::PrintPerCall("NextDocumentNumber", ours, direct);
     return 0;
 }
 
@@ -118,11 +101,11 @@ int quantities(const QString& folder, int iterations)
             .text(0, QStringLiteral("pro_no"));
 
     double onHand = 0;
-    const double oursOnHand =
-        microsecondsPerCall(iterations, [&](int) { onHand = vt::QuantityOnHand(connection, code); });
+    const double oursOnHand = vt::bench::MicrosecondsPerCall(
+        iterations, [&](int) { onHand = vt::QuantityOnHand(connection, code); });
     double available = 0;
-    const double oursAvailable =
-        microsecondsPerCall(iterations, [&](int) { available = vt::AvailableQuantity(connection, code); });
+    const double oursAvailable = vt::bench::MicrosecondsPerCall(
+        iterations, [&](int) { available = vt::AvailableQuantity(connection, code); });
 
     // One raw connection per statement, each holding its statement prepared.
     std::vector<std::unique_ptr<vt::bench::RawEngine>> raw;
@@ -143,15 +126,15 @@ int quantities(const QString& folder, int iterations)
                raw[2]->run({code}).toDouble();
     };
     const double directOnHand =
-        microsecondsPerCall(iterations, [&](int) { rawOnHand = rawQuantityOnHand(); });
+        vt::bench::MicrosecondsPerCall(iterations, [&](int) { rawOnHand = rawQuantityOnHand(); });
     double rawAvailable = 0;
-    const double directAvailable = microsecondsPerCall(
+    const double directAvailable = vt::bench::MicrosecondsPerCall(
         iterations, [&](int) { rawAvailable = rawQuantityOnHand() - raw[3]->run({code}).toDouble(); });
 
     std::printf("vehicle %s: on hand %g (raw %g), available %g (raw %g)\n", qPrintable(code), onHand,
                 rawOnHand, available, rawAvailable);
-    report("QuantityOnHand", oursOnHand, directOnHand);
-    report("AvailableQuantity", oursAvailable, directAvailable);
+    vt::bench::PrintPerCall("QuantityOnHand", oursOnHand, directOnHand);
+    vt::bench::PrintPerCall("AvailableQuantity", oursAvailable, directAvailable);
     return 0;
 }
 
@@ -198,7 +181,8 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
     std::printf("%s %s: %lld rows (raw %lld) of %lld documents%s\n", qPrintable(name), qPrintable(month),
                 static_cast<long long>(rows.size()), static_cast<long long>(rawRows),
                 static_cast<long long>(documents), added > 0 ? ", indexes added now" : "");
-    report(qPrintable(name + QStringLiteral(" one month")), times.ours * 1000, times.raw * 1000);
+    vt::bench::PrintPerCall(qPrintable(name + QStringLiteral(" one month")), times.ours * 1000,
+                            times.raw * 1000);
     return 0;
 }
 

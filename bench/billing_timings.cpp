@@ -6,6 +6,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "raw_engine.h"
+#include "timing.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -16,20 +17,6 @@
 namespace vt::bench {
 
 namespace {
-
-double medianMilliseconds(int iterations, const std::function<void()>& run)
-{
-    run(); // warms the engine's cache; not counted
-    std::vector<double> times;
-    for (int i = 0; i < std::max(iterations, 1); ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 void print(const char* what, const QString& period, qsizetype rows, qsizetype rawRows, double ours,
            double direct)
@@ -64,7 +51,7 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
 
     for (const QString& series : {QStringLiteral("1"), QStringLiteral("2")}) {
         qsizetype rows = 0;
-        const double ours = medianMilliseconds(
+        const double ours = MedianMilliseconds(
             iterations, [&] { rows = DebtorBillList(connection, from, to, series, 0).size(); });
         raw->prepare(QStringLiteral("select p_bill, cust_name, sum_total, inv_no, cust_no from invoice "
                                     " where %1 between %2 and %3 and substr(inv_no, 5, 1) = %4 "
@@ -72,7 +59,7 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
                          .arg(DateKeyExpression(QStringLiteral("due_date")), raw->placeholder(1),
                               raw->placeholder(2), raw->placeholder(3), raw->placeholder(4)));
         qsizetype rawRows = 0;
-        const double direct = medianMilliseconds(iterations, [&] {
+        const double direct = MedianMilliseconds(iterations, [&] {
             rawRows = raw->runAll({DateKey(from), DateKey(to), series, QStringLiteral("0")});
         });
         print(qPrintable(QStringLiteral("debtor list, series ") + series), from + u'-' + to, rows, rawRows,
@@ -80,7 +67,7 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
     }
     for (const QString& kind : {QStringLiteral("3"), QStringLiteral("4")}) {
         qsizetype rows = 0;
-        const double ours = medianMilliseconds(
+        const double ours = MedianMilliseconds(
             iterations, [&] { rows = CreditorBillList(connection, mm, yyyy, kind).size(); });
         // The same statement, its rows grouped by bill in the engine.
         raw->prepare(
@@ -94,7 +81,7 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
         const QString yearMonth = yyyy.right(2) + mm;
         const QString next = QString::number(kind.toInt() + 1);
         qsizetype rawRows = 0;
-        const double direct = medianMilliseconds(iterations, [&] {
+        const double direct = MedianMilliseconds(iterations, [&] {
             rawRows = raw->runAll(
                 {QLatin1Char('0') + yearMonth + kind, QLatin1Char('0') + yearMonth + next, yearMonth, kind});
         });

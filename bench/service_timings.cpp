@@ -7,6 +7,7 @@
 #include "raw_engine.h"
 #include "service/parts_stock.h"
 #include "service/repair_jobs.h"
+#include "timing.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -26,23 +27,6 @@ QString partCode(int n)
 QString jobNumber(int n)
 {
     return kJobHead + QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0'));
-}
-
-double microsecondsPerCall(int iterations, const std::function<void(int)>& call)
-{
-    for (int i = 0; i < iterations / 10; ++i)
-        call(i);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < iterations; ++i)
-        call(i);
-    return double(timer.nsecsElapsed()) / 1000.0 / iterations;
-}
-
-void report(const char* what, double ours, double raw)
-{
-    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw,
-                ours / raw);
 }
 
 } // namespace
@@ -133,7 +117,7 @@ int TimeRepairs(const QString& dataFolder, int iterations)
 
     double onHand = 0;
     const double oursStock =
-        microsecondsPerCall(iterations, [&](int) { onHand = PartStockOnHand(connection, code); });
+        MicrosecondsPerCall(iterations, [&](int) { onHand = PartStockOnHand(connection, code); });
     auto raw = RawEngine::open(dataFolder);
     raw->prepare(QStringLiteral(" select (select coalesce(sum(pro_total), 0) from product where pro_no = %1) "
                                 " + (select coalesce(sum(pro_qty), 0) from ordersv1 where pro_no = %1 "
@@ -142,14 +126,14 @@ int TimeRepairs(const QString& dataFolder, int iterations)
                                 " and stk_post = 1.00) as on_hand ")
                      .arg(raw->placeholder(1)));
     QString rawOnHand;
-    const double directStock = microsecondsPerCall(iterations, [&](int) { rawOnHand = raw->run({code}); });
+    const double directStock = MicrosecondsPerCall(iterations, [&](int) { rawOnHand = raw->run({code}); });
     std::printf("part %s: on hand %g (raw %s)\n", qPrintable(code), onHand, qPrintable(rawOnHand));
-    report("PartStockOnHand", oursStock, directStock);
+    PrintPerCall("PartStockOnHand", oursStock, directStock);
 
     // The job window's opening: the newest job of the series, its lines and its amounts.
     const RepairJobSetup setup{QStringLiteral("SERV"), false, QStringLiteral("0")};
     RepairJobAmounts amounts;
-    const double oursOpen = microsecondsPerCall(iterations, [&](int) {
+    const double oursOpen = MicrosecondsPerCall(iterations, [&](int) {
         const auto last = RepairJobOrder(setup).last(connection);
         const QSqlRecord job = ReadRepairJob(connection, *last);
         amounts = RepairJobAmountsFor(RepairLinesOf(ReadRepairLines(connection, *last)), setup.mode(),
@@ -165,19 +149,19 @@ int TimeRepairs(const QString& dataFolder, int iterations)
     auto rawLines = RawEngine::open(dataFolder);
     rawLines->prepare(QStringLiteral(" select * from service1 where serv_no = %1 order by auto ")
                           .arg(rawLines->placeholder(1)));
-    const double directOpen = microsecondsPerCall(iterations, [&](int) {
+    const double directOpen = MicrosecondsPerCall(iterations, [&](int) {
         const QString last =
             rawLast->run({kJobHead + QStringLiteral("000000"), kJobHead + QStringLiteral("999999")});
         rawJob->runAll({last});
         rawLines->runAll({last});
     });
     std::printf("newest job: total %g\n", amounts.total);
-    report("open job list, newest job", oursOpen, directOpen);
+    PrintPerCall("open job list, newest job", oursOpen, directOpen);
 
     // A line written and taken away again, so the job keeps its size over the run.
     const QString job = jobNumber(0);
     const int writes = std::max(1, iterations / 10);
-    const double oursWrite = microsecondsPerCall(writes, [&](int) {
+    const double oursWrite = MicrosecondsPerCall(writes, [&](int) {
         RepairLineInput line;
         line.partCode = code;
         line.partName = QStringLiteral("อะไหล่");
@@ -211,7 +195,7 @@ int TimeRepairs(const QString& dataFolder, int iterations)
             "update service set sum = (select coalesce(sum(sum), 0) from service1 where serv_no = %1), "
             "total = (select coalesce(sum(sum), 0) from service1 where serv_no = %1) where serv_no = %1")
             .arg(quoted(job));
-    const double directWrite = microsecondsPerCall(writes, [&](int) {
+    const double directWrite = MicrosecondsPerCall(writes, [&](int) {
         rawWrite->execute(begin);
         rawWrite->execute(
             QStringLiteral("select serv_no from service where serv_no = %1%2").arg(quoted(job), lock));
@@ -230,7 +214,7 @@ int TimeRepairs(const QString& dataFolder, int iterations)
         rawWrite->execute(amountsUpdate);
         rawWrite->execute(QStringLiteral("commit"));
     });
-    report("job line with its amounts", oursWrite, directWrite);
+    PrintPerCall("job line with its amounts", oursWrite, directWrite);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace vt::bench {
@@ -24,6 +25,17 @@ double median(std::vector<double> times)
 
 } // namespace
 
+double MicrosecondsPerCall(int iterations, const std::function<void(int)>& call)
+{
+    for (int i = 0; i < iterations / 10; ++i)
+        call(i);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < iterations; ++i)
+        call(i);
+    return double(timer.nsecsElapsed()) / 1000.0 / std::max(iterations, 1);
+}
+
 double MedianMilliseconds(int iterations, const std::function<void()>& run)
 {
     run(); // warms the engine's cache and the toolkit's fonts; not counted
@@ -45,6 +57,12 @@ PairedMilliseconds MedianMillisecondsPaired(int iterations, const std::function<
         rawTimes.push_back(milliseconds(raw));
     }
     return {median(std::move(oursTimes)), median(std::move(rawTimes))};
+}
+
+void PrintPerCall(const char* what, double ours, double raw)
+{
+    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw,
+                ours / raw);
 }
 
 } // namespace vt::bench

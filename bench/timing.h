@@ -4,6 +4,10 @@
 
 namespace vt::bench {
 
+// The mean time of one call in microseconds, for calls too short to time one by one; a tenth as
+// many calls first warm the caches. The call is given its running number.
+double MicrosecondsPerCall(int iterations, const std::function<void(int)>& call);
+
 // The median time of one call, in milliseconds, after one call that warms caches and is not counted.
 double MedianMilliseconds(int iterations, const std::function<void()>& run);
 
@@ -18,5 +22,8 @@ struct PairedMilliseconds
 // machine busy with something else slows both alike instead of whichever ran during the rush.
 PairedMilliseconds MedianMillisecondsPaired(int iterations, const std::function<void()>& ours,
                                             const std::function<void()>& raw);
+
+// One line of our time per call beside the raw engine's, in microseconds, and their ratio.
+void PrintPerCall(const char* what, double ours, double raw);
 
 } // namespace vt::bench
