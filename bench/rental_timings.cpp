@@ -102,6 +102,8 @@ void FillLargeRentals(RawEngine& engine, const LargeDatabaseSize& size)
 
 int TimeRentals(const QString& folder, int iterations)
 {
+    // The window opens its own connection from the process's settings.
+    connectionSettings() = ConnectionSettings::forDataFolder(folder);
     Connection connection(ConnectionSettings::forDataFolder(folder));
     AddMissingIndexes(connection);
     const RentSetup setup = ReadRentSetup(connection);
