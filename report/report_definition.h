@@ -103,6 +103,32 @@ struct CellCopy
     QString doubleClickColumn;
 };
 
+// A chart of the report's rows: the categories along its axis (vehicles, months) and one series of
+// values per figure, each series as long as the categories.
+struct ReportChartSeries
+{
+    QString name;
+    QList<double> values;
+};
+struct ReportChartData
+{
+    QStringList categories;
+    QList<ReportChartSeries> series;
+};
+// Shown beside the grid and printed after the table. The window draws it; the core only says what
+// it shows, so the figures can be tested without a window.
+struct ReportChart
+{
+    enum class Kind
+    {
+        Bar,
+        Line
+    };
+    Kind kind = Kind::Bar;
+    QString title;
+    std::function<ReportChartData(const Rows& rows, const ReportValues& values)> data;
+};
+
 // A report is this definition and nothing more: the window, the printed table and the totals all
 // come from it.
 struct ReportDefinition
@@ -180,6 +206,7 @@ struct ReportDefinition
     bool buttonsNeedRows = false;
     // Under the grid in place of the summed columns' sums, when set.
     QList<ReportTotal> windowTotals;
+    std::optional<ReportChart> chart;
 };
 
 // One printing of a report: the values it ran with, its style and the lines under its title.
