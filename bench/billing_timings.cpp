@@ -49,26 +49,25 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
     const QString yyyy = from.mid(6, 4);
     auto raw = RawEngine::open(dataFolder);
 
+    // The generated sales are all marked as paid, so the list of received money is the one with rows.
+    const int received = int(MoneyStatus::Received);
     for (const QString& series : {QStringLiteral("1"), QStringLiteral("2")}) {
-        qsizetype rows = 0;
-        const double ours = MedianMilliseconds(
-            iterations, [&] { rows = DebtorBillList(connection, from, to, series, 0).size(); });
         raw->prepare(QStringLiteral("select p_bill, cust_name, sum_total, inv_no, cust_no from invoice "
                                     " where %1 between %2 and %3 and substr(inv_no, 5, 1) = %4 "
                                     " and fg_ok = %5 and fg_bill <> 1 order by cust_no, p_bill, inv_no ")
                          .arg(DateKeyExpression(QStringLiteral("due_date")), raw->placeholder(1),
                               raw->placeholder(2), raw->placeholder(3), raw->placeholder(4)));
+        qsizetype rows = 0;
         qsizetype rawRows = 0;
-        const double direct = MedianMilliseconds(iterations, [&] {
-            rawRows = raw->runAll({DateKey(from), DateKey(to), series, QStringLiteral("0")});
-        });
+        const PairedMilliseconds times = MedianMillisecondsPaired(
+            iterations, [&] { rows = DebtorBillList(connection, from, to, series, received).size(); },
+            [&] {
+                rawRows = raw->runAll({DateKey(from), DateKey(to), series, QString::number(received)});
+            });
         print(qPrintable(QStringLiteral("debtor list, series ") + series), from + u'-' + to, rows, rawRows,
-              ours, direct);
+              times.ours, times.raw);
     }
     for (const QString& kind : {QStringLiteral("3"), QStringLiteral("4")}) {
-        qsizetype rows = 0;
-        const double ours = MedianMilliseconds(
-            iterations, [&] { rows = CreditorBillList(connection, mm, yyyy, kind).size(); });
         // The same statement, its rows grouped by bill in the engine.
         raw->prepare(
             QStringLiteral("select o.p_bill, o.cust_no, sum(o.sum_total) as s_total, "
@@ -80,13 +79,16 @@ int TimeBillingLists(const QString& dataFolder, int iterations)
                 .arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3), raw->placeholder(4)));
         const QString yearMonth = yyyy.right(2) + mm;
         const QString next = QString::number(kind.toInt() + 1);
+        qsizetype rows = 0;
         qsizetype rawRows = 0;
-        const double direct = MedianMilliseconds(iterations, [&] {
-            rawRows = raw->runAll(
-                {QLatin1Char('0') + yearMonth + kind, QLatin1Char('0') + yearMonth + next, yearMonth, kind});
-        });
+        const PairedMilliseconds times = MedianMillisecondsPaired(
+            iterations, [&] { rows = CreditorBillList(connection, mm, yyyy, kind).size(); },
+            [&] {
+                rawRows = raw->runAll({QLatin1Char('0') + yearMonth + kind,
+                                       QLatin1Char('0') + yearMonth + next, yearMonth, kind});
+            });
         print(qPrintable(QStringLiteral("creditor bills, kind ") + kind), mm + u'/' + yyyy, rows, rawRows,
-              ours, direct);
+              times.ours, times.raw);
     }
     return 0;
 }

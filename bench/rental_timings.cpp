@@ -6,11 +6,11 @@
 #include "raw_engine.h"
 #include "rental/rent_records.h"
 #include "rental/rent_window.h"
+#include "timing.h"
 #include "widgets/record_toolbar.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <cstdio>
@@ -22,29 +22,56 @@ namespace vt::bench {
 
 namespace {
 
-double microseconds(int iterations, const std::function<void(int)>& call)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < iterations; ++i)
-        call(i);
-    return double(timer.nsecsElapsed()) / 1000.0 / iterations;
-}
-
-void print(const char* what, double ours, double raw)
-{
-    std::printf("%-28s ours %9.1f us/call   raw engine %9.1f us/call   ratio %.2f\n", what, ours, raw,
-                ours / raw);
-}
-
-std::unique_ptr<RawEngine> prepared(const QString& folder, const QString& statement)
+std::unique_ptr<RawEngine> prepared(const QString& folder, QString statement)
 {
     auto raw = RawEngine::open(folder);
-    raw->prepare(statement.arg(raw->placeholder(1), raw->placeholder(2), raw->placeholder(3)));
+    for (int i = 1; i <= 3; ++i)
+        statement.replace(QLatin1Char('%') + QString::number(i), raw->placeholder(i));
+    raw->prepare(statement);
     return raw;
 }
 
 const QString kBenchRenter = QStringLiteral("bench renter");
+const QString kBenchPurchase = QStringLiteral("BENCHRENT");
+
+// The generated lot has sold or rented out nearly every vehicle it bought, so the benchmark buys
+// its own vehicles to rent out, and takes them away again afterwards.
+QStringList buyVehiclesToRent(RawEngine& writer, int count)
+{
+    QStringList codes;
+    for (int i = 0; i < count; ++i)
+        codes << QStringLiteral("BR-%1").arg(i, 5, 10, QLatin1Char('0'));
+    int next = 0;
+    writer.bulkInsert(QStringLiteral("project"),
+                      QStringLiteral("pro_no pro_name pro_unit pro_total cut_stock").split(u' '),
+                      [&](QStringList& row) {
+                          if (next >= count)
+                              return false;
+                          row = QStringList{codes.at(next), QStringLiteral("รถเช่า ") + codes.at(next),
+                                            QStringLiteral("คัน"), QStringLiteral("0"), QStringLiteral("1")};
+                          ++next;
+                          return true;
+                      });
+    next = 0;
+    writer.bulkInsert(QStringLiteral("order1"),
+                      QStringLiteral("inv_no pro_no pro_name pro_qty cut_stock stk_post").split(u' '),
+                      [&](QStringList& row) {
+                          if (next >= count)
+                              return false;
+                          row = QStringList{kBenchPurchase,      codes.at(next),      codes.at(next),
+                                            QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")};
+                          ++next;
+                          return true;
+                      });
+    return codes;
+}
+
+void removeBoughtVehicles(RawEngine& writer)
+{
+    writer.execute(QStringLiteral("delete from v_rent where m_name = '") + kBenchRenter + u'\'');
+    writer.execute(QStringLiteral("delete from order1 where inv_no = '") + kBenchPurchase + u'\'');
+    writer.execute(QStringLiteral("delete from project where pro_no like 'BR-%'"));
+}
 
 } // namespace
 
@@ -114,7 +141,7 @@ int TimeRentals(const QString& folder, int iterations)
                                .toLongLong();
 
     // The window opened from the menu, then moved to its newest rental.
-    const double window = microseconds(iterations, [&](int) {
+    const double window = MicrosecondsPerCall(iterations, [&](int) {
         auto* rent = new TRent_Car;
         rent->show();
         QApplication::processEvents();
@@ -131,32 +158,24 @@ int TimeRentals(const QString& folder, int iterations)
     auto rowRaw = prepared(folder, QStringLiteral(" select * from v_rent where auto = %1 "));
     const QStringList prefix{setup.rentalPrefix, setup.rentalPrefix + QStringLiteral("9999999"),
                              setup.rentalPrefix};
-    const double listRaw = microseconds(iterations, [&](int) {
+    const double listRaw = MicrosecondsPerCall(iterations, [&](int) {
         rowRaw->runAll({firstRaw->run(prefix)});
         rowRaw->runAll({lastRaw->run(prefix)});
     });
     std::optional<RentRow> newest;
-    const double listOurs = microseconds(iterations, [&](int) {
+    const double listOurs = MicrosecondsPerCall(iterations, [&](int) {
         ReadRental(connection, *RentalStep(connection, setup.rentalPrefix, RentStep::First));
         newest = ReadRental(connection, *RentalStep(connection, setup.rentalPrefix, RentStep::Last));
     });
 
-    // Vehicles bought and never sold or rented out now: each save takes one.
-    const Rows candidates =
-        Sql(connection)
-            .add(QStringLiteral(
-                " select distinct b.pro_no from order1 b where b.stk_post = 2 and not exists "))
-            .add(QStringLiteral(" (select 1 from invoice1 s where s.pro_no = b.pro_no and s.stk_post = 1) "))
-            .add(QStringLiteral(" and not exists (select 1 from v_rent r where r.v_code = b.pro_no "))
-            .add(QStringLiteral(" and r.f_end = '1') order by b.pro_no limit :n "))
-            .bind(QStringLiteral("n"), 2 * iterations + 1)
-            .open();
-    if (candidates.size() < 2 * iterations + 1)
-        throw std::runtime_error("not enough vehicles to rent");
-    const QString checked = candidates.text(0, QStringLiteral("pro_no"));
+    // Each save takes one vehicle of its own; the warm-up calls take a tenth more.
+    auto writer = RawEngine::open(folder);
+    removeBoughtVehicles(*writer);
+    const QStringList vehicles = buyVehiclesToRent(*writer, 3 * iterations + 1);
+    const QString checked = vehicles.first();
     RentCheck check = RentCheck::NotEnough;
     const double availableOurs =
-        microseconds(iterations * 10, [&](int) { check = CheckRentable(connection, checked); });
+        MicrosecondsPerCall(iterations * 10, [&](int) { check = CheckRentable(connection, checked); });
     std::vector<std::unique_ptr<RawEngine>> sums;
     for (const QString& statement :
          {QStringLiteral("select v_code from v_rent where v_code = %1 and f_end = '1' and auto <> -1"),
@@ -172,12 +191,13 @@ int TimeRentals(const QString& folder, int iterations)
                                sums[3]->run({code}).toDouble() >
                            0;
     };
-    const double availableRaw = microseconds(iterations * 10, [&](int) { rawCheck(checked); });
+    const double availableRaw = MicrosecondsPerCall(iterations * 10, [&](int) { rawCheck(checked); });
 
     // A new rental saved: number drawn, vehicle locked and checked again, row written.
-    const double saveOurs = microseconds(iterations, [&](int i) {
+    int used = 1;
+    const double saveOurs = MicrosecondsPerCall(iterations, [&](int) {
         RentRow row;
-        row.vehicleCode = candidates.text(1 + i, QStringLiteral("pro_no"));
+        row.vehicleCode = vehicles.at(used++);
         row.renterName = kBenchRenter;
         row.documentDate = QDate::currentDate();
         row.borrowed = QDateTime::currentDateTime();
@@ -185,15 +205,14 @@ int TimeRentals(const QString& folder, int iterations)
         if (SaveRental(connection, setup, row, QDate::currentDate()).outcome != RentSaveOutcome::Saved)
             throw std::runtime_error("a benchmark rental was refused");
     });
-    auto writer = RawEngine::open(folder);
     auto lockRaw = prepared(folder, QStringLiteral(" select pro_no from project where pro_no = %1 "));
     const NumberSeries series = setup.series(RentNumber::Rental);
     auto numberRaw =
         prepared(folder, QStringLiteral(" select v_bill from v_rent where v_bill between %1 and %2 "
                                         " and substr(v_bill, 1, 5) = %3 and v_bill <> '' "
                                         " order by v_bill desc limit 1 "));
-    const double saveRaw = microseconds(iterations, [&](int i) {
-        const QString code = candidates.text(1 + iterations + i, QStringLiteral("pro_no"));
+    const double saveRaw = MicrosecondsPerCall(iterations, [&](int) {
+        const QString code = vehicles.at(used++);
         lockRaw->run({code});
         rawCheck(code);
         const QString last = numberRaw->run(
@@ -207,18 +226,15 @@ int TimeRentals(const QString& folder, int iterations)
                 .arg(number, QDate::currentDate().toString(Qt::ISODate), code, kBenchRenter,
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     });
-    Sql(connection)
-        .add(QStringLiteral("delete from v_rent where m_name = :m"))
-        .bind(QStringLiteral("m"), kBenchRenter)
-        .exec();
+    removeBoughtVehicles(*writer);
 
     std::printf("%lld rentals; newest %s; vehicle %s %s\n", static_cast<long long>(rentals),
                 newest ? qPrintable(newest->rentalNumber) : "none", qPrintable(checked),
                 check == RentCheck::Rentable ? "rentable" : "not rentable");
-    print("rental window to newest", window, listRaw);
-    print("rental list first and last", listOurs, listRaw);
-    print("availability of a vehicle", availableOurs, availableRaw);
-    print("save a new rental", saveOurs, saveRaw);
+    PrintPerCall("rental window to newest", window, listRaw);
+    PrintPerCall("rental list first and last", listOurs, listRaw);
+    PrintPerCall("availability of a vehicle", availableOurs, availableRaw);
+    PrintPerCall("save a new rental", saveOurs, saveRaw);
     return 0;
 }
 
