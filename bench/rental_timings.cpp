@@ -149,15 +149,13 @@ int TimeRentals(const QString& folder, int iterations)
         rent->close();
         QApplication::processEvents();
     });
-    const QString prefixCondition =
-        QStringLiteral(" v_bill between %1 and %2 and v_bill <> '' and substr(v_bill, 1, 4) = %3 ");
+    const QString prefixCondition = QStringLiteral(" v_bill <> '' and substr(v_bill, 1, 4) = %1 ");
     auto firstRaw = prepared(folder, QStringLiteral(" select auto from v_rent where ") + prefixCondition +
                                          QStringLiteral(" order by auto limit 1 "));
     auto lastRaw = prepared(folder, QStringLiteral(" select auto from v_rent where ") + prefixCondition +
                                         QStringLiteral(" order by auto desc limit 1 "));
     auto rowRaw = prepared(folder, QStringLiteral(" select * from v_rent where auto = %1 "));
-    const QStringList prefix{setup.rentalPrefix, setup.rentalPrefix + QStringLiteral("9999999"),
-                             setup.rentalPrefix};
+    const QStringList prefix{setup.rentalPrefix};
     const double listRaw = MicrosecondsPerCall(iterations, [&](int) {
         rowRaw->runAll({firstRaw->run(prefix)});
         rowRaw->runAll({lastRaw->run(prefix)});

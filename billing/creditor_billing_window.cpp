@@ -38,7 +38,14 @@ QStringList TR_Bill::YearChoices()
     return years;
 }
 
-TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
+TR_Bill::TR_Bill(QWidget* parent)
+    : BillingWindow(
+          {BillSide::Creditor,
+           CreditorBillReport(),
+           QStringLiteral("s_total"),
+           BillDocumentColumns(QStringLiteral("เลขที่บิล"), QStringLiteral("วันที่บิล"), QStringLiteral("รวม")),
+           {QString(), QStringLiteral(" สถานะเงิน "), true}},
+          parent)
 {
     setObjectName(QStringLiteral("TR_Bill"));
     setWindowTitle(QStringLiteral("  การรับวางบิล / จ่ายเงิน"));
@@ -62,21 +69,6 @@ TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
     year_->addItems(YearChoices());
     year_->setCurrentText(today.mid(6, 4));
 
-    listModel_ = new GridModel(ShownInGrid(CreditorBillReport().columns), this);
-    list_ = new QTableView(this);
-    list_->setObjectName(QStringLiteral("gridBills"));
-    SetUpGrid(*list_, *listModel_);
-    listTotal_ = new QLabel(this);
-    listTotal_->setObjectName(QStringLiteral("lbTotal"));
-    listTotal_->setMinimumWidth(120);
-    listTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    documentModel_ = new GridModel(
-        BillDocumentColumns(QStringLiteral("เลขที่บิล"), QStringLiteral("วันที่บิล"), QStringLiteral("รวม")), this);
-    documents_ = new QTableView(this);
-    documents_->setObjectName(QStringLiteral("gridDocuments"));
-    SetUpGrid(*documents_, *documentModel_);
-
-    panel_ = new BillStatusPanel({QString(), QStringLiteral(" สถานะเงิน "), true}, this);
     panel_->setAfterBoxes(type_->button(0));
 
     auto* top = new QHBoxLayout;
@@ -112,7 +104,6 @@ TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
     layout->addLayout(grids, 1);
     layout->addWidget(panel_);
     resize(980, 640);
-    ShowAmount(listTotal_, 0);
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(run, &QPushButton::clicked, this, [this] {
@@ -129,9 +120,6 @@ TR_Bill::TR_Bill(QWidget* parent) : ChildWindow(parent)
     connect(type_, &QButtonGroup::idClicked, this, picked);
     connect(month_, &QComboBox::activated, this, picked);
     connect(year_, &QComboBox::activated, this, picked);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { runCommand([this] { showBill(); }); });
-    connect(panel_, &BillStatusPanel::saveRequested, this, [this] { runCommand([this] { saveStatus(); }); });
 }
 
 void TR_Bill::firstActivation()
@@ -154,72 +142,20 @@ void TR_Bill::updateCaption(const QString& suffix)
     setWindowTitle(kCaption + QStringLiteral("ประเภท") + typeChoice() + suffix);
 }
 
-QString TR_Bill::currentBill() const
-{
-    const QModelIndex current = list_->currentIndex();
-    return current.isValid() ? listModel_->value(current.row(), QStringLiteral("p_bill")).toString()
-                             : QString();
-}
-
 void TR_Bill::list()
 {
-    listedMonth_ = monthValue();
-    const Rows rows = CreditorBillReport().query(
-        connection(), {{QStringLiteral("month"), listedMonth_}, {QStringLiteral("type"), typeChoice()}});
+    const Rows rows =
+        listBills({{QStringLiteral("month"), monthValue()}, {QStringLiteral("type"), typeChoice()}});
     updateCaption();
     listed_ = true;
     report_->setEnabled(true);
-    ShowRows(*listModel_, rows);
-    ShowAmount(listTotal_, BillSum(rows, QStringLiteral("s_total")));
-    if (rows.isEmpty()) {
-        documentModel_->clear();
-        panel_->clear();
+    if (rows.isEmpty())
         dialogs().information(bill_texts::kNoCreditorBills);
-        return;
-    }
-    list_->setCurrentIndex(listModel_->index(0, 0));
-    showBill();
 }
 
-void TR_Bill::showBill()
+Rows TR_Bill::billDocuments(const QString& bill)
 {
-    const QString bill = currentBill();
-    const Rows documents = bill.isNull() ? Rows() : CreditorBillDocuments(connection(), bill);
-    ShowRows(*documentModel_, documents);
-    if (!documents.isEmpty())
-        documents_->setCurrentIndex(documentModel_->index(0, 0));
-    panel_->showBill(bill.isNull() ? BillPayment() : ReadBillPayment(connection(), bill),
-                     documents.isEmpty() ? 0 : documents.value(0, QStringLiteral("fg_ok")).toInt(),
-                     !documents.isEmpty());
-}
-
-void TR_Bill::saveStatus()
-{
-    QString refusal;
-    const std::optional<BillPayment> payment = panel_->payment(&refusal);
-    if (!payment) {
-        dialogs().information(refusal);
-        return;
-    }
-    try {
-        if (SaveBillStatus(connection(), BillSide::Creditor, currentBill(), {}, {}, panel_->status(),
-                           *payment)
-                .isEmpty())
-            dialogs().information(bill_texts::kNoDocuments);
-    } catch (const DbError&) {
-        dialogs().error(bill_texts::kCannotSave);
-    }
-    showBill();
-}
-
-void TR_Bill::printReport()
-{
-    const ReportDefinition& definition = CreditorBillReport();
-    const ReportValues values{{QStringLiteral("month"), listedMonth_},
-                              {QStringLiteral("type"), typeChoice()}};
-    const ReportRun run = RunReport(definition, connection(), values);
-    output().deliver(LayOutReport(definition, run.rows, {values, ReportStyle::Detailed, run.heading}),
-                     OutputMode::Preview, QString());
+    return CreditorBillDocuments(connection(), bill);
 }
 
 } // namespace vt

@@ -31,7 +31,14 @@ const QString kCaption = QStringLiteral("การวางบิล / เก็
 
 } // namespace
 
-TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
+TP_Bill2::TP_Bill2(QWidget* parent)
+    : BillingWindow(
+          {BillSide::Debtor,
+           DebtorBillReport(),
+           QStringLiteral("sum_total"),
+           BillDocumentColumns(QStringLiteral("เลขที่ใบสำคัญ"), QStringLiteral("วันที่"), QStringLiteral("รวมเงิน")),
+           {QStringLiteral("บันทึกการรับเงิน"), QStringLiteral("สถานะเงิน")}},
+          parent)
 {
     setObjectName(QStringLiteral("TP_Bill2"));
     setWindowTitle(QStringLiteral("  การวางบิล / เก็บเงิน"));
@@ -57,27 +64,7 @@ TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
     auto* statusBox = MakeChoiceBox(QStringLiteral(" กรองข้อมูลเฉพาะที่ "), QStringLiteral("rgFilter"),
                                     MoneyStatusChoices(), status_, true, this);
 
-    listModel_ = new GridModel(ShownInGrid(DebtorBillReport().columns), this);
-    list_ = new QTableView(this);
-    list_->setObjectName(QStringLiteral("gridBills"));
-    SetUpGrid(*list_, *listModel_);
-    listTotal_ = new QLabel(this);
-    listTotal_->setObjectName(QStringLiteral("lbTotal"));
-    listTotal_->setMinimumWidth(120);
-    listTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    documentModel_ = new GridModel(
-        BillDocumentColumns(QStringLiteral("เลขที่ใบสำคัญ"), QStringLiteral("วันที่"), QStringLiteral("รวมเงิน")),
-        this);
-    documents_ = new QTableView(this);
-    documents_->setObjectName(QStringLiteral("gridDocuments"));
-    SetUpGrid(*documents_, *documentModel_);
-    documentTotal_ = new QLabel(this);
-    documentTotal_->setObjectName(QStringLiteral("lbBillTotal"));
-    documentTotal_->setMinimumWidth(120);
-    documentTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    panel_ = new BillStatusPanel({QStringLiteral("บันทึกการรับเงิน"), QStringLiteral("สถานะเงิน")}, this);
+    documentTotal_ = MakeTotalLabel(QStringLiteral("lbBillTotal"), this);
     panel_->setAfterBoxes(type_->button(0));
 
     auto* top = new QHBoxLayout;
@@ -121,7 +108,6 @@ TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
 
     for (QPushButton* button : {note_, receipt_, report_})
         button->setEnabled(false);
-    ShowAmount(listTotal_, 0);
     ShowAmount(documentTotal_, 0);
 
     connect(run, &QPushButton::clicked, this, [this] { runCommand([this] { list(); }); });
@@ -141,9 +127,6 @@ TP_Bill2::TP_Bill2(QWidget* parent) : ChildWindow(parent)
             if (ready_)
                 runCommand([this] { list(); });
         });
-    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { runCommand([this] { showBill(); }); });
-    connect(panel_, &BillStatusPanel::saveRequested, this, [this] { runCommand([this] { saveStatus(); }); });
 }
 
 void TP_Bill2::firstActivation()
@@ -168,71 +151,32 @@ void TP_Bill2::updateCaption(bool listing)
                    (listing ? QStringLiteral("....กำลังประมวลผล....") : QString()));
 }
 
-QString TP_Bill2::currentBill() const
-{
-    const QModelIndex current = list_->currentIndex();
-    return current.isValid() ? listModel_->value(current.row(), QStringLiteral("p_bill")).toString()
-                             : QString();
-}
-
 void TP_Bill2::list()
 {
     if (!from_->check() || !to_->check())
         return;
     updateCaption(true);
-    listedFrom_ = from_->dateText();
-    listedTo_ = to_->dateText();
-    const Rows rows = DebtorBillReport().query(connection(), {{QStringLiteral("from"), listedFrom_},
-                                                              {QStringLiteral("to"), listedTo_},
-                                                              {QStringLiteral("type"), typeChoice()},
-                                                              {QStringLiteral("status"), statusChoice()}});
+    const Rows rows = listBills({{QStringLiteral("from"), from_->dateText()},
+                                 {QStringLiteral("to"), to_->dateText()},
+                                 {QStringLiteral("type"), typeChoice()},
+                                 {QStringLiteral("status"), statusChoice()}});
     updateCaption();
-    ShowRows(*listModel_, rows);
-    ShowAmount(listTotal_, BillSum(rows, QStringLiteral("sum_total")));
     for (QPushButton* button : {note_, receipt_, report_})
         button->setEnabled(!rows.isEmpty());
-    if (rows.isEmpty()) {
-        documentModel_->clear();
-        ShowAmount(documentTotal_, 0);
-        panel_->clear();
+    if (rows.isEmpty())
         dialogs().information(bill_texts::kNoDebtorBills);
-        return;
-    }
-    list_->setCurrentIndex(listModel_->index(0, 0));
-    showBill();
 }
 
-void TP_Bill2::showBill()
+// The bill's documents are those due in the period the list was read for.
+Rows TP_Bill2::billDocuments(const QString& bill)
 {
-    const QString bill = currentBill();
-    const Rows documents =
-        bill.isNull() ? Rows() : DebtorBillDocuments(connection(), bill, listedFrom_, listedTo_);
-    ShowRows(*documentModel_, documents);
+    return DebtorBillDocuments(connection(), bill, listedValues().value(QStringLiteral("from")),
+                               listedValues().value(QStringLiteral("to")));
+}
+
+void TP_Bill2::documentsShown(const Rows& documents)
+{
     ShowAmount(documentTotal_, BillSum(documents, QStringLiteral("sum_total")));
-    if (!documents.isEmpty())
-        documents_->setCurrentIndex(documentModel_->index(0, 0));
-    panel_->showBill(bill.isNull() ? BillPayment() : ReadBillPayment(connection(), bill),
-                     documents.isEmpty() ? 0 : documents.value(0, QStringLiteral("fg_ok")).toInt(),
-                     !documents.isEmpty());
-}
-
-void TP_Bill2::saveStatus()
-{
-    QString refusal;
-    const std::optional<BillPayment> payment = panel_->payment(&refusal);
-    if (!payment) {
-        dialogs().information(refusal);
-        return;
-    }
-    try {
-        if (SaveBillStatus(connection(), BillSide::Debtor, currentBill(), listedFrom_, listedTo_,
-                           panel_->status(), *payment)
-                .isEmpty())
-            dialogs().information(bill_texts::kNoDocuments);
-    } catch (const DbError&) {
-        dialogs().error(bill_texts::kCannotSave);
-    }
-    showBill();
 }
 
 void TP_Bill2::printBill(int copy)
@@ -240,25 +184,15 @@ void TP_Bill2::printBill(int copy)
     const QString bill = currentBill();
     if (bill.isNull())
         return;
-    const BillDocument document = LoadBillDocument(connection(), bill, listedFrom_, listedTo_);
+    const BillDocument document =
+        LoadBillDocument(connection(), bill, listedValues().value(QStringLiteral("from")),
+                         listedValues().value(QStringLiteral("to")));
     if (document.documents.isEmpty()) {
         dialogs().information(bill_texts::kNoDebtorBills);
         return;
     }
     output().deliver(LayOutBillDocument(document, static_cast<BillCopy>(copy)), OutputMode::Preview,
                      QString());
-}
-
-void TP_Bill2::printReport()
-{
-    const ReportDefinition& definition = DebtorBillReport();
-    const ReportValues values{{QStringLiteral("from"), listedFrom_},
-                              {QStringLiteral("to"), listedTo_},
-                              {QStringLiteral("type"), typeChoice()},
-                              {QStringLiteral("status"), statusChoice()}};
-    const ReportRun run = RunReport(definition, connection(), values);
-    output().deliver(LayOutReport(definition, run.rows, {values, ReportStyle::Detailed, run.heading}),
-                     OutputMode::Preview, QString());
 }
 
 } // namespace vt

@@ -117,7 +117,8 @@ void writeRow(Connection& connection, const RentRow& row)
 int lastInsertedId(Connection& connection, const QString& rentalNumber)
 {
     return Sql(connection)
-        .add(QStringLiteral(" select auto from v_rent where v_bill =:p_v_bill "))
+        // The number's index holds only rows that have a number, so the query says it wants one.
+        .add(QStringLiteral(" select auto from v_rent where v_bill =:p_v_bill and v_bill <> '' "))
         .bind(QStringLiteral("p_v_bill"), rentalNumber)
         .open()
         .value(0, QStringLiteral("auto"))
@@ -132,6 +133,31 @@ QVariant StoredRentTime(const QDateTime& moment)
                             : QVariant(QMetaType(QMetaType::QString));
 }
 
+namespace {
+
+// Reads "yyyy-MM-dd hh:mm:ss" (or with a "T") digit by digit: Qt's general format parser costs
+// more than reading the rest of the row, and every rental carries three moments.
+QDateTime parseStoredTime(QStringView text)
+{
+    if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' || (text[10] != u' ' && text[10] != u'T') ||
+        text[13] != u':' || text[16] != u':')
+        return {};
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            if (!text[i].isDigit())
+                return -1;
+            value = value * 10 + text[i].digitValue();
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+} // namespace
+
 QDateTime RentTimeFrom(const QVariant& stored)
 {
     if (stored.isNull() || !stored.isValid())
@@ -142,7 +168,7 @@ QDateTime RentTimeFrom(const QVariant& stored)
         return QDateTime(moment.date(), moment.time());
     }
     const QString text = stored.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text.left(19), kStoredTimeFormat);
+    QDateTime moment = parseStoredTime(text);
     if (!moment.isValid())
         moment = QDateTime::fromString(text.left(19), Qt::ISODate);
     return moment.isValid() ? QDateTime(moment.date(), moment.time()) : QDateTime();
@@ -255,13 +281,12 @@ std::optional<RentRow> ReadRental(Connection& connection, int autoId)
 
 namespace {
 
-// The rentals of a prefix; the range lets the number index find them.
+// Rentals are browsed in the order they were entered. The prefix is compared alone, without a
+// range on the number: with a range the engine would read every rental of the prefix through the
+// number's index and sort them, where walking the entry order stops at the first that matches.
 Sql& addPrefixCondition(Sql& statement, const QString& rentalPrefix)
 {
-    return statement.add(QStringLiteral(" v_bill between :p_low and :p_high and v_bill <> '' "))
-        .add(QStringLiteral(" and substr(v_bill, 1, 4) =:p_mprefix1 "))
-        .bind(QStringLiteral("p_low"), rentalPrefix)
-        .bind(QStringLiteral("p_high"), QString(rentalPrefix + QStringLiteral("9999999")))
+    return statement.add(QStringLiteral(" v_bill <> '' and substr(v_bill, 1, 4) =:p_mprefix1 "))
         .bind(QStringLiteral("p_mprefix1"), rentalPrefix);
 }
 
