@@ -109,6 +109,14 @@ QMetaType columnType(sqlite3_stmt* statement, int column, bool hasRow)
     }
 }
 
+bool everyColumnDeclared(sqlite3_stmt* statement)
+{
+    for (int column = 0, count = sqlite3_column_count(statement); column < count; ++column)
+        if (const char* declared = sqlite3_column_decltype(statement, column); !declared || !*declared)
+            return false;
+    return true;
+}
+
 QSqlRecord layoutOf(sqlite3_stmt* statement, bool hasRow)
 {
     QSqlRecord layout;
@@ -156,8 +164,8 @@ std::unique_ptr<SqliteReader> SqliteReader::attach(const QSqlDatabase& database)
 
 SqliteReader::~SqliteReader()
 {
-    for (sqlite3_stmt* statement : std::as_const(statements_))
-        sqlite3_finalize(statement);
+    for (const Prepared& prepared : std::as_const(statements_))
+        sqlite3_finalize(prepared.statement);
 }
 
 void SqliteReader::fail(const QString& what) const
@@ -167,14 +175,14 @@ void SqliteReader::fail(const QString& what) const
                                                      QString::number(sqlite3_extended_errcode(handle_))));
 }
 
-sqlite3_stmt* SqliteReader::prepared(const QString& text)
+SqliteReader::Prepared& SqliteReader::prepared(const QString& text)
 {
-    if (sqlite3_stmt* found = statements_.value(text))
-        return found;
+    if (const auto found = statements_.find(text); found != statements_.end())
+        return *found;
     // A window runs a bounded set of statements; this only guards against an unbounded one.
     if (statements_.size() >= 256) {
-        for (sqlite3_stmt* statement : std::as_const(statements_))
-            sqlite3_finalize(statement);
+        for (const Prepared& prepared : std::as_const(statements_))
+            sqlite3_finalize(prepared.statement);
         statements_.clear();
     }
     const QByteArray utf8 = text.toUtf8();
@@ -183,13 +191,13 @@ sqlite3_stmt* SqliteReader::prepared(const QString& text)
         sqlite3_finalize(statement);
         fail(QStringLiteral("Unable to execute statement"));
     }
-    statements_.insert(text, statement);
-    return statement;
+    return *statements_.insert(text, {statement, std::nullopt});
 }
 
 Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings)
 {
-    sqlite3_stmt* statement = prepared(text);
+    Prepared& kept = prepared(text);
+    sqlite3_stmt* statement = kept.statement;
     // Reset even when a bind or a step fails, so the statement holds no lock afterwards.
     struct Reset
     {
@@ -206,10 +214,16 @@ Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVar
             if (bind(statement, index, value) != SQLITE_OK)
                 fail(QStringLiteral("Unable to bind parameters"));
 
-    const int columns = sqlite3_column_count(statement);
     QVariantList cells;
     int step = sqlite3_step(statement);
-    const QSqlRecord layout = layoutOf(statement, step == SQLITE_ROW);
+    // Counted after the first step: a changed schema makes the engine prepare the statement again
+    // there, perhaps with other columns.
+    const int columns = sqlite3_column_count(statement);
+    if (kept.layout && kept.layout->count() != columns)
+        kept.layout.reset();
+    if (!kept.layout && everyColumnDeclared(statement))
+        kept.layout = layoutOf(statement, false);
+    const QSqlRecord layout = kept.layout ? *kept.layout : layoutOf(statement, step == SQLITE_ROW);
     for (; step == SQLITE_ROW; step = sqlite3_step(statement))
         for (int column = 0; column < columns; ++column)
             cells.append(valueOf(statement, column));

@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <utility>
 
 struct sqlite3;
@@ -35,11 +37,18 @@ public:
 
 private:
     explicit SqliteReader(sqlite3* handle) : handle_(handle) {}
-    sqlite3_stmt* prepared(const QString& text);
+    struct Prepared
+    {
+        sqlite3_stmt* statement = nullptr;
+        // The columns' names and types, kept when every column has a declared type: then they do
+        // not depend on the values read, and a short read need not work them out again.
+        std::optional<QSqlRecord> layout;
+    };
+    Prepared& prepared(const QString& text);
     [[noreturn]] void fail(const QString& what) const;
 
     sqlite3* handle_;
-    QHash<QString, sqlite3_stmt*> statements_;
+    QHash<QString, Prepared> statements_;
 };
 
 } // namespace vt
