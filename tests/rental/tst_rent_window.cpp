@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(saved.stockPost, 1.0);
         QCOMPARE(saved.borrowed, kNow);
         QVERIFY(!saved.returned.isValid());
-        QVERIFY(!enabled(&w, "printRental"));
+        QVERIFY(enabled(&w, "printRental") && !enabled(&w, "printReturn") && !enabled(&w, "printFine"));
 
         // The vehicle is out: the lookup refuses it.
         click(&w, "add");
