@@ -366,8 +366,8 @@ private:
                 if (logoMissing)
                     *logoMissing = true;
             } else {
-                band.picture(0, top, 20, 20, logo);
-                x = 23;
+                band.picture(0, top, 18, 18, logo);
+                x = 21;
             }
         }
         const double titleWidth = c_.isShort ? 70 : 80;
