@@ -149,7 +149,6 @@ FormContent rentalContent(RentLayout layout, const RentDocument& d)
                  {QStringLiteral("ราคาค่ามัดจำ"), money(row.deposit, mask)},
                  {QStringLiteral("เลขไมล์"), row.mileBegin},
                  {QStringLiteral("ปริมาณเชื้อเพลิง (%)"), known ? plain(row.fuelBegin) : QString()},
-                 {QString(), QString()},
                  {QStringLiteral("รอยตำหนิที่พาหนะ"), d.damage, true}};
     // The line prints the price as agreed, rounded to the baht.
     c.columns = {{QStringLiteral("ลำดับ"), 14, kCentre, known ? QStringLiteral("1") : QString()},
@@ -454,8 +453,7 @@ private:
             const double x = column * half + 2;
             const double w = entry.wide ? width_ - 4 : half - 4;
             caption(band, x, y, captionWidth, entry.caption);
-            if (!entry.caption.isEmpty())
-                value(band, x + captionWidth, y, w - captionWidth, entry.value);
+            value(band, x + captionWidth, y, w - captionWidth, entry.value);
             if (entry.wide || column == 1) {
                 column = 0;
                 y += rowHeight_;
