@@ -8,6 +8,7 @@
 #include "data/new_database.h"
 #include "data/output_file.h"
 #include "data/sql.h"
+#include "rental/rent_printing.h"
 #include "report/render.h"
 #include "report/window_output.h"
 
@@ -96,8 +97,9 @@ int initDatabase(int argc, char** argv)
 }
 
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
-// NUMBER is a sale's number or a bill's ("0-42-04-1-00000" or its 11 stored characters); for a bill
-// --copy 1 prints the billing note, 2 the receipt.
+// NUMBER is a sale's number, a bill's ("0-42-04-1-00000" or its 11 stored characters) or a rental's,
+// return's or fine's; for a bill --copy 1 prints the billing note, 2 the receipt. A rental form
+// (TPrnRent1 …) as --layout says which of the three rental numbers NUMBER is.
 int printPdf(int argc, char** argv)
 {
     // Fonts need the GUI library, not a screen.
@@ -108,13 +110,16 @@ int printPdf(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — พิมพ์ใบสำคัญขายเป็น PDF"));
     parser.addHelpOption();
     const QCommandLineOption print(QStringLiteral("print-pdf"),
-                                   QStringLiteral("เลขที่ใบสำคัญขาย หรือเลขที่ใบวางบิล"), QStringLiteral("NUMBER"));
+                                   QStringLiteral("เลขที่ใบสำคัญขาย เลขที่ใบวางบิล หรือเลขที่ใบเช่า ใบคืน ใบปรับ"),
+                                   QStringLiteral("NUMBER"));
     const QCommandLineOption copy(QStringLiteral("copy"),
                                   QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี หรือใบวางบิล, 2 ใบเสร็จรับเงิน"),
                                   QStringLiteral("KIND"), QStringLiteral("1"));
-    const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1"),
-                                    QStringLiteral("NAME"));
+    const QCommandLineOption layout(
+        QStringLiteral("layout"),
+        QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1, TPrnRent1, TPrnRent3, TPrnRent2, "
+                       "TPrnReturn_novat, TPrnRent4, TPrnFine1, TPrnFine3"),
+        QStringLiteral("NAME"));
     const QCommandLineOption folder(QStringLiteral("data-folder"),
                                     QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
                                     QStringLiteral("FOLDER"));
@@ -141,12 +146,14 @@ int printPdf(int argc, char** argv)
         return 2;
     }
     std::optional<vt::SalesLayout> chosen;
+    std::optional<vt::RentLayout> rentChosen;
     if (parser.isSet(layout)) {
         for (auto candidate : {vt::SalesLayout::DO8, vt::SalesLayout::DO9, vt::SalesLayout::DO9s,
                                vt::SalesLayout::DO2, vt::SalesLayout::DO1})
             if (vt::SalesLayoutName(candidate) == parser.value(layout))
                 chosen = candidate;
-        if (!chosen) {
+        rentChosen = vt::RentLayoutNamed(parser.value(layout));
+        if (!chosen && !rentChosen) {
             err << QStringLiteral("ไม่รู้จักแบบฟอร์ม %1").arg(parser.value(layout)) << Qt::endl;
             return 2;
         }
@@ -154,11 +161,15 @@ int printPdf(int argc, char** argv)
     try {
         vt::Connection connection;
         const bool receipt = parser.value(copy) == QLatin1String("2");
-        // A sale's number first; a number that names no sale may name a bill.
-        auto document = vt::LayOutSaleForPdf(connection, parser.value(print), receipt ? 2 : 1, chosen);
-        if (!document && !chosen)
+        // A sale's number first; a number that names no sale may name a bill, then a rental.
+        std::optional<vt::LaidOutDocument> document;
+        if (!rentChosen)
+            document = vt::LayOutSaleForPdf(connection, parser.value(print), receipt ? 2 : 1, chosen);
+        if (!document && !chosen && !rentChosen)
             document = vt::LayOutBillForPdf(connection, parser.value(print),
                                             receipt ? vt::BillCopy::Receipt : vt::BillCopy::BillingNote);
+        if (!document && !chosen)
+            document = vt::LayOutRentForPdf(connection, parser.value(print), rentChosen);
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
             return 1;

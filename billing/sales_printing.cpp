@@ -11,16 +11,22 @@ LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const 
 {
     bool logoMissing = false;
     LaidOutDocument laidOut = LayOutSalesDocument(layout, document, request, &logoMissing);
-    // Said once a session: after that the user knows, and every document still prints.
-    static bool told = false;
-    if (logoMissing && !told) {
-        told = true;
-        dialogs().warning(kLogoMissing);
-    }
+    if (logoMissing)
+        TellLogoMissing();
     return laidOut;
 }
 
 } // namespace
+
+void TellLogoMissing()
+{
+    // Said once a session: after that the user knows, and every document still prints.
+    static bool told = false;
+    if (!told) {
+        told = true;
+        dialogs().warning(kLogoMissing);
+    }
+}
 
 bool PrintSale(Connection& connection, const PrintRequest& request)
 {

@@ -16,5 +16,8 @@ std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QS
 
 inline const QString kLogoMissing =
     QStringLiteral("ไม่พบแฟ้มโลโก้ logo.bmp ในโฟลเดอร์ข้อมูล ... เอกสารจะพิมพ์โดยไม่มีโลโก้");
+// Tells the user once a session that logo.bmp could not be read; every document that asked for it
+// (sales and rentals alike) prints without it.
+void TellLogoMissing();
 
 } // namespace vt

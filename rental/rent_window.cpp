@@ -5,6 +5,7 @@
 #include "data/dialogs.h"
 #include "data/process_state.h"
 #include "rental/rent_pages.h"
+#include "rental/rent_printing.h"
 #include "rental/rent_texts.h"
 #include "trading/vehicle_picture.h"
 #include "trading/vehicle_queries.h"
@@ -164,7 +165,6 @@ RecordToolbar* TRent_Car::buildToolbar()
     bar->addBrowseButton(search_, bar->add);
     return_ = MakeButton(QStringLiteral("คื&น"), QStringLiteral("return"));
     bar->addBrowseButton(return_, bar->edit);
-    // The rental documents print from here once they exist; until then the buttons stay off.
     const std::pair<const char*, const char*> prints[] = {
         {"ใบเช่า", "printRental"}, {"ใบคืน", "printReturn"}, {"ใบปรับ", "printFine"}};
     for (const auto& [caption, name] : prints) {
@@ -186,6 +186,11 @@ void TRent_Car::connectCommands()
     command(toolbar_->save, &QPushButton::clicked, &TRent_Car::saveRental);
     command(search_, &QPushButton::clicked, &TRent_Car::openSearchPage);
     command(return_, &QPushButton::clicked, &TRent_Car::openReturn);
+    const RentDocumentKind documents[] = {RentDocumentKind::Rental, RentDocumentKind::Return,
+                                          RentDocumentKind::Fine};
+    for (int which = 0; which < 3; ++which)
+        connect(prints_.at(which), &QPushButton::clicked, this,
+                [this, kind = documents[which]] { runCommand([&] { printDocument(kind); }); });
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
     connect(toolbar_->refresh, &QPushButton::clicked, this,
             [this] { runCommand([&] { reloadList(shown_ ? shown_->autoId : std::nullopt); }); });
@@ -484,8 +489,9 @@ void TRent_Car::updateControls()
     toolbar_->remove->setEnabled(normal && listed);
     toolbar_->navigator->setEnabled(normal && listed);
     return_->setEnabled(numbered);
-    for (QPushButton* print : std::as_const(prints_))
-        print->setEnabled(false);
+    prints_.at(0)->setEnabled(numbered);
+    prints_.at(1)->setEnabled(normal && shown_ && !shown_->returnNumber.isEmpty());
+    prints_.at(2)->setEnabled(normal && shown_ && !shown_->fineNumber.isEmpty());
     for (QPushButton* lookup : {main_->vehicleLookup, main_->renterLookup, main_->driverLookup})
         lookup->setEnabled(!normal);
 }
@@ -863,6 +869,16 @@ void TRent_Car::searchPageBack()
     else
         showCurrent();
     searchPage_->setRows({});
+}
+
+void TRent_Car::printDocument(RentDocumentKind kind)
+{
+    if (!shown_)
+        return;
+    const QString number = kind == RentDocumentKind::Rental   ? shown_->rentalNumber
+                           : kind == RentDocumentKind::Return ? shown_->returnNumber
+                                                              : shown_->fineNumber;
+    PrintRentDocument(connection(), kind, number);
 }
 
 void TRent_Car::openReturn()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rental/rent_documents.h"
 #include "rental/rent_records.h"
 #include "widgets/child_window.h"
 #include "widgets/mode_lamp.h"
@@ -80,6 +81,8 @@ private:
     void loadSearchList();
     void searchRental();
     void searchPageBack();
+
+    void printDocument(RentDocumentKind kind);
 
     void openReturn();
     void returnNow();

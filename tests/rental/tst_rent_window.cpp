@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(saved.stockPost, 1.0);
         QCOMPARE(saved.borrowed, kNow);
         QVERIFY(!saved.returned.isValid());
-        QVERIFY(!enabled(&w, "printRental"));
+        QVERIFY(enabled(&w, "printRental") && !enabled(&w, "printReturn") && !enabled(&w, "printFine"));
 
         // The vehicle is out: the lookup refuses it.
         click(&w, "add");
@@ -185,6 +185,7 @@ private Q_SLOTS:
         QCOMPARE(back.fineAmount, 1000.0);
         QCOMPARE(back.mileReturn, u"121000"_s);
         QCOMPARE(lineEdit(&w, "returnNumber")->text(), u"RETN1000001"_s);
+        QVERIFY(enabled(&w, "printRental") && enabled(&w, "printReturn") && enabled(&w, "printFine"));
         Connection c;
         QCOMPARE(CheckRentable(c, u"กข-1001"_s), RentCheck::Rentable);
 
