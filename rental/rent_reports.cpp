@@ -129,11 +129,11 @@ const QList<SortChoice>& allSorts()
 namespace column {
 GridColumn rentalNumber()
 {
-    return {QStringLiteral("เลขใบเช่า"), QStringLiteral("v_bill"), {}, kLeft, 11};
+    return {QStringLiteral("เลขใบเช่า"), QStringLiteral("v_bill"), {}, kLeft, 13};
 }
 GridColumn returnNumber()
 {
-    return {QStringLiteral("เลขใบคืน"), QStringLiteral("r_bill"), {}, kLeft, 11};
+    return {QStringLiteral("เลขใบคืน"), QStringLiteral("r_bill"), {}, kLeft, 13};
 }
 GridColumn vehicle()
 {
@@ -466,7 +466,7 @@ const ReportDefinition& RentLateList()
                      column::renter(),
                      column::borrowed(),
                      column::returned(),
-                     {QStringLiteral("เกินกำหนด"), QStringLiteral("fine_r"), kDays, kRight, 8},
+                     {QStringLiteral("เกินกำหนด"), QStringLiteral("fine_r"), kDays, kRight, 10},
                      {QStringLiteral("ค่าปรับ"), QStringLiteral("fine_bath"), kMoney, kRight, 13}},
                     std::nullopt,
                     true});
@@ -485,7 +485,7 @@ const ReportDefinition& RentIncomeReport()
             return RentIncomeRows(connection, periodOf(values));
         };
         using Showing = GridColumn::Showing;
-        GridColumn number{QStringLiteral("เลขใบสำคัญเช่า"), QStringLiteral("v_bill"), {}, kLeft, 11};
+        GridColumn number{QStringLiteral("เลขใบสำคัญเช่า"), QStringLiteral("v_bill"), {}, kLeft, 13};
         number.printCaption = QStringLiteral("เลขใบสำคัญ");
         GridColumn fine{QStringLiteral("ค่าปรับ"), QStringLiteral("fine_bath"), kMoney, kRight, 12};
         fine.showing = Showing::GridOnly;
@@ -493,11 +493,11 @@ const ReportDefinition& RentIncomeReport()
         borrowed.printCaption = QStringLiteral("วันที่เช่า");
         GridColumn returned = timeColumn(QStringLiteral("ว.ด.ป. คืน"), QStringLiteral("d_return"), false);
         returned.showing = Showing::GridOnly;
-        GridColumn returnNumber{QStringLiteral("เลขใบสำคัญคืน"), QStringLiteral("r_bill"), {}, kLeft, 11};
+        GridColumn returnNumber{QStringLiteral("เลขใบสำคัญคืน"), QStringLiteral("r_bill"), {}, kLeft, 13};
         returnNumber.showing = Showing::GridOnly;
         r.columns = {number,
                      {QStringLiteral("ชื่อสินค้า"), QStringLiteral("v_name"), {}, kLeft, 0},
-                     {QStringLiteral("จำนวนวันเช่า"), QStringLiteral("rent_d"), kDays, kRight, 7},
+                     {QStringLiteral("จำนวนวันเช่า"), QStringLiteral("rent_d"), kDays, kRight, 10},
                      {QStringLiteral("ค่าเช่า/ค่าปรับ"), QStringLiteral("amount"), kMoney, kRight, 13},
                      fine,
                      {QStringLiteral("ภาษี"), QStringLiteral("vat"), kMoney, kRight, 12},
@@ -565,8 +565,8 @@ const ReportDefinition& RentPopularityReport()
         };
         r.columns = {GridColumn::RowNumber(QStringLiteral("ที่"), 4),
                      {QStringLiteral("พาหนะ"), QStringLiteral("v_code"), {}, kLeft, 0},
-                     {QStringLiteral("รวมจำนวนครั้งที่เช่า"), QStringLiteral("mycount"), kWhole, kRight, 14},
-                     {QStringLiteral("รวมจำนวนวันที่เช่า"), QStringLiteral("rent_d"), kDays, kRight, 14}};
+                     {QStringLiteral("รวมจำนวนครั้งที่เช่า"), QStringLiteral("mycount"), kWhole, kRight, 18},
+                     {QStringLiteral("รวมจำนวนวันที่เช่า"), QStringLiteral("rent_d"), kDays, kRight, 18}};
         r.columns[0].showing = GridColumn::Showing::PrintOnly;
         r.printsDate = true;
         ReportChart chart;

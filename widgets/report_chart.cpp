@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace vt {
@@ -55,10 +56,21 @@ QChart* NewReportChart(const ReportChart& chart, const ReportChartData& data)
         bars->attachAxis(categories);
         bars->attachAxis(values);
     }
-    // Never an empty range, and round steps the reader can add up.
-    values->setRange(low, high > low ? high : low + 1);
-    values->applyNiceNumbers();
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    const bool whole =
+        std::all_of(data.series.cbegin(), data.series.cend(), [](const ReportChartSeries& series) {
+            return std::all_of(series.values.cbegin(), series.values.cend(),
+                               [](double value) { return value == std::floor(value); });
+        });
+    if (whole && high - low <= 10) {
+        // Counts: one step per unit, never a step between two whole numbers.
+        const double top = std::max(high, low + 1);
+        values->setRange(low, top);
+        values->setTickCount(int(top - low) + 1);
+    } else {
+        values->setRange(low, high > low ? high : low + 1);
+        values->applyNiceNumbers();
+    }
+    values->setLabelFormat(whole || high - low >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     drawn->legend()->setVisible(!data.series.isEmpty());
     drawn->legend()->setAlignment(Qt::AlignBottom);
     return drawn;
@@ -66,20 +78,20 @@ QChart* NewReportChart(const ReportChart& chart, const ReportChartData& data)
 
 QImage ReportChartPicture(const ReportChart& chart, const ReportChartData& data, const QSize& pixels)
 {
+    // Laid out at half the size and drawn at twice the density: the letters come out as large
+    // beside the table as on screen, and sharp.
+    constexpr qreal kDensity = 2;
+    const QSizeF logical = QSizeF(pixels) / kDensity;
     QGraphicsScene scene;
     QChart* drawn = NewReportChart(chart, data);
     scene.addItem(drawn);
-    drawn->setGeometry(QRectF(QPointF(0, 0), QSizeF(pixels)));
-    // Fonts as large on paper as on screen: the picture is shrunk to the page's width.
-    QFont font = drawn->titleFont();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    drawn->setTitleFont(font);
+    drawn->setGeometry(QRectF(QPointF(0, 0), logical));
     QImage picture(pixels, QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(kDensity);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)), QRectF(QPointF(0, 0), QSizeF(pixels)));
+    scene.render(&painter, QRectF(QPointF(0, 0), logical), QRectF(QPointF(0, 0), logical));
     return picture;
 }
 
