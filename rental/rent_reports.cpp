@@ -26,22 +26,38 @@ Sql& bindPeriod(Sql& statement, const RentPeriod& period)
         .bind(QStringLiteral("mEnd"), RentPeriodEnd(period));
 }
 
-// `rows` with `added` columns after their own, filled per row by `values`.
-Rows withColumns(const Rows& rows, const QStringList& added,
-                 const std::function<QVariantList(qsizetype row)>& values)
+// `rows` with `added` columns after their own, `values` appending each row's added values in
+// turn; the rows' own cells are moved, not copied.
+Rows withColumns(Rows rows, const QStringList& added,
+                 const std::function<void(const Rows& rows, qsizetype row, QVariantList& cells)>& values)
 {
     QSqlRecord layout;
     for (const QString& column : rows.columns() + added)
         layout.append(QSqlField(column));
     const qsizetype own = rows.columns().size();
+    const qsizetype count = rows.size();
+    QVariantList extra;
+    extra.reserve(count * added.size());
+    for (qsizetype row = 0; row < count; ++row)
+        values(rows, row, extra);
+    QVariantList taken = std::move(rows).takeCells();
     QVariantList cells;
-    cells.reserve(rows.size() * (own + added.size()));
-    for (qsizetype row = 0; row < rows.size(); ++row) {
+    cells.reserve(count * (own + added.size()));
+    for (qsizetype row = 0; row < count; ++row) {
         for (qsizetype column = 0; column < own; ++column)
-            cells.append(rows.value(row, column));
-        cells.append(values(row));
+            cells.append(std::move(taken[row * own + column]));
+        for (qsizetype column = 0; column < added.size(); ++column)
+            cells.append(std::move(extra[row * added.size() + column]));
     }
     return Rows::fromCells(layout, std::move(cells));
+}
+
+// The company's tax system as stored, the only settings the income needs: read alone, not with
+// the settings' pictures.
+std::pair<QString, QString> taxSystem(Connection& connection)
+{
+    const Rows rows = Sql(connection).add(QStringLiteral("select have_vat, type_vat from velmosys")).open();
+    return {rows.text(0, QStringLiteral("have_vat")), rows.text(0, QStringLiteral("type_vat"))};
 }
 
 // A stored rental time as the reports show it: the day, or the day and the time, with the
@@ -306,21 +322,23 @@ Rows RentStatusRows(Connection& connection, RentList list, const RentPeriod& per
 
 Rows RentIncomeRows(Connection& connection, const RentPeriod& period)
 {
-    const RentSetup setup = ReadRentSetup(connection);
+    const auto [haveVat, typeVat] = taxSystem(connection);
     Sql statement(connection);
     statement.add(RentIncomeStatement());
-    const Rows rows = bindPeriod(statement, period).open();
+    Rows rows = bindPeriod(statement, period).open();
     const qsizetype charge = rows.columnIndex(QStringLiteral("price"));
     const qsizetype fine = rows.columnIndex(QStringLiteral("fine_bath"));
     const qsizetype taxRate = rows.columnIndex(QStringLiteral("tax_rate"));
     const qsizetype discount = rows.columnIndex(QStringLiteral("m_disper"));
     return withColumns(
-        rows, {QStringLiteral("amount"), QStringLiteral("vat"), QStringLiteral("total")}, [&](qsizetype row) {
-            const RentIncome income =
-                RentIncomeFigures(rows.value(row, charge).toDouble(), rows.value(row, fine).toDouble(),
-                                  rows.value(row, taxRate).toDouble(), rows.value(row, discount).toDouble(),
-                                  setup.haveVat, setup.typeVat);
-            return QVariantList{income.amount, income.vat, income.total};
+        std::move(rows), {QStringLiteral("amount"), QStringLiteral("vat"), QStringLiteral("total")},
+        [&](const Rows& read, qsizetype row, QVariantList& cells) {
+            const RentIncome income = RentIncomeFigures(
+                read.value(row, charge).toDouble(), read.value(row, fine).toDouble(),
+                read.value(row, taxRate).toDouble(), read.value(row, discount).toDouble(), haveVat, typeVat);
+            cells.append(income.amount);
+            cells.append(income.vat);
+            cells.append(income.total);
         });
 }
 

@@ -440,7 +440,8 @@ void ReportWindow::exportRows()
         dialogs().warning(kExportKindRefused);
         return;
     }
-    DrawReportChart(definition_, run_);
+    if (ExportFormatOf(*path) == ExportFormat::Pdf)
+        DrawReportChart(definition_, run_);
     if (const auto error = ExportReport(definition_, run_, *path))
         dialogs().error(*error);
 }
