@@ -237,7 +237,14 @@ void TMainWindow::buildMenus()
     for (const auto& [entry, report] : {std::pair{"N47", "Tfind_product_code"},
                                         {"N48", "Tfind_project"},
                                         {"N45", "TrLicense"},
-                                        {"N57", "TrWarn"}})
+                                        {"N57", "TrWarn"},
+                                        {"N4", "Trep_car_rent_per"},
+                                        {"N7", "TRdebit1"},
+                                        {"N55", "TRflag0"},
+                                        {"N15", "TRflag1"},
+                                        {"N12", "TRflag2"},
+                                        {"N16", "TRflag3"},
+                                        {"VDO1", "TRproduct2"}})
         on(entry, [this, report] {
             OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
         });

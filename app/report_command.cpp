@@ -7,10 +7,11 @@
 #include "data/new_database.h"
 #include "data/output_file.h"
 #include "report/report_export.h"
+#include "widgets/report_chart.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 
@@ -66,10 +67,10 @@ QString refusalFor(const ReportParameter& parameter, const QString& value)
 
 int RunReportCommand(int argc, char** argv)
 {
-    // Fonts for the PDF need the GUI library, not a screen.
+    // Fonts for the PDF need the GUI library, and a chart the widgets', not a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — ส่งออกรายงาน"));
     parser.addHelpOption();
@@ -160,8 +161,10 @@ int RunReportCommand(int argc, char** argv)
         return refuse(*refusal);
     try {
         Connection connection;
-        const ReportRun run = RunReport(*definition, connection, values);
+        ReportRun run = RunReport(*definition, connection, values);
         connection.close();
+        if (ExportFormatOf(path) == ExportFormat::Pdf)
+            DrawReportChart(*definition, run);
         if (const auto error = ExportReport(*definition, run, path)) {
             err << *error << Qt::endl;
             return 1;

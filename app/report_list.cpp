@@ -1,6 +1,7 @@
 #include "app/report_list.h"
 
 #include "billing/bill_reports.h"
+#include "rental/rent_reports.h"
 #include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 #include "trading/tax_reports.h"
@@ -11,9 +12,11 @@ namespace vt {
 const QList<const ReportDefinition*>& Reports()
 {
     static const QList<const ReportDefinition*> reports = {
-        &SupplierListReport(),    &CustomerListReport(),  &PurchaseTaxReport(),  &SalesTaxReport(),
-        &BuySaleReport(),         &VehicleRegisterList(), &ParkingTimeList(),    &RegistrationStatusReport(),
-        &InsuranceStatusReport(), &DebtorBillReport(),    &CreditorBillReport(),
+        &SupplierListReport(),    &CustomerListReport(),   &PurchaseTaxReport(),  &SalesTaxReport(),
+        &BuySaleReport(),         &VehicleRegisterList(),  &ParkingTimeList(),    &RegistrationStatusReport(),
+        &InsuranceStatusReport(), &DebtorBillReport(),     &CreditorBillReport(), &RenterRegisterReport(),
+        &RentIncomeReport(),      &RentAllList(),          &RentOutList(),        &RentOnTimeList(),
+        &RentLateList(),          &RentPopularityReport(),
     };
     return reports;
 }

@@ -10,6 +10,7 @@
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
 //   vt-bench report billing FOLDER [--iterations N]
+//   vt-bench report rentals FOLDER [--iterations N]
 #include "billing_timings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -19,6 +20,7 @@
 #include "data/sql.h"
 #include "large_database.h"
 #include "raw_engine.h"
+#include "rent_report_timings.h"
 #include "rental_timings.h"
 #include "report_timings.h"
 #include "service_timings.h"
@@ -236,6 +238,10 @@ int main(int argc, char** argv)
                 return vt::bench::TimeBillingLists(vt::NormalisedDataFolder(args.at(2)),
                                                    parser.isSet(iterations) ? parser.value(iterations).toInt()
                                                                             : 20);
+            if (args.at(1) == QLatin1String("rentals"))
+                return vt::bench::TimeRentReports(vt::NormalisedDataFolder(args.at(2)),
+                                                  parser.isSet(iterations) ? parser.value(iterations).toInt()
+                                                                           : 20);
             if (args.at(1) == QLatin1String("buysale"))
                 return vt::bench::TimeBuySaleReport(
                     vt::NormalisedDataFolder(args.at(2)),

@@ -238,7 +238,9 @@ QList<TableDef> buildSchema()
           {QStringLiteral("v_rent_return"), QStringLiteral("r_bill"), true, QStringLiteral("r_bill <> ''")},
           {QStringLiteral("v_rent_fine"), QStringLiteral("f_bill"), true, QStringLiteral("f_bill <> ''")},
           {QStringLiteral("v_rent_stock"), QStringLiteral("v_code, stk_post"), false, {}},
-          {QStringLiteral("v_rent_status"), QStringLiteral("v_code, f_end"), false, {}}}});
+          {QStringLiteral("v_rent_status"), QStringLiteral("v_code, f_end"), false, {}},
+          // The rental reports' periods.
+          {QStringLiteral("v_rent_borrow"), QStringLiteral("d_borrow"), false, {}}}});
 
     tables.append(
         {QStringLiteral("product"),

@@ -144,9 +144,12 @@ QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows)
     for (qsizetype i = 0; i < counts.size(); ++i) {
         const ReportCount& count = definition.counted.at(i);
         const qsizetype column = rows.columnIndex(count.column);
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            if (rows.value(row, column).toString() == count.value)
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (count.value.isEmpty())
+                counts[i] += rows.value(row, column).toDouble();
+            else if (rows.value(row, column).toString() == count.value)
                 counts[i] += 1;
+        }
     }
     return counts;
 }

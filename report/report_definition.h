@@ -4,6 +4,7 @@
 #include "report/output.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMarginsF>
 #include <QSizeF>
 #include <functional>
@@ -42,6 +43,12 @@ struct ReportParameter
     bool runsOnChange = false;
     // When set, the caption follows the values chosen (a search text labelled by its search mode).
     std::function<QString(const ReportValues& values)> captionFor = {};
+    // A new choice empties this text parameter (a search text that meant the old choice).
+    QString clears = {};
+    // A new value of this parameter that the parameter accepts gives `sets` the value `setValue`
+    // makes of it (a first day setting the last day of its month).
+    QString sets = {};
+    std::function<QString(const QString& value)> setValue = {};
 };
 
 // Rows that share a key are followed by a footer with their sums.
@@ -72,6 +79,9 @@ struct ReportButton
     QString caption;
     OutputMode mode = OutputMode::Preview;
     ReportStyle style = ReportStyle::Detailed;
+    // A layout of its own: the printed table's columns and title, when they differ from the report's.
+    std::optional<GridColumns> printedColumns = {};
+    QString printTitle = {};
 };
 
 // A figure under the grid made from the sums of the summed columns, in their order.
@@ -83,13 +93,16 @@ struct ReportTotal
     std::function<double(const QList<double>& sums)> value;
 };
 
-// Rows whose `column` holds `value`, counted at the report's end and under the grid.
+// Rows whose `column` holds `value`, counted at the report's end and under the grid. Without a
+// value the column's numbers are added up instead (a quantity that counts, a sum of money).
 struct ReportCount
 {
     QString caption;
     QString column;
     QString value;
     QString mask = QStringLiteral("#,##0");
+    // Shown and printed after the figure ("รายการ", "บาท").
+    QString unit = {};
 };
 
 // Clicking a cell copies a value of its row into a parameter (a search text): the value of
@@ -101,6 +114,9 @@ struct CellCopy
     QString column;
     QHash<QString, QString> copiedFor;
     QString doubleClickColumn;
+    // When set, the column a click copies for the values chosen, whatever cell was clicked; an
+    // empty column copies nothing.
+    std::function<QString(const ReportValues& values)> columnFor = {};
 };
 
 // A chart of the report's rows: the categories along its axis (vehicles, months) and one series of
@@ -215,6 +231,11 @@ struct ReportPrint
     ReportValues values;
     ReportStyle style = ReportStyle::Detailed;
     QStringList heading = {};
+    // The button's own layout, when it has one.
+    std::optional<GridColumns> columns = {};
+    QString title = {};
+    // The report's chart as a picture, printed after the table; null for none.
+    QImage chart = {};
 };
 
 // The definition's title for these values.
@@ -239,6 +260,8 @@ struct ReportRun
     ReportValues values;
     Rows rows;
     QStringList heading = {};
+    // The chart drawn from the rows, for the printed form; null until a window draws it.
+    QImage chart = {};
 };
 // Reads the rows and the heading for these values. Throws DbError.
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);

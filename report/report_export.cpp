@@ -364,7 +364,8 @@ std::optional<QString> ExportReport(const ReportDefinition& definition, const Re
     case ExportFormat::Xlsx:
         return writeXlsx(onScreen(definition), run.rows, path);
     case ExportFormat::Pdf:
-        return WritePdf(LayOutReport(definition, run.rows, {run.values, ReportStyle::Detailed, run.heading}),
+        return WritePdf(LayOutReport(definition, run.rows,
+                                     {run.values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),
                         path);
     }
     return std::nullopt;

@@ -117,6 +117,13 @@ LaidOutDocument ReportLayout::layout() const
             startPage();
         // A page holding only the summary carries the same running totals as the one before.
         place(document.pages.last(), summary, left, y);
+        y += summary.height();
+    }
+    for (const Band& band : closing) {
+        if (y + band.height() > bottom && y > firstRow)
+            startPage();
+        place(document.pages.last(), band, left, y);
+        y += band.height();
     }
 
     const int count = int(document.pages.size());

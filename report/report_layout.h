@@ -51,6 +51,8 @@ public:
     Band columnHeader;
     Band pageFooter;
     Band summary;
+    // Bands after the summary (a chart), each starting a new page when it does not fit.
+    QList<Band> closing;
     // `amounts` are what the band adds to its page's totals; bands without them add nothing.
     void addDetail(const Band& band, const QList<double>& amounts = {});
     // Adds to each page's copy of the page footer what depends on the page's totals; the footer

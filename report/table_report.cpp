@@ -60,11 +60,12 @@ class TablePrinter
 {
 public:
     TablePrinter(const ReportDefinition& definition, const Rows& rows, const ReportPrint& print)
-        : d_(definition), rows_(rows), heading_(print.heading), columns_(PrintedColumns(definition)),
+        : d_(definition), rows_(rows), heading_(print.heading), columns_(columnsFor(definition, print)),
           summary_(print.style == ReportStyle::Summary && definition.group),
-          title_(definition.printTitle.isEmpty() ? ReportTitle(definition, print.values)
-                                                 : definition.printTitle),
-          report_(title_, definition.paper, definition.margins),
+          title_(!print.title.isEmpty()            ? print.title
+                 : definition.printTitle.isEmpty() ? ReportTitle(definition, print.values)
+                                                   : definition.printTitle),
+          chart_(print.chart), report_(title_, definition.paper, definition.margins),
           spans_(spansFor(columns_, report_.contentWidth()))
     {
         for (const QString& summed : d_.summed)
@@ -77,11 +78,36 @@ public:
         columnHeader();
         details();
         summary();
+        chart();
         pageFooter();
         return report_.layout();
     }
 
 private:
+    static GridColumns columnsFor(const ReportDefinition& definition, const ReportPrint& print)
+    {
+        if (!print.columns)
+            return PrintedColumns(definition);
+        GridColumns printed;
+        for (const GridColumn& column : *print.columns)
+            if (column.isPrinted())
+                printed.append(column);
+        return printed;
+    }
+
+    // The whole width of the table, as tall as the picture's shape asks, after a gap.
+    void chart()
+    {
+        if (chart_.isNull())
+            return;
+        constexpr double kGap = 4;
+        const double width = report_.contentWidth();
+        const double height = width * chart_.height() / std::max(chart_.width(), 1);
+        Band band(kGap + height);
+        band.picture(0, kGap, width, height, chart_);
+        report_.closing.append(band);
+    }
+
     void cell(Band& band, qsizetype column, double y, const QString& text, bool bold = false)
     {
         const Span& span = spans_.at(column);
@@ -250,6 +276,8 @@ private:
             report_.summary.text(0, y, 40, kRowHeight, count.caption, style(kTableFont, true));
             report_.summary.text(40, y, 35, kRowHeight, MaskedNumberText(counts.at(i), count.mask),
                                  style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
+            if (!count.unit.isEmpty())
+                report_.summary.text(77, y, 30, kRowHeight, count.unit, style(kTableFont, true));
             report_.summary.setHeight(y + kRowHeight);
         }
     }
@@ -296,6 +324,7 @@ private:
     const GridColumns columns_;
     const bool summary_;
     const QString title_;
+    const QImage chart_;
     ReportLayout report_;
     QList<Span> spans_;
     QList<qsizetype> summedAt_;

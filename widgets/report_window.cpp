@@ -8,7 +8,10 @@
 #include "report/table_report.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
+#include "widgets/report_chart.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -141,12 +145,20 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
                 captions_.insert(parameter.name, caption);
             if (auto* box = qobject_cast<QComboBox*>(editor)) {
                 connect(box, &QComboBox::currentIndexChanged, this, [this] { followCaptions(); });
+                if (!parameter.clears.isEmpty())
+                    connect(box, &QComboBox::currentIndexChanged, this, [this, cleared = parameter.clears] {
+                        if (auto* field = qobject_cast<QLineEdit*>(editors_.value(cleared)))
+                            field->clear();
+                    });
                 if (parameter.runsOnChange)
                     connect(box, &QComboBox::currentIndexChanged, this,
                             [this] { runCommand([this] { run(); }); });
             } else if (auto* field = qobject_cast<QLineEdit*>(editor); field && parameter.runsOnChange) {
                 connect(field, &QLineEdit::returnPressed, this, [this] { runCommand([this] { run(); }); });
             }
+            if (auto* field = qobject_cast<QLineEdit*>(editor); field && !parameter.sets.isEmpty())
+                connect(field, &QLineEdit::editingFinished, this,
+                        [this, parameter, field] { setFollower(parameter, field->text()); });
         }
         followCaptions();
         top->addLayout(form);
@@ -183,7 +195,21 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
         connect(grid_, &QTableView::doubleClicked, this,
                 [this](const QModelIndex& index) { copyCell(index, true); });
     }
-    layout->addWidget(grid_, 1);
+    if (definition.chart) {
+        // The figures beside the rows they come from; the user may move the border.
+        auto* split = new QSplitter(Qt::Horizontal, this);
+        chartView_ = new QChartView(split);
+        chartView_->setObjectName(QStringLiteral("chart"));
+        chartView_->setRenderHint(QPainter::Antialiasing);
+        chartView_->setMinimumWidth(320);
+        split->addWidget(grid_);
+        split->addWidget(chartView_);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
+        layout->addWidget(split, 1);
+    } else {
+        layout->addWidget(grid_, 1);
+    }
     if (!definition.legend.isEmpty()) {
         auto* legend = new QLabel(definition.legend, this);
         legend->setObjectName(QStringLiteral("legend"));
@@ -197,6 +223,8 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             countsRow->addWidget(new QLabel(count.caption, this));
             countsRow->addWidget(label);
+            if (!count.unit.isEmpty())
+                countsRow->addWidget(new QLabel(count.unit, this));
             counts_.append(label);
         }
         countsRow->addStretch();
@@ -241,7 +269,7 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
         layout->addLayout(sumsRow);
     }
     showOutputButtons();
-    resize(900, 560);
+    resize(definition.chart ? 1200 : 900, 560);
 }
 
 bool ReportWindow::hasChoices() const
@@ -283,7 +311,11 @@ void ReportWindow::copyCell(const QModelIndex& index, bool andRun)
     if (!field || !index.isValid())
         return;
     const QString clicked = definition_.columns.at(index.column()).column;
-    const QString copied = andRun ? copy.doubleClickColumn : copy.copiedFor.value(clicked, copy.column);
+    QString copied = andRun ? copy.doubleClickColumn : copy.copiedFor.value(clicked, copy.column);
+    if (copy.columnFor && !andRun)
+        copied = copy.columnFor(currentValues());
+    if (copied.isEmpty())
+        return;
     field->setText(model_->value(index.row(), copied).toString());
     if (andRun)
         runCommand([this] { run(); });
@@ -347,7 +379,25 @@ bool ReportWindow::run()
     hasRun_ = true;
     showOutputButtons();
     showSums();
+    showChart();
     return true;
+}
+
+void ReportWindow::showChart()
+{
+    if (!chartView_)
+        return;
+    QChart* before = chartView_->chart();
+    chartView_->setChart(NewReportChart(*definition_.chart, definition_.chart->data(run_.rows, run_.values)));
+    // The view gives up the chart it showed without freeing it.
+    delete before;
+}
+
+void ReportWindow::setFollower(const ReportParameter& parameter, const QString& value)
+{
+    auto* follower = qobject_cast<QLineEdit*>(editors_.value(parameter.sets));
+    if (follower && IsReportValue(parameter, value))
+        follower->setText(parameter.setValue(value));
 }
 
 void ReportWindow::showOutputButtons()
@@ -390,6 +440,8 @@ void ReportWindow::exportRows()
         dialogs().warning(kExportKindRefused);
         return;
     }
+    if (ExportFormatOf(*path) == ExportFormat::Pdf)
+        DrawReportChart(definition_, run_);
     if (const auto error = ExportReport(definition_, run_, *path))
         dialogs().error(*error);
 }
@@ -413,9 +465,13 @@ void ReportWindow::showSums()
 
 void ReportWindow::deliver(const ReportButton& button)
 {
-    if (hasRun_)
-        output().deliver(LayOutReport(definition_, run_.rows, {values_, button.style, run_.heading}),
-                         button.mode, QString());
+    if (!hasRun_)
+        return;
+    DrawReportChart(definition_, run_);
+    output().deliver(LayOutReport(definition_, run_.rows,
+                                  {values_, button.style, run_.heading, button.printedColumns,
+                                   button.printTitle, run_.chart}),
+                     button.mode, QString());
 }
 
 void OpenReport(const ReportDefinition& definition, const std::function<void(QWidget*)>& showWindow,
@@ -431,8 +487,10 @@ void OpenReport(const ReportDefinition& definition, const std::function<void(QWi
         ReportValues values;
         for (const ReportParameter& parameter : definition.parameters)
             values.insert(parameter.name, ValueWithoutEditor(parameter, fixed));
-        const ReportRun run = RunReport(definition, connection, values);
-        output().deliver(LayOutReport(definition, run.rows, {values, ReportStyle::Detailed, run.heading}),
+        ReportRun run = RunReport(definition, connection, values);
+        DrawReportChart(definition, run);
+        output().deliver(LayOutReport(definition, run.rows,
+                                      {values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),
                          OutputMode::Preview, QString());
     } catch (const DbError& error) {
         dialogs().error(error.engineText());

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QChartView;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -38,6 +39,9 @@ private:
     // Writes the rows shown to a CSV, XLSX or PDF file the user names.
     void exportRows();
     void showSums();
+    void showChart();
+    // Gives the parameter that `parameter` sets the value it makes of `value`.
+    void setFollower(const ReportParameter& parameter, const QString& value);
     // The values as the editors and the menu give them, unchecked.
     ReportValues currentValues() const;
     void followCaptions();
@@ -54,6 +58,7 @@ private:
     QList<QLabel*> counts_;
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
+    QChartView* chartView_ = nullptr;
     QList<QLabel*> sums_;
     QLabel* grandTotal_ = nullptr;
     QList<QPushButton*> outputButtons_;

@@ -82,6 +82,9 @@ const QList<Listed>& everyWindow()
         {"ReportWindow survey date",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TrLicense"))); },
          "closeButton"},
+        {"ReportWindow chart",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TRproduct2"))); },
+         "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
         // repairs

@@ -408,7 +408,11 @@ private Q_SLOTS:
                 // comes back from a PDF with its marks out of order).
                 const QString pdf = QString::fromUtf8(output(u"pdftotext"_s, {pdfPath, u"-"_s}));
                 QVERIFY2(pdf.size() > 0, qPrintable(what));
+                const GridColumns printed = PrintedColumns(*definition);
                 for (int c = 0; csv.size() > 1 + totalsRows && c < columns.size(); ++c) {
+                    // Some columns show on screen only.
+                    if (ColumnPosition(printed, columns.at(c).column) < 0)
+                        continue;
                     const QString written = csv.at(1).at(c);
                     const bool latin = std::all_of(written.cbegin(), written.cend(),
                                                    [](QChar ch) { return ch.unicode() < 0x80; });

@@ -8,9 +8,13 @@
 #include "widgets/report_window.h"
 
 #include <QAbstractItemModelTester>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -156,6 +160,66 @@ private Q_SLOTS:
         QCOMPARE(row(0), (QStringList{u"1"_s, u"S2"_s, u"กมล การค้า"_s, u"ชลบุรี"_s}));
         QCOMPARE(row(1), (QStringList{u"2"_s, u"S1"_s, u"ขจร ยนต์"_s, u"ชลบุรี Tel. 02-1"_s}));
         QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // The drawing knows nothing of any one report: a line or bars per series, as many as it gets,
+    // shown after each run and printed after the table.
+    void drawsAnyChartItIsGiven_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("lines") << int(ReportChart::Kind::Line);
+        QTest::newRow("bars") << int(ReportChart::Kind::Bar);
+    }
+    void drawsAnyChartItIsGiven()
+    {
+        QFETCH(int, kind);
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        CapturedOutput output;
+        ReportValues asked;
+        ReportDefinition definition = lineReport(&asked);
+        ReportChart chart;
+        chart.kind = ReportChart::Kind(kind);
+        chart.title = u"ต่อเดือน"_s;
+        chart.data = [](const Rows& rows, const ReportValues&) {
+            ReportChartData data;
+            data.series = {{u"รายรับ"_s, {}}, {u"ต้นทุน"_s, {}}, {u"กำไร"_s, {}}};
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                data.categories.append(rows.text(row, u"no"_s));
+                data.series[0].values.append(rows.number(row, u"amount"_s));
+                data.series[1].values.append(rows.number(row, u"amount"_s) / 2);
+                data.series[2].values.append(-rows.number(row, u"amount"_s) / 4);
+            }
+            return data;
+        };
+        definition.chart = chart;
+        ReportWindow window(definition);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        click(window, "runButton");
+        auto* view = window.findChild<QChartView*>(u"chart"_s);
+        QVERIFY(view);
+        QCOMPARE(view->chart()->title(), u"ต่อเดือน"_s);
+        const auto series = view->chart()->series();
+        if (chart.kind == ReportChart::Kind::Line) {
+            QCOMPARE(series.size(), 3);
+            auto* profit = qobject_cast<QLineSeries*>(series.at(2));
+            QVERIFY(profit);
+            QCOMPARE(profit->name(), u"กำไร"_s);
+            QCOMPARE(profit->count(), 3);
+            QCOMPARE(profit->at(2).y(), -7.5);
+        } else {
+            QCOMPARE(series.size(), 1);
+            QCOMPARE(qobject_cast<QBarSeries*>(series.first())->barSets().size(), 3);
+        }
+
+        click(window, "previewButton");
+        QCOMPARE(output.delivered.size(), 1);
+        int pictures = 0;
+        for (const LaidOutPage& page : output.delivered[0].first.pages)
+            for (const PageItem& item : page.items)
+                pictures += item.kind == PageItem::Kind::Picture ? 1 : 0;
+        QCOMPARE(pictures, 1);
     }
 };
 
