@@ -80,18 +80,19 @@ RentDocument LoadRentDocument(Connection& connection, RentDocumentKind kind, con
     document.company = ReadCompanySettings(connection);
     if (number.trimmed().isEmpty())
         return document;
+    // Each number's index holds only rows that have that number, so every lookup says it wants one.
     Sql statement(connection);
     switch (kind) {
     case RentDocumentKind::Rental:
-        statement.add(QStringLiteral("select * from v_rent where v_bill =:r_bill"))
+        statement.add(QStringLiteral("select * from v_rent where v_bill =:r_bill and v_bill <> ''"))
             .bind(QStringLiteral("r_bill"), number);
         break;
     case RentDocumentKind::Return:
-        statement.add(QStringLiteral("select * from v_rent where r_bill =:r_bill"))
+        statement.add(QStringLiteral("select * from v_rent where r_bill =:r_bill and r_bill <> ''"))
             .bind(QStringLiteral("r_bill"), number);
         break;
     case RentDocumentKind::Fine:
-        statement.add(QStringLiteral("select * from v_rent where f_bill =:pf_bill"))
+        statement.add(QStringLiteral("select * from v_rent where f_bill =:pf_bill and f_bill <> ''"))
             .bind(QStringLiteral("pf_bill"), number);
         break;
     }
