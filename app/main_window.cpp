@@ -237,7 +237,9 @@ void TMainWindow::buildMenus()
     for (const auto& [entry, report] : {std::pair{"N47", "Tfind_product_code"},
                                         {"N48", "Tfind_project"},
                                         {"N45", "TrLicense"},
-                                        {"N57", "TrWarn"}})
+                                        {"N57", "TrWarn"},
+                                        {"N14", "TProfit_Car"},
+                                        {"N60", "TProfit"}})
         on(entry, [this, report] {
             OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
         });

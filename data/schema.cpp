@@ -238,7 +238,9 @@ QList<TableDef> buildSchema()
           {QStringLiteral("v_rent_return"), QStringLiteral("r_bill"), true, QStringLiteral("r_bill <> ''")},
           {QStringLiteral("v_rent_fine"), QStringLiteral("f_bill"), true, QStringLiteral("f_bill <> ''")},
           {QStringLiteral("v_rent_stock"), QStringLiteral("v_code, stk_post"), false, {}},
-          {QStringLiteral("v_rent_status"), QStringLiteral("v_code, f_end"), false, {}}}});
+          {QStringLiteral("v_rent_status"), QStringLiteral("v_code, f_end"), false, {}},
+          // The profit of a period sums the rentals of a date range.
+          {QStringLiteral("v_rent_date"), QStringLiteral("v_date"), false, {}}}});
 
     tables.append(
         {QStringLiteral("product"),

@@ -7,12 +7,14 @@
 #include <functional>
 
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTableView;
 
 namespace vt {
 
 class GridModel;
+class ReportPickPanel;
 
 // The one window every report is shown in: its parameters, its rows in a grid, its sums, and
 // buttons that preview or print the same rows as the printed table.
@@ -45,6 +47,9 @@ private:
     void showOutputButtons();
     // Whether the window shows any parameter to choose before running.
     bool hasChoices() const;
+    // The editor beside the button that shows the parameter's pick list.
+    QLayout* withPickList(const ReportParameter& parameter, QWidget* editor);
+    void followSetValues();
 
     const ReportDefinition& definition_;
     const ReportValues fixed_;
@@ -57,6 +62,7 @@ private:
     QList<QLabel*> sums_;
     QLabel* grandTotal_ = nullptr;
     QList<QPushButton*> outputButtons_;
+    QList<ReportPickPanel*> pickPanels_;
     ReportRun run_;
     ReportValues values_;
     bool hasRun_ = false;

@@ -82,6 +82,11 @@ const QList<Listed>& everyWindow()
         {"ReportWindow survey date",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TrLicense"))); },
          "closeButton"},
+        {"TProfit", [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TProfit"))); },
+         "closeButton"},
+        {"TProfit_Car",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TProfit_Car"))); },
+         "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
         // repairs
