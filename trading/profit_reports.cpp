@@ -30,9 +30,12 @@ Rows rowsOf(const QStringList& columns, QList<QVariantList> values)
     return Rows(layout, std::move(values));
 }
 
-GridColumn amount(const QString& caption, const QString& column)
+// On paper the figures' captions are shortened to fit their columns.
+GridColumn amount(const QString& caption, const QString& column, const QString& printCaption = {})
 {
-    return {caption, column, kAmountMask, kRight, 14};
+    GridColumn made{caption, column, kAmountMask, kRight, 14};
+    made.printCaption = printCaption;
+    return made;
 }
 
 // The seven figures under the grid from the sums of sales, rentals, purchases and the fourth
@@ -58,12 +61,17 @@ QList<ReportTotal> sevenFigures(const QString& costCaption)
     };
 }
 
-ReportDefinition profitReport(const QString& name, const QString& printTitle)
+// The window keeps the one title; the paper names the analysis and what it ran for.
+ReportDefinition profitReport(const QString& name, const QString& printTitle,
+                              const std::function<QString(const ReportValues&)>& scope)
 {
     ReportDefinition report;
     report.name = name;
     report.title = kTitle;
-    report.printTitle = printTitle;
+    report.titleFor = [printTitle, scope](const ReportValues& values) {
+        const QString what = scope(values);
+        return what.isEmpty() ? kTitle : printTitle + QLatin1Char(' ') + what;
+    };
     report.runCaption = QStringLiteral("&ประมวลผล");
     report.closeCaption = QStringLiteral("เ&ลิก");
     report.sumDecimals = 4;
@@ -178,8 +186,13 @@ QString ProfitMonthText(const QDate& month)
 const ReportDefinition& ProfitByPeriodReport()
 {
     static const ReportDefinition report = [] {
-        ReportDefinition definition =
-            profitReport(QStringLiteral("TProfit"), QStringLiteral("วิเคราะห์กำไร-ขาดทุน (ตามช่วงเวลา)"));
+        ReportDefinition definition = profitReport(
+            QStringLiteral("TProfit"), QStringLiteral("วิเคราะห์กำไร-ขาดทุน"), [](const ReportValues& values) {
+                return values.contains(QStringLiteral("from"))
+                           ? values.value(QStringLiteral("from")) + QStringLiteral(" - ") +
+                                 values.value(QStringLiteral("to"))
+                           : QString();
+            });
         const auto today = [] { return ThaiDateText(Clock::today()); };
         ReportParameter from{
             QStringLiteral("from"), QStringLiteral("ตั้งแต่วันที่"), ReportParameter::Kind::Date, {}, today};
@@ -193,11 +206,11 @@ const ReportDefinition& ProfitByPeriodReport()
         definition.query = monthRows;
         definition.columns = {
             {QStringLiteral("เดือน"), QStringLiteral("month"), {}, kLeft, 10},
-            amount(kSales, QStringLiteral("sales")),
-            amount(kRentals, QStringLiteral("rentals")),
+            amount(kSales, QStringLiteral("sales"), QStringLiteral("ขายพาหนะ")),
+            amount(kRentals, QStringLiteral("rentals"), QStringLiteral("ให้เช่าพาหนะ")),
             amount(kProfitIncome, QStringLiteral("income")),
-            amount(kPurchases, QStringLiteral("purchases")),
-            amount(kParts, QStringLiteral("parts")),
+            amount(kPurchases, QStringLiteral("purchases"), QStringLiteral("ซื้อพาหนะ")),
+            amount(kParts, QStringLiteral("parts"), QStringLiteral("ซื้ออะไหล่")),
             amount(kProfitExpenditure, QStringLiteral("expenditure")),
             amount(kProfitResult, QStringLiteral("result")),
         };
@@ -217,7 +230,8 @@ const ReportDefinition& ProfitByVehicleReport()
 {
     static const ReportDefinition report = [] {
         ReportDefinition definition =
-            profitReport(QStringLiteral("TProfit_Car"), QStringLiteral("วิเคราะห์กำไร-ขาดทุน (ตามรายการพาหนะ)"));
+            profitReport(QStringLiteral("TProfit_Car"), QStringLiteral("วิเคราะห์กำไร-ขาดทุน พาหนะ"),
+                         [](const ReportValues& values) { return values.value(QStringLiteral("vehicle")); });
         ReportParameter vehicle;
         vehicle.name = QStringLiteral("vehicle");
         vehicle.caption = QStringLiteral("รหัสพาหนะ");
@@ -229,11 +243,11 @@ const ReportDefinition& ProfitByVehicleReport()
             {QStringLiteral("รายการ"), QStringLiteral("source"), {}, kLeft, 18},
             {QStringLiteral("เลขที่"), QStringLiteral("number"), {}, kLeft, 11},
             {QStringLiteral("วันที่"), QStringLiteral("doc_date"), {}, kLeft, 10},
-            amount(QStringLiteral("ยอดทั้งเอกสาร"), QStringLiteral("doc_amount")),
-            amount(kSales, QStringLiteral("sales")),
-            amount(kRentals, QStringLiteral("rentals")),
-            amount(kPurchases, QStringLiteral("purchases")),
-            amount(kRepairs, QStringLiteral("repairs")),
+            amount(QStringLiteral("ยอดทั้งเอกสาร"), QStringLiteral("doc_amount"), QStringLiteral("ทั้งเอกสาร")),
+            amount(kSales, QStringLiteral("sales"), QStringLiteral("ขายพาหนะ")),
+            amount(kRentals, QStringLiteral("rentals"), QStringLiteral("ให้เช่าพาหนะ")),
+            amount(kPurchases, QStringLiteral("purchases"), QStringLiteral("ซื้อพาหนะ")),
+            amount(kRepairs, QStringLiteral("repairs"), QStringLiteral("ซ่อม")),
         };
         definition.summed = {QStringLiteral("sales"), QStringLiteral("rentals"), QStringLiteral("purchases"),
                              QStringLiteral("repairs")};

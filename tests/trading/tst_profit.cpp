@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "report/report_export.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -318,6 +319,60 @@ private Q_SLOTS:
         QCOMPARE(window.model().rowCount(), 0);
         QCOMPARE(labelText(&window, "result"), u"0.00"_s);
         QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // Pictures of both windows and the printed period report, for looking at; only when asked for.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("VT_SCREENSHOT_DIR not set");
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        {
+            Connection connection;
+            addMarch(connection);
+            for (int month = 1; month <= 12; ++month) {
+                const QString date = u"10/%1/2566"_s.arg(month, 2, 10, QLatin1Char('0'));
+                addDocument(connection, u"invoice"_s, u"SALE9%1"_s.arg(month, 6, 10, QLatin1Char('0')), date,
+                            250000 + month * 20000);
+                addDocument(connection, u"order0"_s, u"BUYV9%1"_s.arg(month, 6, 10, QLatin1Char('0')), date,
+                            month % 4 ? 180000 : 420000);
+                addRental(connection, u"RENT9%1"_s.arg(month, 6, 10, QLatin1Char('0')),
+                          QDate(2023, month, 12), u"A"_s, 15000 + month * 1000);
+            }
+            addDocument(connection, u"invoice"_s, u"SALE1000009"_s, u"10/03/2567"_s, 300000);
+            addLine(connection, u"invoice1"_s, u"SALE1000009"_s, u"A"_s, 200000);
+            addLine(connection, u"invoice1"_s, u"SALE1000009"_s, u"B"_s, 110000);
+            addDocument(connection, u"order0"_s, u"BUYV3000009"_s, u"01/01/2566"_s, 250000);
+            addLine(connection, u"order1"_s, u"BUYV3000009"_s, u"A"_s, 250000);
+            addJob(connection, u"SERV1000009"_s, u"05/02/2566"_s, u"A"_s, 4500);
+            Sql::insert(connection, u"project"_s, {{u"pro_no"_s, u"A"_s}, {u"pro_name"_s, u"โตโยต้า วีออส"_s}});
+            Sql::insert(connection, u"project"_s, {{u"pro_no"_s, u"B"_s}, {u"pro_name"_s, u"ฮอนด้า ซิตี้"_s}});
+        }
+        ScriptedDialogs dialogs;
+        ReportWindow period(ProfitByPeriodReport());
+        period.resize(1100, 700);
+        test::showActive(&period);
+        test::type(&period, "from", u"01012566"_s);
+        test::type(&period, "to", u"31032567"_s);
+        test::click(&period, "runButton");
+        QTest::qWait(100);
+        QVERIFY(period.grab().save(folder + u"/profit-period.png"_s));
+        Connection connection;
+        const ReportRun run = RunReport(ProfitByPeriodReport(), connection,
+                                        {{u"from"_s, u"01/01/2566"_s}, {u"to"_s, u"31/03/2567"_s}});
+        QCOMPARE(ExportReport(ProfitByPeriodReport(), run, folder + u"/profit-period.pdf"_s), std::nullopt);
+
+        ReportWindow vehicle(ProfitByVehicleReport());
+        vehicle.resize(1100, 600);
+        test::showActive(&vehicle);
+        test::type(&vehicle, "vehicle", u"A"_s);
+        test::pressEnter(&vehicle, "vehicle");
+        QTest::qWait(100);
+        QVERIFY(vehicle.grab().save(folder + u"/profit-vehicle.png"_s));
+        test::click(&vehicle, "vehiclePick");
+        QTest::qWait(100);
+        QVERIFY(vehicle.grab().save(folder + u"/profit-vehicle-list.png"_s));
     }
 };
 
