@@ -152,16 +152,26 @@ int TimeProfit(const QString& dataFolder, int iterations)
     rawVehicle.push_back(prepared(
         dataFolder, VehicleTradeLinesStatement(QStringLiteral("order0"), QStringLiteral("order1")), byCode));
     rawVehicle.push_back(prepared(dataFolder, VehicleRepairsStatement(), byCode));
+    // Batches of calls, ours and the engine's taken in turn, so that a machine busy with other work
+    // slows both alike.
+    const int batch = 50;
     Rows rows;
-    const double ours = MicrosecondsPerCall(iterations * 20, [&](int) {
-        rows = ProfitByVehicleReport().query(connection, {{QStringLiteral("vehicle"), vehicle}});
-    });
     qsizetype rawRows = 0;
-    const double raw = MicrosecondsPerCall(iterations * 20, [&](int) {
-        rawRows = 0;
-        for (const auto& statement : rawVehicle)
-            rawRows += statement->runAll(code);
-    });
+    const PairedMilliseconds vehicleTimes = MedianMillisecondsPaired(
+        iterations,
+        [&] {
+            for (int i = 0; i < batch; ++i)
+                rows = ProfitByVehicleReport().query(connection, {{QStringLiteral("vehicle"), vehicle}});
+        },
+        [&] {
+            for (int i = 0; i < batch; ++i) {
+                rawRows = 0;
+                for (const auto& statement : rawVehicle)
+                    rawRows += statement->runAll(code);
+            }
+        });
+    const double ours = vehicleTimes.ours * 1000 / batch;
+    const double raw = vehicleTimes.raw * 1000 / batch;
     const ProfitFigures figures = VehicleProfit(VehicleProfitDocuments(connection, vehicle));
     std::printf("vehicle %s: %lld documents (raw %lld rows), result %.2f\n", qPrintable(vehicle),
                 static_cast<long long>(rows.size()), static_cast<long long>(rawRows), Baht(figures.result()));
