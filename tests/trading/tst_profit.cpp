@@ -1,5 +1,6 @@
 // Profit by period and by vehicle: the seven figures, the months and their chart, each vehicle's
 // share of a document, and the two windows.
+#include "app/main_window.h"
 #include "app/report_list.h"
 #include "data/clock.h"
 #include "data/connection.h"
@@ -9,13 +10,17 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "support/working_folder.h"
 #include "trading/profit.h"
 #include "trading/profit_reports.h"
 #include "trading/trade_arithmetic.h"
 #include "widgets/grid_model.h"
 #include "widgets/report_window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -319,6 +324,26 @@ private Q_SLOTS:
         QCOMPARE(window.model().rowCount(), 0);
         QCOMPARE(labelText(&window, "result"), u"0.00"_s);
         QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    void menuEntriesOpenTheProfitWindows()
+    {
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        const test::WorkingFolder working(database.folder());
+        ScriptedDialogs dialogs;
+        TMainWindow window;
+        window.ApplyMenuState(MenuState::Level1);
+        window.findChild<QAction*>(u"N60"_s)->trigger();
+        window.findChild<QAction*>(u"N14"_s)->trigger();
+        QStringList names;
+        for (QMdiSubWindow* child : window.workspace()->subWindowList()) {
+            QCOMPARE(child->widget()->windowTitle(), u" กำไร - ขาดทุน"_s);
+            names.append(child->widget()->objectName());
+        }
+        QCOMPARE(names, (QStringList{u"TProfit"_s, u"TProfit_Car"_s}));
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        dialogs.answerQuestion(true);
+        window.close();
     }
 
     // Pictures of both windows and the printed period report, for looking at; only when asked for.
