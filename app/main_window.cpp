@@ -244,7 +244,9 @@ void TMainWindow::buildMenus()
                                         {"N15", "TRflag1"},
                                         {"N12", "TRflag2"},
                                         {"N16", "TRflag3"},
-                                        {"VDO1", "TRproduct2"}})
+                                        {"VDO1", "TRproduct2"},
+                                        {"N14", "TProfit_Car"},
+                                        {"N60", "TProfit"}})
         on(entry, [this, report] {
             OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
         });

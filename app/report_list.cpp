@@ -4,6 +4,7 @@
 #include "rental/rent_reports.h"
 #include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
+#include "trading/profit_reports.h"
 #include "trading/tax_reports.h"
 #include "trading/vehicle_reports.h"
 
@@ -17,6 +18,7 @@ const QList<const ReportDefinition*>& Reports()
         &InsuranceStatusReport(), &DebtorBillReport(),     &CreditorBillReport(), &RenterRegisterReport(),
         &RentIncomeReport(),      &RentAllList(),          &RentOutList(),        &RentOnTimeList(),
         &RentLateList(),          &RentPopularityReport(),
+        &ProfitByPeriodReport(),  &ProfitByVehicleReport(),
     };
     return reports;
 }

@@ -6,6 +6,7 @@
 //   vt-bench quantities FOLDER [--iterations N]
 //   vt-bench repairs FOLDER [--iterations N]
 //   vt-bench rentals FOLDER [--iterations N]
+//   vt-bench profit FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
 //   vt-bench report buysale FOLDER [--iterations N]
@@ -19,6 +20,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "large_database.h"
+#include "profit_timings.h"
 #include "raw_engine.h"
 #include "rent_report_timings.h"
 #include "rental_timings.h"
@@ -284,6 +286,12 @@ int main(int argc, char** argv)
             return quantities(folder, parser.value(iterations).toInt());
         if (args.at(0) == QLatin1String("repairs"))
             return vt::bench::TimeRepairs(folder, parser.value(iterations).toInt());
+        if (args.at(0) == QLatin1String("profit")) {
+            NoDialogs dialogs;
+            vt::setDialogs(&dialogs);
+            return vt::bench::TimeProfit(folder,
+                                         parser.isSet(iterations) ? parser.value(iterations).toInt() : 20);
+        }
         if (args.at(0) == QLatin1String("rentals")) {
             NoDialogs dialogs;
             vt::setDialogs(&dialogs);

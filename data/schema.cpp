@@ -240,7 +240,9 @@ QList<TableDef> buildSchema()
           {QStringLiteral("v_rent_stock"), QStringLiteral("v_code, stk_post"), false, {}},
           {QStringLiteral("v_rent_status"), QStringLiteral("v_code, f_end"), false, {}},
           // The rental reports' periods.
-          {QStringLiteral("v_rent_borrow"), QStringLiteral("d_borrow"), false, {}}}});
+          {QStringLiteral("v_rent_borrow"), QStringLiteral("d_borrow"), false, {}},
+          // The profit of a period sums the rentals of a date range.
+          {QStringLiteral("v_rent_date"), QStringLiteral("v_date"), false, {}}}});
 
     tables.append(
         {QStringLiteral("product"),

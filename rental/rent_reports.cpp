@@ -99,9 +99,9 @@ QList<ReportParameter> periodParameters()
             const QDate today = Clock::today();
             return MonthStartText(today.month(), today.year() + kBuddhistEraOffset);
         }};
-    from.sets = QStringLiteral("to");
-    from.setValue = [](const QString& value) {
-        return MonthEndText(value.mid(3, 2).toInt(), value.mid(6, 4).toInt());
+    from.sets = [](const QString& value) {
+        return ReportValues{
+            {QStringLiteral("to"), MonthEndText(value.mid(3, 2).toInt(), value.mid(6, 4).toInt())}};
     };
     ReportParameter to{QStringLiteral("to"), QStringLiteral("ถึงวันที่"), ReportParameter::Kind::Date, {}, [] {
                            const QDate today = Clock::today();
@@ -572,7 +572,7 @@ const ReportDefinition& RentPopularityReport()
         r.parameters[0].initial = [] {
             return MonthStartText(1, Clock::today().year() + kBuddhistEraOffset);
         };
-        r.parameters[0].sets.clear();
+        r.parameters[0].sets = {};
         r.parameters[1].initial = [] { return MonthEndText(12, Clock::today().year() + kBuddhistEraOffset); };
         r.parameters.append(
             choiceParameter(QStringLiteral("ranking"), QStringLiteral("เรียงลำดับจาก"), rankingChoices()));

@@ -16,6 +16,18 @@ class Connection;
 
 using ReportValues = QHash<QString, QString>;
 
+// A list a text parameter's value is picked from, shown in the report window under a button beside
+// the parameter: clicking a row copies its `column` into the parameter; `backCaption` copies the
+// current row's, hides the list and runs the report.
+struct ReportPickList
+{
+    QString buttonCaption;
+    QString backCaption;
+    std::function<Rows(Connection& connection)> rows;
+    GridColumns columns;
+    QString column;
+};
+
 // What the user chooses before a report runs.
 struct ReportParameter
 {
@@ -45,10 +57,10 @@ struct ReportParameter
     std::function<QString(const ReportValues& values)> captionFor = {};
     // A new choice empties this text parameter (a search text that meant the old choice).
     QString clears = {};
-    // A new value of this parameter that the parameter accepts gives `sets` the value `setValue`
-    // makes of it (a first day setting the last day of its month).
-    QString sets = {};
-    std::function<QString(const QString& value)> setValue = {};
+    // When set, a valid value the user enters here sets the parameters named in what it gives (an
+    // end date following its start date).
+    std::function<ReportValues(const QString& value)> sets = {};
+    std::optional<ReportPickList> pickList = {};
 };
 
 // Rows that share a key are followed by a footer with their sums.
@@ -91,6 +103,9 @@ struct ReportTotal
     QString name;
     QString caption;
     std::function<double(const QList<double>& sums)> value;
+    // Figures with a panel caption stand on a line of their own under it, one line per panel, in
+    // the order they come.
+    QString panel = {};
 };
 
 // Rows whose `column` holds `value`, counted at the report's end and under the grid. Without a

@@ -1,5 +1,7 @@
 #include "trading/trade_arithmetic.h"
 
+#include <cmath>
+
 namespace vt {
 
 TradeKind TradeKindFor(bool sale, const QString& haveVat)
@@ -80,6 +82,30 @@ std::optional<double> TierUnitPrice(double quantity, const QList<double>& thresh
             return tier == 1 ? salePrice : shownPrice;
     }
     return std::nullopt;
+}
+
+QList<qint64> DocumentShares(double grandTotal, const QList<double>& lineAmounts)
+{
+    const qint64 whole = std::llround(grandTotal * 10000);
+    const qsizetype count = lineAmounts.size();
+    QList<qint64> shares;
+    shares.reserve(count);
+    double weight = 0;
+    for (double amount : lineAmounts)
+        weight += amount;
+    // Each line takes the rounded running share up to its end less the one up to its start, so the
+    // roundings cancel and the shares add up to the whole.
+    qint64 before = 0;
+    double running = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        running += lineAmounts.at(i);
+        const qint64 upTo = i + 1 == count ? whole
+                            : weight != 0  ? std::llround(double(whole) * (running / weight))
+                                           : whole * qint64(i + 1) / qint64(count);
+        shares.append(upTo - before);
+        before = upTo;
+    }
+    return shares;
 }
 
 } // namespace vt

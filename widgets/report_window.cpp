@@ -9,11 +9,13 @@
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
 #include "widgets/report_chart.h"
+#include "widgets/report_pick_panel.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,7 +142,10 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
             QWidget* editor = editorFor(parameter, this);
             editors_.insert(parameter.name, editor);
             auto* caption = new QLabel(parameter.caption, this);
-            form->addRow(caption, editor);
+            if (parameter.pickList)
+                form->addRow(caption, withPickList(parameter, editor));
+            else
+                form->addRow(caption, editor);
             if (parameter.captionFor)
                 captions_.insert(parameter.name, caption);
             if (auto* box = qobject_cast<QComboBox*>(editor)) {
@@ -156,11 +161,9 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
             } else if (auto* field = qobject_cast<QLineEdit*>(editor); field && parameter.runsOnChange) {
                 connect(field, &QLineEdit::returnPressed, this, [this] { runCommand([this] { run(); }); });
             }
-            if (auto* field = qobject_cast<QLineEdit*>(editor); field && !parameter.sets.isEmpty())
-                connect(field, &QLineEdit::editingFinished, this,
-                        [this, parameter, field] { setFollower(parameter, field->text()); });
         }
         followCaptions();
+        followSetValues();
         top->addLayout(form);
         QPushButton* runButton = button(definition.runCaption, "runButton", this);
         connect(runButton, &QPushButton::clicked, this, [this] { runCommand([this] { run(); }); });
@@ -184,6 +187,8 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
     top->addWidget(closeButton, 0, Qt::AlignBottom);
     layout->addLayout(top);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    for (ReportPickPanel* panel : std::as_const(pickPanels_))
+        layout->addWidget(panel, 1);
 
     SetUpGrid(*grid_, *model_, GridSorting::ByHeader);
     grid_->setObjectName(QStringLiteral("grid"));
@@ -234,13 +239,26 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
     if (!definition.windowTotals.isEmpty()) {
         auto* totalsRow = new QHBoxLayout;
         totalsRow->addStretch();
+        // One line per panel, each under its caption; figures without a panel on the last line.
+        QHash<QString, QHBoxLayout*> panels;
         for (const ReportTotal& total : definition.windowTotals) {
-            auto* label = new QLabel(this);
+            QHBoxLayout* row = totalsRow;
+            if (!total.panel.isEmpty()) {
+                row = panels.value(total.panel);
+                if (!row) {
+                    auto* box = new QGroupBox(total.panel, this);
+                    row = new QHBoxLayout(box);
+                    row->addStretch();
+                    panels.insert(total.panel, row);
+                    layout->addWidget(box);
+                }
+            }
+            auto* label = new QLabel(AmountText(0), this);
             label->setObjectName(total.name);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             label->setMinimumWidth(sumWidth(label));
-            totalsRow->addWidget(new QLabel(total.caption, this));
-            totalsRow->addWidget(label);
+            row->addWidget(new QLabel(total.caption, this));
+            row->addWidget(label);
             sums_.append(label);
         }
         layout->addLayout(totalsRow);
@@ -270,6 +288,55 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
     }
     showOutputButtons();
     resize(definition.chart ? 1200 : 900, 560);
+}
+
+QLayout* ReportWindow::withPickList(const ReportParameter& parameter, QWidget* editor)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(editor, 1);
+    QPushButton* open = button(parameter.pickList->buttonCaption, "", this);
+    open->setObjectName(parameter.name + QStringLiteral("Pick"));
+    row->addWidget(open);
+    auto* panel = new ReportPickPanel(*parameter.pickList, parameter.name, this);
+    panel->hide();
+    pickPanels_.append(panel);
+    auto* field = qobject_cast<QLineEdit*>(editor);
+    connect(open, &QPushButton::clicked, this, [this, panel, &parameter] {
+        runCommand([this, panel, &parameter] {
+            panel->setRows(parameter.pickList->rows(connection()));
+            panel->show();
+            panel->grid()->setFocus();
+        });
+    });
+    connect(panel, &ReportPickPanel::clicked, this, [field](const QString& value) {
+        if (field)
+            field->setText(value);
+    });
+    connect(panel, &ReportPickPanel::back, this, [this, field, panel](const QString& value) {
+        if (field && !value.isEmpty())
+            field->setText(value);
+        panel->hide();
+        runCommand([this] { run(); });
+    });
+    return row;
+}
+
+void ReportWindow::followSetValues()
+{
+    for (const ReportParameter& parameter : definition_.parameters) {
+        auto* field = qobject_cast<QLineEdit*>(editors_.value(parameter.name));
+        if (!parameter.sets || !field)
+            continue;
+        // Only what the user enters: a value set by the program leaves the others as they are.
+        connect(field, &QLineEdit::textEdited, this, [this, &parameter](const QString& text) {
+            if (!IsReportValue(parameter, text))
+                return;
+            const ReportValues set = parameter.sets(text);
+            for (auto it = set.cbegin(); it != set.cend(); ++it)
+                if (auto* other = qobject_cast<QLineEdit*>(editors_.value(it.key())))
+                    other->setText(it.value());
+        });
+    }
 }
 
 bool ReportWindow::hasChoices() const
@@ -391,13 +458,6 @@ void ReportWindow::showChart()
     chartView_->setChart(NewReportChart(*definition_.chart, definition_.chart->data(run_.rows, run_.values)));
     // The view gives up the chart it showed without freeing it.
     delete before;
-}
-
-void ReportWindow::setFollower(const ReportParameter& parameter, const QString& value)
-{
-    auto* follower = qobject_cast<QLineEdit*>(editors_.value(parameter.sets));
-    if (follower && IsReportValue(parameter, value))
-        follower->setText(parameter.setValue(value));
 }
 
 void ReportWindow::showOutputButtons()

@@ -8,12 +8,14 @@
 
 class QChartView;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTableView;
 
 namespace vt {
 
 class GridModel;
+class ReportPickPanel;
 
 // The one window every report is shown in: its parameters, its rows in a grid, its sums, and
 // buttons that preview or print the same rows as the printed table.
@@ -41,7 +43,6 @@ private:
     void showSums();
     void showChart();
     // Gives the parameter that `parameter` sets the value it makes of `value`.
-    void setFollower(const ReportParameter& parameter, const QString& value);
     // The values as the editors and the menu give them, unchecked.
     ReportValues currentValues() const;
     void followCaptions();
@@ -49,6 +50,9 @@ private:
     void showOutputButtons();
     // Whether the window shows any parameter to choose before running.
     bool hasChoices() const;
+    // The editor beside the button that shows the parameter's pick list.
+    QLayout* withPickList(const ReportParameter& parameter, QWidget* editor);
+    void followSetValues();
 
     const ReportDefinition& definition_;
     const ReportValues fixed_;
@@ -62,6 +66,7 @@ private:
     QList<QLabel*> sums_;
     QLabel* grandTotal_ = nullptr;
     QList<QPushButton*> outputButtons_;
+    QList<ReportPickPanel*> pickPanels_;
     ReportRun run_;
     ReportValues values_;
     bool hasRun_ = false;

@@ -85,6 +85,11 @@ const QList<Listed>& everyWindow()
         {"ReportWindow chart",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TRproduct2"))); },
          "closeButton"},
+        {"TProfit", [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TProfit"))); },
+         "closeButton"},
+        {"TProfit_Car",
+         [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TProfit_Car"))); },
+         "closeButton"},
         {"TReportPreview", [](TMainWindow&) { return new TReportPreview(LaidOutDocument{}); },
          "closePreview"},
         // repairs
