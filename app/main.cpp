@@ -10,6 +10,7 @@
 #include "data/sql.h"
 #include "report/render.h"
 #include "report/window_output.h"
+#include "service/repair_sheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -96,8 +97,8 @@ int initDatabase(int argc, char** argv)
 }
 
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
-// NUMBER is a sale's number or a bill's ("0-42-04-1-00000" or its 11 stored characters); for a bill
-// --copy 1 prints the billing note, 2 the receipt.
+// NUMBER is a sale's number, a bill's ("0-42-04-1-00000" or its 11 stored characters) or a repair
+// job's (its repair sheet); for a bill --copy 1 prints the billing note, 2 the receipt.
 int printPdf(int argc, char** argv)
 {
     // Fonts need the GUI library, not a screen.
@@ -159,6 +160,8 @@ int printPdf(int argc, char** argv)
         if (!document && !chosen)
             document = vt::LayOutBillForPdf(connection, parser.value(print),
                                             receipt ? vt::BillCopy::Receipt : vt::BillCopy::BillingNote);
+        if (!document && !chosen)
+            document = vt::LayOutRepairSheetForPdf(connection, parser.value(print));
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
             return 1;

@@ -237,7 +237,10 @@ void TMainWindow::buildMenus()
     for (const auto& [entry, report] : {std::pair{"N47", "Tfind_product_code"},
                                         {"N48", "Tfind_project"},
                                         {"N45", "TrLicense"},
-                                        {"N57", "TrWarn"}})
+                                        {"N57", "TrWarn"},
+                                        {"N36", "Trep_service"},
+                                        {"N29", "Tfind_part_code"},
+                                        {"N44", "Tfind_project_service"}})
         on(entry, [this, report] {
             OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
         });

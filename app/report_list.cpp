@@ -1,6 +1,7 @@
 #include "app/report_list.h"
 
 #include "billing/bill_reports.h"
+#include "service/service_reports.h"
 #include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 #include "trading/tax_reports.h"
@@ -13,7 +14,8 @@ const QList<const ReportDefinition*>& Reports()
     static const QList<const ReportDefinition*> reports = {
         &SupplierListReport(),    &CustomerListReport(),  &PurchaseTaxReport(),  &SalesTaxReport(),
         &BuySaleReport(),         &VehicleRegisterList(), &ParkingTimeList(),    &RegistrationStatusReport(),
-        &InsuranceStatusReport(), &DebtorBillReport(),    &CreditorBillReport(),
+        &InsuranceStatusReport(), &DebtorBillReport(),    &CreditorBillReport(), &WorkInProgressReport(),
+        &PartsLookupReport(),     &RepairHistoryReport(),
     };
     return reports;
 }
