@@ -47,8 +47,10 @@ Rows workInProgressRows(Connection& connection, const ReportValues& values)
         stage >= 0 && stage < 3 ? QList<int>{int(stage), int(stage), int(stage)} : QList<int>{0, 1, 2};
     const bool described = ServiceWordingFor(ReadCompanySettings(connection).serviceWording).known;
     return Sql(connection)
-        .add(QStringLiteral("select serv_no, serv_date, recv_date, type, brand, model, ser_no1, locate, "
-                            "total, process, "))
+        // A job not handed back yet lists no return date rather than the blank date's slashes.
+        .add(
+            QStringLiteral("select serv_no, serv_date, nullif(recv_date, :mBlank) as recv_date, type, brand, "
+                           "model, ser_no1, locate, total, process, "))
         .add(described ? QStringLiteral(" coalesce(trim(ser_no1), '') || ' / ' || coalesce(trim(brand), '') "
                                         "|| ' / ' || coalesce(trim(model), '') as descrip ")
                        : QStringLiteral(" '' as descrip "))
@@ -63,6 +65,7 @@ Rows workInProgressRows(Connection& connection, const ReportValues& values)
         .bind(QStringLiteral("mProcess3"), stages[2])
         .bind(QStringLiteral("mBegin"), DateKey(values.value(QStringLiteral("from"))))
         .bind(QStringLiteral("mEnd"), DateKey(values.value(QStringLiteral("to"))))
+        .bind(QStringLiteral("mBlank"), kBlankDateText)
         .open();
 }
 

@@ -326,6 +326,9 @@ private Q_SLOTS:
         QVERIFY(captions.contains(u"วันที่รับแจ้ง"_s));
         QVERIFY(captions.contains(u"เงื่อนไข"_s));
 
+        // A picture of the window for people to look at.
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT"))
+            QVERIFY(window->grab().save(qEnvironmentVariable("VT_SCREENSHOT")));
         click(window.get(), u"sheetButton"_s);
         QCOMPARE(captured.delivered.size(), 1);
         QCOMPARE(captured.delivered.first().first.number, number);

@@ -192,6 +192,7 @@ private Q_SLOTS:
         QCOMPARE(column(all, u"serv_no"_s),
                  (QStringList{u"SR011000005"_s, u"SR011000003"_s, u"SR011000001"_s}));
         QCOMPARE(all.text(0, u"descrip"_s), u"กข1234 / Toyota / Vios"_s);
+        QCOMPARE(all.text(0, u"recv_date"_s), QString());
         QCOMPARE(ReportSumText(report, 0, ReportSums(report, all).value(0)), u"1,750.00"_s);
         values.insert(u"stage"_s, RepairStageChoices().at(1));
         QCOMPARE(column(report.query(c, values), u"serv_no"_s), QStringList{u"SR011000005"_s});
