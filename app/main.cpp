@@ -11,6 +11,7 @@
 #include "rental/rent_printing.h"
 #include "report/render.h"
 #include "report/window_output.h"
+#include "service/repair_sheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -97,9 +98,10 @@ int initDatabase(int argc, char** argv)
 }
 
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
-// NUMBER is a sale's number, a bill's ("0-42-04-1-00000" or its 11 stored characters) or a rental's,
-// return's or fine's; for a bill --copy 1 prints the billing note, 2 the receipt. A rental form
-// (TPrnRent1 …) as --layout says which of the three rental numbers NUMBER is.
+// NUMBER is a sale's number, a bill's ("0-42-04-1-00000" or its 11 stored characters), a rental's,
+// return's or fine's, or a repair job's (its repair sheet); for a bill --copy 1 prints the billing
+// note, 2 the receipt. A rental form (TPrnRent1 …) as --layout says which of the three rental
+// numbers NUMBER is.
 int printPdf(int argc, char** argv)
 {
     // Fonts need the GUI library, not a screen.
@@ -161,7 +163,7 @@ int printPdf(int argc, char** argv)
     try {
         vt::Connection connection;
         const bool receipt = parser.value(copy) == QLatin1String("2");
-        // A sale's number first; a number that names no sale may name a bill, then a rental.
+        // A sale's number first; a number that names no sale may name a bill, a rental, then a repair job.
         std::optional<vt::LaidOutDocument> document;
         if (!rentChosen)
             document = vt::LayOutSaleForPdf(connection, parser.value(print), receipt ? 2 : 1, chosen);
@@ -170,6 +172,8 @@ int printPdf(int argc, char** argv)
                                             receipt ? vt::BillCopy::Receipt : vt::BillCopy::BillingNote);
         if (!document && !chosen)
             document = vt::LayOutRentForPdf(connection, parser.value(print), rentChosen);
+        if (!document && !chosen && !rentChosen)
+            document = vt::LayOutRepairSheetForPdf(connection, parser.value(print));
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
             return 1;

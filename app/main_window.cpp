@@ -246,7 +246,10 @@ void TMainWindow::buildMenus()
                                         {"N16", "TRflag3"},
                                         {"VDO1", "TRproduct2"},
                                         {"N14", "TProfit_Car"},
-                                        {"N60", "TProfit"}})
+                                        {"N60", "TProfit"},
+                                        {"N36", "Trep_service"},
+                                        {"N29", "Tfind_part_code"},
+                                        {"N44", "Tfind_project_service"}})
         on(entry, [this, report] {
             OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
         });

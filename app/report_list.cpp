@@ -2,6 +2,7 @@
 
 #include "billing/bill_reports.h"
 #include "rental/rent_reports.h"
+#include "service/service_reports.h"
 #include "trading/buy_sale_report.h"
 #include "trading/party_lists.h"
 #include "trading/profit_reports.h"
@@ -13,12 +14,18 @@ namespace vt {
 const QList<const ReportDefinition*>& Reports()
 {
     static const QList<const ReportDefinition*> reports = {
-        &SupplierListReport(),    &CustomerListReport(),   &PurchaseTaxReport(),  &SalesTaxReport(),
-        &BuySaleReport(),         &VehicleRegisterList(),  &ParkingTimeList(),    &RegistrationStatusReport(),
-        &InsuranceStatusReport(), &DebtorBillReport(),     &CreditorBillReport(), &RenterRegisterReport(),
-        &RentIncomeReport(),      &RentAllList(),          &RentOutList(),        &RentOnTimeList(),
+        &SupplierListReport(),    &CustomerListReport(),
+        &PurchaseTaxReport(),     &SalesTaxReport(),
+        &BuySaleReport(),         &VehicleRegisterList(),
+        &ParkingTimeList(),       &RegistrationStatusReport(),
+        &InsuranceStatusReport(), &DebtorBillReport(),
+        &CreditorBillReport(),    &RenterRegisterReport(),
+        &RentIncomeReport(),      &RentAllList(),
+        &RentOutList(),           &RentOnTimeList(),
         &RentLateList(),          &RentPopularityReport(),
         &ProfitByPeriodReport(),  &ProfitByVehicleReport(),
+        &WorkInProgressReport(),  &PartsLookupReport(),
+        &RepairHistoryReport(),
     };
     return reports;
 }

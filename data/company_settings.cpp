@@ -156,6 +156,13 @@ const QList<SettingsColumn>& settingsColumns()
         text(T::SevrSys, "prefix9", &S::repairPrefix, kWritten),
         number(T::SevrSys, "prn_top", &S::repairSheetMarginTop, kReadOnly),
         number(T::SevrSys, "prn_left", &S::repairSheetMarginLeft, kReadOnly),
+        {T::SevrSys, QStringLiteral("blank"), kReadOnly,
+         [](S& s, const QVariant& value) {
+             const QString text = value.toString().trimmed();
+             s.repairSheetOnBlankPaper = text.isEmpty() || text == QLatin1String("0");
+         },
+         [](const S& s) { return QVariant(s.repairSheetOnBlankPaper ? 0 : 1); }},
+        text(T::SevrSys, "catagory", &S::serviceWording, kReadOnly),
     };
     return columns;
 }

@@ -119,6 +119,10 @@ struct CompanySettings
     QString repairPrefix;        // PREFIX9
     double repairSheetMarginTop = 0;
     double repairSheetMarginLeft = 0;
+    // BLANK: "0" prints the repair sheet on blank paper, any other value on a pre-printed form.
+    bool repairSheetOnBlankPaper = true;
+    // CATAGORY: the wording of the service side, "0" … "2" (see ServiceWording).
+    QString serviceWording;
 
     TaxIdentity taxIdentity() const { return {taxId.trimmed(), branch}; }
 

@@ -4,22 +4,45 @@
 
 namespace vt {
 
+namespace {
+
+// The quantities received and drawn of the part whose code is `code` (a parameter or a column).
+QString receivedSum(const QString& code)
+{
+    return QStringLiteral(" (select coalesce(sum(pro_qty), 0) from ordersv1 "
+                          "where ordersv1.pro_no = %1 and stk_post = 2.00) ")
+        .arg(code);
+}
+
+QString drawnSum(const QString& code)
+{
+    return QStringLiteral(" (select coalesce(sum(qty), 0) from service1 "
+                          "where service1.spr_no = %1 and stk_post = 1.00) ")
+        .arg(code);
+}
+
+} // namespace
+
 PartMovements ReadPartMovements(Connection& connection, const QString& code)
 {
     // One statement, so the three sums are read together.
+    const QString parameter = QStringLiteral(":mPro_No");
     const Rows rows =
         Sql(connection)
             .add(QStringLiteral(" select "))
             .add(QStringLiteral(" (select coalesce(sum(pro_total), 0) from product where pro_no =:mPro_No) "
                                 "as opening, "))
-            .add(QStringLiteral(" (select coalesce(sum(pro_qty), 0) from ordersv1 "
-                                "where pro_no =:mPro_No and stk_post = 2.00) as received, "))
-            .add(QStringLiteral(" (select coalesce(sum(qty), 0) from service1 "
-                                "where spr_no =:mPro_No and stk_post = 1.00) as drawn "))
+            .add(receivedSum(parameter) + QStringLiteral(" as received, "))
+            .add(drawnSum(parameter) + QStringLiteral(" as drawn "))
             .bind(QStringLiteral("mPro_No"), code)
             .open();
     return {rows.number(0, QStringLiteral("opening")), rows.number(0, QStringLiteral("received")),
             rows.number(0, QStringLiteral("drawn"))};
+}
+
+QString ReceivedLessDrawnExpression(const QString& codeColumn)
+{
+    return receivedSum(codeColumn) + QStringLiteral(" - ") + drawnSum(codeColumn);
 }
 
 double PartStockOnHand(Connection& connection, const QString& code)

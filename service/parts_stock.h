@@ -24,6 +24,9 @@ struct PartMovements
 };
 
 PartMovements ReadPartMovements(Connection& connection, const QString& code);
+// PartMovements::receivedLessDrawn() as an expression over a query's part-code column, for lists
+// that show it on every row. `codeColumn` is a fixed column name, never user input.
+QString ReceivedLessDrawnExpression(const QString& codeColumn);
 
 // The stock on hand of a part, opening quantity included: what the register, the parts drawing
 // window and the parts purchase window show and check.

@@ -7,7 +7,10 @@
 #include "data/process_state.h"
 #include "data/tovifunc.h"
 #include "service/parts_drawing_window.h"
+#include "service/repair_chooser.h"
+#include "service/repair_sheet.h"
 #include "service/repair_texts.h"
+#include "service/service_wording.h"
 #include "trading/vehicle_queries.h"
 #include "widgets/buttons.h"
 #include "widgets/date_field.h"
@@ -24,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +46,8 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int kJobPage = 0;
 constexpr int kVehiclePage = 1;
 constexpr int kSearchPage = 2;
+constexpr int kCustomerPage = 3;
+constexpr int kVehicleSearchPage = 4;
 
 QLineEdit* field(const QString& name, QWidget* parent, int maxLength = 0)
 {
@@ -75,8 +81,10 @@ TService_Car::TService_Car(QWidget* parent) : ChildWindow(parent)
     buildToolbar();
     pages_ = new QStackedWidget(this);
     pages_->addWidget(buildJobPage());
-    pages_->addWidget(buildVehiclePage());
+    pages_->addWidget(buildVehicleChooser());
     pages_->addWidget(buildSearchPage());
+    pages_->addWidget(buildCustomerChooser());
+    pages_->addWidget(buildVehicleSearchPage());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolbar_);
     layout->addWidget(pages_, 1);
@@ -86,20 +94,20 @@ TService_Car::TService_Car(QWidget* parent) : ChildWindow(parent)
 
 void TService_Car::buildToolbar()
 {
-    RecordToolbarSetup setup;
-    setup.refresh = {};
-    toolbar_ = new RecordToolbar(setup, this);
+    toolbar_ = new RecordToolbar({}, this);
+    // The job list is walked one job at a time: prior, next and refresh.
+    toolbar_->first->hide();
+    toolbar_->last->hide();
     mechanic_ = MakeButton(QStringLiteral("ช่าง"), QStringLiteral("mechanicButton"));
     drawParts_ = MakeButton(QStringLiteral("เบิกอะไหล่"), QStringLiteral("drawPartsButton"));
     finished_ = MakeButton(QStringLiteral("ซ่อมเสร็จ"), QStringLiteral("finishedButton"));
     handBack_ = MakeButton(QStringLiteral("คืนสินค้า"), QStringLiteral("handBackButton"));
     for (QPushButton* button : {mechanic_, drawParts_, finished_, handBack_})
         toolbar_->addBrowseButton(button);
-    // The repair sheet prints with the service reports; until they are there the button waits.
     sheet_ = MakeButton(QStringLiteral("ใบ&ซ่อมสินค้า"), QStringLiteral("sheetButton"));
-    sheet_->setToolTip(texts::kSheetLater);
     toolbar_->insertButton(sheet_);
-    sheet_->setEnabled(false);
+    connect(sheet_, &QPushButton::clicked, this, &TService_Car::printSheet);
+    connect(toolbar_->refresh, &QPushButton::clicked, this, &TService_Car::refresh);
 
     connect(toolbar_->add, &QPushButton::clicked, this, &TService_Car::newJob);
     connect(toolbar_->edit, &QPushButton::clicked, this, &TService_Car::editJob);
@@ -119,10 +127,6 @@ void TService_Car::buildToolbar()
             });
         };
     };
-    connect(toolbar_->first, &QToolButton::clicked, this,
-            step([](const KeyedOrder& o, Connection& c) { return o.first(c); }));
-    connect(toolbar_->last, &QToolButton::clicked, this,
-            step([](const KeyedOrder& o, Connection& c) { return o.last(c); }));
     connect(toolbar_->prior, &QToolButton::clicked, this, step([this](const KeyedOrder& o, Connection& c) {
                 const auto before = o.before(c, shownNumber());
                 return before ? before : o.first(c);
@@ -226,13 +230,15 @@ QWidget* TService_Car::buildJobPage()
     };
     int row = 0;
     const auto put = [&](int column, const QString& caption, QLayout* content) {
-        grid->addWidget(new QLabel(caption, page), row, column);
+        auto* label = new QLabel(caption, page);
+        grid->addWidget(label, row, column);
         grid->addLayout(content, row, column + 1);
+        return label;
     };
     put(0, QStringLiteral("เลขที่"), pair(number_, jobSearch_));
     put(2, QStringLiteral("ชื่อช่าง"), pair(mechanicName_, reloadMechanics_));
     ++row;
-    put(0, QStringLiteral("วันที่รับซ่อม"), pair(receivedDate_, nullptr));
+    receivedCaption_ = put(0, QStringLiteral("วันที่รับซ่อม"), pair(receivedDate_, nullptr));
     put(2, QStringLiteral(" วันที่ซ่อมเสร็จ"), pair(finishedDate_, nullptr));
     ++row;
     put(0, QStringLiteral("ทะเบียนพาหนะ"), pair(vehicleCode_, vehicleButton_));
@@ -253,12 +259,16 @@ QWidget* TService_Car::buildJobPage()
     put(0, QStringLiteral("จังหวัด"), pair(province_, nullptr));
     put(2, QStringLiteral("โทร"), pair(phone_, nullptr));
     ++row;
-    put(0, QStringLiteral("สภาพ"), pair(condition_, nullptr));
+    conditionCaption_ = put(0, QStringLiteral("สภาพ"), pair(condition_, nullptr));
     put(2, QStringLiteral("รับแจ้ง"), pair(damage_, nullptr));
     ++row;
     put(0, QStringLiteral("ซ่อมจริง"), pair(workDone_, nullptr));
     put(2, QStringLiteral("หมายเหตุ"), pair(remark_, nullptr));
     grid->addWidget(stages, 0, 4, 4, 1, Qt::AlignTop);
+    picture_ = new QLabel(page);
+    picture_->setObjectName(QStringLiteral("picture"));
+    picture_->setAlignment(Qt::AlignCenter);
+    grid->addWidget(picture_, 4, 4, 6, 1, Qt::AlignCenter);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -280,64 +290,34 @@ QWidget* TService_Car::buildJobPage()
 
     connect(jobSearch_, &QPushButton::clicked, this, &TService_Car::openJobSearch);
     connect(reloadMechanics_, &QPushButton::clicked, this, &TService_Car::reloadMechanics);
-    connect(vehicleButton_, &QPushButton::clicked, this, &TService_Car::openVehicleChooser);
+    connect(vehicleButton_, &QPushButton::clicked, this, &TService_Car::vehicleButtonClicked);
     returnDate_->installEventFilter(this);
+    caretakerCode_->installEventFilter(this);
     for (QWidget* enterField : std::initializer_list<QWidget*>{caretakerName_, address1_, address2_,
                                                                province_, phone_, condition_, damage_})
         enterField->installEventFilter(this);
     return page;
 }
 
-QWidget* TService_Car::buildVehiclePage()
+RepairChooser* TService_Car::buildVehicleChooser()
 {
-    auto* page = new QWidget;
-    auto* kind = new QGroupBox(QStringLiteral("  ค้นหาโดย  "), page);
-    vehicleByCode_ = new QRadioButton(QStringLiteral("รหัส"), kind);
-    vehicleByCode_->setObjectName(QStringLiteral("vehicleByCode"));
-    auto* byName = new QRadioButton(QStringLiteral("ชื่อ"), kind);
-    byName->setObjectName(QStringLiteral("vehicleByName"));
-    vehicleByCode_->setChecked(true);
-    auto* kindLayout = new QHBoxLayout(kind);
-    kindLayout->addWidget(vehicleByCode_);
-    kindLayout->addWidget(byName);
-    auto* prompt = new QLabel(QStringLiteral("ค้นหาโดยรหัส"), page);
-    connect(vehicleByCode_, &QRadioButton::toggled, prompt, [prompt](bool byCode) {
-        prompt->setText(byCode ? QStringLiteral("ค้นหาโดยรหัส") : QStringLiteral("ค้นหาโดยชื่อ"));
-    });
-    vehicleSearch_ = field(QStringLiteral("vehicleSearch"), page);
-    vehicleSearch_->installEventFilter(this);
-    vehiclesModel_ = new GridModel({GridColumn(QStringLiteral("รหัสพาหนะ"), QStringLiteral("pro_no")),
-                                    GridColumn(QStringLiteral("ชื่อพาหนะ"), QStringLiteral("pro_name"))},
-                                   this);
-    vehicles_ = new QTableView(page);
-    vehicles_->setObjectName(QStringLiteral("vehicles"));
-    SetUpGrid(*vehicles_, *vehiclesModel_);
-    vehicles_->horizontalHeader()->setStretchLastSection(true);
-    vehicles_->setColumnWidth(0, 140);
-    connect(vehicles_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        vehicleSearch_->setText(vehiclesModel_
-                                    ->value(index.row(), vehicleByCode_->isChecked()
-                                                             ? QStringLiteral("pro_no")
-                                                             : QStringLiteral("pro_name"))
-                                    .toString());
-    });
-    vehicleOk_ = MakeButton(QStringLiteral("&ตกลง"), QStringLiteral("vehicleOk"), page);
-    auto* cancel = MakeButton(QStringLiteral("ยกเ&ลิก"), QStringLiteral("vehicleCancel"), page);
-    connect(vehicleOk_, &QPushButton::clicked, this, &TService_Car::takeVehicle);
-    connect(cancel, &QPushButton::clicked, this, &TService_Car::closeVehicleChooser);
+    vehicleChooser_ = new RepairChooser(
+        *this, {QStringLiteral("vehicle"), QStringLiteral("รหัสพาหนะ"), QStringLiteral("ชื่อพาหนะ"),
+                QStringLiteral("pro_no"), QStringLiteral("pro_name"), VehicleOrder(), VehicleCodeBeginning});
+    connect(vehicleChooser_, &RepairChooser::accepted, this, &TService_Car::takeVehicle);
+    connect(vehicleChooser_, &RepairChooser::cancelled, this, &TService_Car::backToJob);
+    return vehicleChooser_;
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(kind);
-    auto* column = new QVBoxLayout;
-    column->addWidget(prompt);
-    column->addWidget(vehicleSearch_);
-    top->addLayout(column, 1);
-    top->addWidget(vehicleOk_, 0, Qt::AlignBottom);
-    top->addWidget(cancel, 0, Qt::AlignBottom);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addWidget(vehicles_, 1);
-    return page;
+RepairChooser* TService_Car::buildCustomerChooser()
+{
+    customerChooser_ =
+        new RepairChooser(*this, {QStringLiteral("customer"), QStringLiteral("รหัสลูกค้า"),
+                                  QStringLiteral("ชื่อลูกค้า"), QStringLiteral("cust_no"),
+                                  QStringLiteral("cust_name"), JobCustomerOrder(), JobCustomerBeginning});
+    connect(customerChooser_, &RepairChooser::accepted, this, &TService_Car::takeCustomer);
+    connect(customerChooser_, &RepairChooser::cancelled, this, &TService_Car::backToJob);
+    return customerChooser_;
 }
 
 QWidget* TService_Car::buildSearchPage()
@@ -368,6 +348,39 @@ QWidget* TService_Car::buildSearchPage()
     return page;
 }
 
+QWidget* TService_Car::buildVehicleSearchPage()
+{
+    auto* page = new QWidget;
+    vehicleSearchText_ = field(QStringLiteral("vehicleSearchText"), page);
+    vehicleSearchText_->installEventFilter(this);
+    connect(vehicleSearchText_, &QLineEdit::textEdited, this, &TService_Car::vehicleSearchTyped);
+    byVehicleModel_ = new GridModel({GridColumn(QStringLiteral("หมายเลข"), QStringLiteral("ser_no1")),
+                                     GridColumn(QStringLiteral("เลขใบสำคัญ"), QStringLiteral("serv_no")),
+                                     GridColumn(QStringLiteral("ชื่อลูกค้า"), QStringLiteral("cust_name"))},
+                                    this);
+    byVehicle_ = new QTableView(page);
+    byVehicle_->setObjectName(QStringLiteral("jobsByVehicle"));
+    SetUpGrid(*byVehicle_, *byVehicleModel_);
+    byVehicle_->horizontalHeader()->setStretchLastSection(true);
+    byVehicle_->setColumnWidth(0, 160);
+    byVehicle_->setColumnWidth(1, 130);
+    connect(byVehicle_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        runCommand(
+            [&] { moveTo(byVehicleModel_->value(index.row(), QStringLiteral("serv_no")).toString()); });
+    });
+    auto* ok = MakeButton(QStringLiteral("ตกลง"), QStringLiteral("vehicleSearchOk"), page);
+    connect(ok, &QPushButton::clicked, this, &TService_Car::backToJob);
+    connect(byVehicle_, &QTableView::doubleClicked, this, &TService_Car::backToJob);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("หมายเลข / เลขทะเบียน / SN:"), page));
+    top->addWidget(vehicleSearchText_, 1);
+    top->addWidget(ok);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(byVehicle_, 1);
+    return page;
+}
+
 QString TService_Car::shownNumber() const
 {
     return text(job_, "serv_no");
@@ -386,8 +399,46 @@ void TService_Car::firstActivation()
             widget->setVisible(!vat);
         vatLabel_->setVisible(false);
         vatBox_->setVisible(false);
+        applyWording(settings.serviceWording);
+        showPicture();
         reloadMechanics();
         moveTo(RepairJobOrder(setup_).last(connection()));
+    });
+}
+
+void TService_Car::applyWording(const QString& catagory)
+{
+    const ServiceWording wording = ServiceWordingFor(catagory);
+    receivedCaption_->setText(wording.receivedDate);
+    conditionCaption_->setText(wording.condition);
+}
+
+// Without the picture the page simply has none.
+void TService_Car::showPicture()
+{
+    const QPixmap picture(connection().settings().DataFolder + QStringLiteral("service.jpg"));
+    picture_->setVisible(!picture.isNull());
+    if (!picture.isNull())
+        picture_->setPixmap(picture.scaled(220, 170, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TService_Car::refresh()
+{
+    runCommand([this] {
+        const QString number = shownNumber();
+        moveTo(number.isEmpty() ? RepairJobOrder(setup_).last(connection())
+                                : RepairJobOrder(setup_).nearest(connection(), number));
+    });
+}
+
+void TService_Car::printSheet()
+{
+    if (job_.isEmpty())
+        return;
+    runCommand([this] {
+        // A job another workstation deleted meanwhile has no sheet: the window shows what is left.
+        if (!PrintRepairSheet(connection(), shownNumber()))
+            moveTo(RepairJobOrder(setup_).nearest(connection(), shownNumber()));
     });
 }
 
@@ -511,7 +562,8 @@ void TService_Car::setBrowsing()
     for (QAbstractButton* stage : stage_->buttons())
         stage->setEnabled(false);
     reloadMechanics_->setEnabled(false);
-    vehicleButton_->setEnabled(false);
+    // In browsing the button beside the vehicle code searches the jobs by vehicle.
+    vehicleButton_->setEnabled(true);
     updateControls();
 }
 
@@ -548,7 +600,7 @@ void TService_Car::updateControls()
     // Without a job it says why nothing opens.
     drawParts_->setEnabled(browsing);
     jobSearch_->setEnabled(browsing);
-    sheet_->setEnabled(false);
+    sheet_->setEnabled(browsing && any);
 }
 
 void TService_Car::newJob()
@@ -698,40 +750,29 @@ void TService_Car::returnDateLeft()
     dueDate_ = DueDateForTerm(returnDate_->dateText(), creditTerm_);
 }
 
+void TService_Car::vehicleButtonClicked()
+{
+    if (toolbar_->browsing())
+        openVehicleSearch();
+    else
+        openVehicleChooser();
+}
+
 void TService_Car::openVehicleChooser()
 {
     pages_->setCurrentIndex(kVehiclePage);
-    vehicleSearch_->clear();
-    runCommand([this] {
-        Connection& c = connection();
-        vehiclesModel_->setCountedPageSource(
-            [&c](qsizetype offset, qsizetype count) { return VehiclePage(c, offset, count); },
-            VehicleOrder().count(c));
-    });
-    vehicleSearch_->setFocus();
-}
-
-void TService_Car::vehicleSearchEntered()
-{
-    runCommand([this] {
-        const auto code =
-            VehicleCodeBeginning(connection(), !vehicleByCode_->isChecked(), vehicleSearch_->text());
-        if (code)
-            vehicles_->selectRow(int(VehicleOrder().position(connection(), *code)));
-    });
-    vehicleOk_->setFocus();
+    vehicleChooser_->start();
 }
 
 void TService_Car::takeVehicle()
 {
-    const int row = vehicles_->currentIndex().row();
-    if (row < 0) {
-        closeVehicleChooser();
+    const QString code = vehicleChooser_->currentCode();
+    if (code.isEmpty()) {
+        backToJob();
         return;
     }
     runCommand([&] {
-        const auto vehicle =
-            FindVehicle(connection(), vehiclesModel_->value(row, QStringLiteral("pro_no")).toString());
+        const auto vehicle = FindVehicle(connection(), code);
         if (!vehicle)
             return;
         vehicleCode_->setText(vehicle->value(QStringLiteral("pro_no")).toString());
@@ -745,7 +786,35 @@ void TService_Car::takeVehicle()
     condition_->setFocus();
 }
 
-void TService_Car::closeVehicleChooser()
+void TService_Car::openCustomerChooser()
+{
+    pages_->setCurrentIndex(kCustomerPage);
+    customerChooser_->start();
+}
+
+void TService_Car::takeCustomer()
+{
+    runCommand([this] {
+        const auto customer =
+            JobCustomer(connection(), customerChooser_->byName(), customerChooser_->searchText());
+        if (!customer)
+            return;
+        const auto value = [&](const char* column) {
+            return customer->value(QString::fromLatin1(column)).toString();
+        };
+        caretakerCode_->setText(value("cust_no"));
+        caretakerName_->setText(value("cust_name"));
+        address1_->setText(value("cust_add1"));
+        address2_->setText(value("cust_add2"));
+        province_->setText(value("cust_add4"));
+        phone_->setText(value("cust_tel"));
+        creditTerm_ = value("cust_cre");
+    });
+    pages_->setCurrentIndex(kJobPage);
+    caretakerName_->setFocus();
+}
+
+void TService_Car::backToJob()
 {
     pages_->setCurrentIndex(kJobPage);
 }
@@ -778,18 +847,49 @@ void TService_Car::jobSearchTyped()
     });
 }
 
+void TService_Car::openVehicleSearch()
+{
+    pages_->setCurrentIndex(kVehicleSearchPage);
+    vehicleSearchText_->clear();
+    runCommand([this] {
+        Connection& c = connection();
+        const KeyedOrder order = RepairJobOrder(setup_);
+        byVehicleModel_->setCountedPageSource(
+            [&c, order](qsizetype offset, qsizetype count) {
+                return order.page(c, QStringLiteral("ser_no1, serv_no, cust_name"), offset, count);
+            },
+            order.count(c));
+    });
+    vehicleSearchText_->setFocus();
+}
+
+void TService_Car::vehicleSearchTyped()
+{
+    runCommand([this] {
+        const auto found = JobOfVehicleBeginning(connection(), setup_, vehicleSearchText_->text());
+        if (found) {
+            moveTo(*found);
+            byVehicle_->selectRow(int(RepairJobOrder(setup_).position(connection(), *found)));
+        }
+    });
+}
+
 bool TService_Car::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == returnDate_ && event->type() == QEvent::FocusOut)
         returnDateLeft();
     if (!IsEnterKey(event))
         return ChildWindow::eventFilter(watched, event);
-    if (watched == vehicleSearch_) {
-        vehicleSearchEntered();
+    if (watched == jobSearchText_ || watched == vehicleSearchText_) {
+        backToJob();
         return true;
     }
-    if (watched == jobSearchText_) {
-        pages_->setCurrentIndex(kJobPage);
+    // An empty caretaker code asks for a customer; a typed one is taken as it is.
+    if (watched == caretakerCode_ && !toolbar_->browsing() && !caretakerCode_->isReadOnly()) {
+        if (caretakerCode_->text().trimmed().isEmpty())
+            openCustomerChooser();
+        else
+            caretakerName_->setFocus();
         return true;
     }
     const QList<QWidget*> order{caretakerName_, address1_,  address2_, province_,

@@ -20,6 +20,7 @@ namespace vt {
 
 class DateField;
 class GridModel;
+class RepairChooser;
 
 // Repair jobs: one job at a time, received, worked on, finished and handed back, with the parts and
 // charges drawn for it. The window lists the jobs of the series of its tax mode.
@@ -48,8 +49,10 @@ private:
     };
 
     QWidget* buildJobPage();
-    QWidget* buildVehiclePage();
+    RepairChooser* buildVehicleChooser();
+    RepairChooser* buildCustomerChooser();
     QWidget* buildSearchPage();
+    QWidget* buildVehicleSearchPage();
     void buildToolbar();
     void setBrowsing();
     void startEditing(Editing what);
@@ -72,13 +75,21 @@ private:
     void drawParts();
     void returnDateLeft();
     void reloadMechanics();
+    void refresh();
+    void printSheet();
+    void applyWording(const QString& catagory);
+    void showPicture();
 
+    void vehicleButtonClicked();
     void openVehicleChooser();
-    void vehicleSearchEntered();
     void takeVehicle();
-    void closeVehicleChooser();
+    void openCustomerChooser();
+    void takeCustomer();
+    void backToJob();
     void openJobSearch();
     void jobSearchTyped();
+    void openVehicleSearch();
+    void vehicleSearchTyped();
 
     RepairJobSetup setup_;
     QString officeNo_;
@@ -129,16 +140,20 @@ private:
     QLabel* vatLabel_;
     QLineEdit* vatBox_;
     QLineEdit* shownBox_;
+    QLabel* receivedCaption_;
+    QLabel* conditionCaption_;
+    QLabel* picture_;
 
-    QRadioButton* vehicleByCode_;
-    QLineEdit* vehicleSearch_;
-    GridModel* vehiclesModel_;
-    QTableView* vehicles_;
-    QPushButton* vehicleOk_;
+    RepairChooser* vehicleChooser_;
+    RepairChooser* customerChooser_;
 
     QLineEdit* jobSearchText_;
     GridModel* jobsModel_;
     QTableView* jobs_;
+
+    QLineEdit* vehicleSearchText_;
+    GridModel* byVehicleModel_;
+    QTableView* byVehicle_;
 };
 
 } // namespace vt

@@ -327,4 +327,60 @@ KeyedOrder RepairJobOrder(const RepairJobSetup& setup)
             [series = setup.series()](Sql& statement) { AddSeriesCondition(statement, series); }};
 }
 
+std::optional<QString> JobOfVehicleBeginning(Connection& connection, const RepairJobSetup& setup,
+                                             const QString& text)
+{
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select serv_no from service where "));
+    AddSeriesCondition(statement, setup.series());
+    const Rows rows = statement.add(QStringLiteral(" and substr(ser_no1, 1, :p_length) =:p_text "))
+                          .add(QStringLiteral(" order by serv_no limit 1 "))
+                          .bind(QStringLiteral("p_length"), qlonglong(text.size()))
+                          .bind(QStringLiteral("p_text"), text)
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.text(0, QStringLiteral("serv_no"));
+}
+
+KeyedOrder JobCustomerOrder()
+{
+    return {QStringLiteral("customer"), QStringLiteral("cust_no")};
+}
+
+std::optional<QString> JobCustomerBeginning(Connection& connection, bool byName, const QString& text)
+{
+    if (!byName) {
+        const auto code = JobCustomerOrder().nearest(connection, text);
+        if (code && code->startsWith(text, Qt::CaseSensitive))
+            return code;
+        return std::nullopt;
+    }
+    // substr keeps letter case significant on both engines, where SQLite's like would not.
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral("select cust_no from customer "
+                                              "where substr(cust_name, 1, :p_length) =:p_text "
+                                              "order by cust_no limit 1"))
+                          .bind(QStringLiteral("p_length"), qlonglong(text.size()))
+                          .bind(QStringLiteral("p_text"), text)
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.text(0, QStringLiteral("cust_no"));
+}
+
+std::optional<QSqlRecord> JobCustomer(Connection& connection, bool byName, const QString& text)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral(" select * from customer "))
+                          .add(byName ? QStringLiteral(" where cust_name =:p_cust_no ")
+                                      : QStringLiteral(" where cust_no =:p_cust_no "))
+                          .add(QStringLiteral(" order by cust_no "))
+                          .bind(QStringLiteral("p_cust_no"), text)
+                          .open();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.at(0);
+}
+
 } // namespace vt

@@ -131,4 +131,15 @@ JobDeleteOutcome DeleteRepairJob(Connection& connection, const QString& jobNumbe
 // The jobs of the setup's series in number order, walked and paged by the number index.
 KeyedOrder RepairJobOrder(const RepairJobSetup& setup);
 
+// The first job of the setup's series, in number order, whose vehicle code begins with the text.
+std::optional<QString> JobOfVehicleBeginning(Connection& connection, const RepairJobSetup& setup,
+                                             const QString& text);
+
+// The customers the repair window's caretaker chooser lists, in code order.
+KeyedOrder JobCustomerOrder();
+// The first customer in code order whose code (or name) begins with the text.
+std::optional<QString> JobCustomerBeginning(Connection& connection, bool byName, const QString& text);
+// The customer the chooser takes: the one whose code (or name) is the search text.
+std::optional<QSqlRecord> JobCustomer(Connection& connection, bool byName, const QString& text);
+
 } // namespace vt

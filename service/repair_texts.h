@@ -17,7 +17,6 @@ inline const QString kDeleteLocked =
 inline const QString kBadDiscount = QStringLiteral("ส่วนลดรวม (บาท) ต้องเป็นตัวเลข ...");
 // Lines need a job number: with no job there is nothing to draw parts for.
 inline const QString kNoJob = QStringLiteral("ยังไม่มีใบสำคัญซ่อม ... เพิ่มใบสำคัญก่อนเบิกอะไหล่");
-inline const QString kSheetLater = QStringLiteral("ใบซ่อมพิมพ์ได้เมื่อมีรายงานซ่อมบำรุง");
 
 // The parts drawing window.
 inline const QString kDrawCaption = QStringLiteral("เบิกอะไหล่ที่ใช้ในการซ่อม ");

@@ -105,6 +105,10 @@ void TradeLinePanel::buildFields()
     discount_ = lineField(this, "lineDiscount", 8);
     for (QLineEdit* number : {available_, quantity_, unitPrice_, discount_})
         number->setAlignment(Qt::AlignRight);
+    warrantyLabel_ = new QLabel(QStringLiteral("การรับประกัน"), this);
+    warranty_ = lineField(this, "warrantyTerm");
+    warranty_->setReadOnly(true);
+    warranty_->setFocusPolicy(Qt::NoFocus);
     stockLamp_ = new Lamp(this);
     stockText_ = new QLabel(this);
     stockText_->setObjectName(QStringLiteral("stockText"));
@@ -153,13 +157,15 @@ void TradeLinePanel::buildFields()
     auto* stockRow = new QHBoxLayout;
     stockRow->addWidget(stockLamp_);
     stockRow->addWidget(stockText_, 1);
-    layout->addLayout(stockRow, 6, 1, 1, 4);
+    layout->addWidget(warrantyLabel_, 6, 1);
+    layout->addWidget(warranty_, 6, 2);
+    layout->addLayout(stockRow, 7, 1, 1, 4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    layout->addLayout(buttons, 7, 1, 1, 4);
-    layout->setRowStretch(8, 1);
+    layout->addLayout(buttons, 8, 1, 1, 4);
+    layout->setRowStretch(9, 1);
 }
 
 void TradeLinePanel::configure(const TradeDocumentSetup& setup, const TradeWindowKind& kind,
@@ -170,6 +176,8 @@ void TradeLinePanel::configure(const TradeDocumentSetup& setup, const TradeWindo
     tiers_ = tiers;
     quantityLabel_->setText(kind.quantityLabel);
     priceLabel_->setText(kind.priceLabel);
+    warrantyLabel_->setVisible(setup.tables.items.warrantyDate);
+    warranty_->setVisible(setup.tables.items.warrantyDate);
 }
 
 void TradeLinePanel::loadVehicles()
@@ -190,7 +198,7 @@ void TradeLinePanel::clearFields()
     storedCutStock_.clear();
     storedVatStatus_.clear();
     byCode_->setChecked(true);
-    for (QLineEdit* edit : {code_, name_, available_, contract_, second_, unit_})
+    for (QLineEdit* edit : {code_, name_, available_, contract_, second_, unit_, warranty_})
         edit->clear();
     name_->setReadOnly(false);
     unit_->setReadOnly(false);
@@ -292,6 +300,7 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
     unit_->setText(vehicle.value(QStringLiteral("pro_unit")).toString());
     unit_->setReadOnly(true);
     unitPrice_->setText(numberText(vehicle.value(kind_.defaultPriceColumn).toDouble()));
+    warranty_->setText(vehicle.value(QStringLiteral("warn_term")).toString());
     const TradeItems& items = setup_.tables.items;
     const bool counted = items.counts(code, vehicle.value(QStringLiteral("cut_stock")).toString());
     available_->setText(numberText(counted ? items.available(owner_.connection(), code) : 0.0));
@@ -312,6 +321,7 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
 void TradeLinePanel::makeFreeText()
 {
     vehicle_.reset();
+    warranty_->clear();
     name_->setReadOnly(false);
     unit_->setReadOnly(false);
     available_->setText(QStringLiteral("0"));

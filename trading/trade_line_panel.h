@@ -87,6 +87,8 @@ private:
     QLabel* priceLabel_;
     QLineEdit* unitPrice_;
     QLineEdit* discount_;
+    QLabel* warrantyLabel_;
+    QLineEdit* warranty_; // the part's warranty term, for parts only
     Lamp* stockLamp_;
     QLabel* stockText_;
     QPushButton* ok_;

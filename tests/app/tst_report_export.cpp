@@ -405,7 +405,7 @@ private Q_SLOTS:
                     }
 
                 // The PDF prints the same rows: its text holds the first row's plain Latin texts (Thai
-                // comes back from a PDF with its marks out of order).
+                // comes back from a PDF with its marks out of order), of the columns it prints.
                 const QString pdf = QString::fromUtf8(output(u"pdftotext"_s, {pdfPath, u"-"_s}));
                 QVERIFY2(pdf.size() > 0, qPrintable(what));
                 const GridColumns printed = PrintedColumns(*definition);
@@ -416,7 +416,7 @@ private Q_SLOTS:
                     const QString written = csv.at(1).at(c);
                     const bool latin = std::all_of(written.cbegin(), written.cend(),
                                                    [](QChar ch) { return ch.unicode() < 0x80; });
-                    if (!columns.at(c).isNumber() && latin && !written.isEmpty())
+                    if (!columns.at(c).isNumber() && columns.at(c).isPrinted() && latin && !written.isEmpty())
                         QVERIFY2(pdf.contains(written), qPrintable(what + u" "_s + written));
                 }
             }

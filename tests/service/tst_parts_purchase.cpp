@@ -100,6 +100,13 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), QStringList());
         QCOMPARE(w.shownNumber(), u"BUYP4000001"_s);
 
+        // The part's warranty shows beside "การรับประกัน" once the part is chosen.
+        click(&w, u"addLine"_s);
+        type(&w, u"code"_s, u"BRK-01"_s);
+        pressEnter(&w, u"code"_s);
+        QVERIFY(lineEdit(&w, u"warrantyTerm"_s)->isVisible());
+        QCOMPARE(lineEdit(&w, u"warrantyTerm"_s)->text(), u"3 ด."_s);
+        click(&w, u"lineCancel"_s);
         buyLine(&w, u"BRK-01"_s, u"5"_s);
         buyLine(&w, u"BOOK-1"_s, u"1"_s);
         QCOMPARE(stock(u"BRK-01"_s), 5.0);

@@ -6,6 +6,7 @@
 #include "service/parts_stock.h"
 #include "service/repair_job_window.h"
 #include "service/repair_texts.h"
+#include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -280,6 +281,77 @@ private Q_SLOTS:
         QCOMPARE(window->mode(), EditMode::Add);
         Connection c;
         QCOMPARE(RepairJobOrder({u"SERV"_s, false, u"0"_s}).count(c), 0);
+    }
+
+    void sheetChoosersAndWording_data() { addEngineRows(); }
+
+    // The repair sheet from the toolbar, the search by vehicle, the customer chooser behind an
+    // empty caretaker code, and the service side's wording.
+    void sheetChoosersAndWording()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(u"000001"_s);
+        QString number;
+        {
+            Connection c;
+            addRegisters(c);
+            Sql(c).add(u"update sevrsys set catagory = '1'"_s).exec();
+            Sql::insert(c, u"customer"_s,
+                        {{u"cust_no"_s, u"00007"_s},
+                         {u"cust_name"_s, u"บริษัท ขนส่งดี จำกัด"_s},
+                         {u"cust_add1"_s, u"9 ถนนสุขุมวิท"_s},
+                         {u"cust_add4"_s, u"ชลบุรี"_s},
+                         {u"cust_tel"_s, u"038-111222"_s},
+                         {u"cust_cre"_s, u"30 ว."_s}});
+            RepairJob job;
+            job.receivedDate = u"01/08/2569"_s;
+            job.vehicleCode = u"กข-1234"_s;
+            job.caretakerCode = u"C0001"_s;
+            number = SaveRepairJob(c, {u"SERV"_s, false, u"0"_s}, job).value_or(QString());
+        }
+        test::CapturedOutput captured;
+        auto window = std::make_unique<TService_Car>();
+        showActive(window.get());
+        QCOMPARE(window->shownNumber(), number);
+
+        for (const char* hidden : {"firstButton", "lastButton"})
+            QVERIFY(!control(window.get(), QString::fromLatin1(hidden))->isVisibleTo(window.get()));
+        for (const char* shown : {"priorButton", "nextButton", "refreshButton"})
+            QVERIFY(control(window.get(), QString::fromLatin1(shown))->isVisibleTo(window.get()));
+        QStringList captions;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            captions.append(label->text());
+        QVERIFY(captions.contains(u"วันที่รับแจ้ง"_s));
+        QVERIFY(captions.contains(u"เงื่อนไข"_s));
+
+        // A picture of the window for people to look at.
+        if (qEnvironmentVariableIsSet("VT_SCREENSHOT"))
+            QVERIFY(window->grab().save(qEnvironmentVariable("VT_SCREENSHOT")));
+        click(window.get(), u"sheetButton"_s);
+        QCOMPARE(captured.delivered.size(), 1);
+        QCOMPARE(captured.delivered.first().first.number, number);
+        QCOMPARE(captured.delivered.first().second, OutputMode::Preview);
+
+        click(window.get(), u"vehicleButton"_s);
+        type(window.get(), u"vehicleSearchText"_s, u"กข"_s);
+        QCOMPARE(cellText(gridView(window.get(), u"jobsByVehicle"_s), 0, 1), number);
+        pressEnter(window.get(), u"vehicleSearchText"_s);
+        QVERIFY(lineEdit(window.get(), u"ser_no1"_s)->isVisible());
+
+        click(window.get(), u"editButton"_s);
+        lineEdit(window.get(), u"cust_no"_s)->clear();
+        pressEnter(window.get(), u"cust_no"_s);
+        QVERIFY(lineEdit(window.get(), u"customerSearch"_s)->isVisible());
+        type(window.get(), u"customerSearch"_s, u"00007"_s);
+        click(window.get(), u"customerOk"_s);
+        QCOMPARE(lineEdit(window.get(), u"cust_name"_s)->text(), u"บริษัท ขนส่งดี จำกัด"_s);
+        QCOMPARE(lineEdit(window.get(), u"cust_add4"_s)->text(), u"ชลบุรี"_s);
+        QCOMPARE(lineEdit(window.get(), u"cust_tel"_s)->text(), u"038-111222"_s);
+        click(window.get(), u"saveButton"_s);
+        QCOMPARE(storedJob(number).value(u"cust_no"_s).toString(), u"00007"_s);
+        QCOMPARE(storedJob(number).value(u"cust_cre"_s).toString(), u"30 ว."_s);
     }
 
     void levelFourSeesNoEditOrDelete_data() { addEngineRows(); }
