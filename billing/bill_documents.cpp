@@ -6,6 +6,7 @@
 #include "data/decimal_text.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "report/column_edges.h"
 #include "report/report_layout.h"
 
 namespace vt {
@@ -74,17 +75,10 @@ private:
 
     QList<std::pair<double, double>> edges() const
     {
-        double fixed = 0;
+        QList<double> widths;
         for (const auto& column : columns())
-            fixed += column.second;
-        QList<std::pair<double, double>> result;
-        double x = 0;
-        for (const auto& column : columns()) {
-            const double w = column.second > 0 ? column.second : width_ - fixed;
-            result.append({x, w});
-            x += w;
-        }
-        return result;
+            widths.append(column.second);
+        return ColumnEdges(widths, width_);
     }
 
     void pageHeader(Band& band)

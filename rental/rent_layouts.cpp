@@ -2,6 +2,7 @@
 
 #include "data/decimal_text.h"
 #include "data/tovifunc.h"
+#include "report/column_edges.h"
 #include "report/report_layout.h"
 
 #include <QImage>
@@ -469,17 +470,10 @@ private:
 
     QList<std::pair<double, double>> edges() const
     {
-        double fixed = 0;
+        QList<double> widths;
         for (const Column& column : c_.columns)
-            fixed += column.width;
-        QList<std::pair<double, double>> result;
-        double x = 0;
-        for (const Column& column : c_.columns) {
-            const double w = column.width > 0 ? column.width : width_ - fixed;
-            result.append({x, w});
-            x += w;
-        }
-        return result;
+            widths.append(column.width);
+        return ColumnEdges(widths, width_);
     }
 
     void columnHeader(Band& band)

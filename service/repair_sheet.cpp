@@ -6,6 +6,7 @@
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/tovifunc.h"
+#include "report/column_edges.h"
 #include "report/report_layout.h"
 #include "service/repair_jobs.h"
 #include "service/service_wording.h"
@@ -134,17 +135,10 @@ private:
     // Column edges; the description takes what the others leave.
     QList<std::pair<double, double>> edges() const
     {
-        double fixed = 0;
+        QList<double> widths;
         for (const Column& c : columns())
-            fixed += c.width;
-        QList<std::pair<double, double>> result;
-        double x = 0;
-        for (const Column& c : columns()) {
-            const double w = c.width > 0 ? c.width : width_ - fixed;
-            result.append({x, w});
-            x += w;
-        }
-        return result;
+            widths.append(c.width);
+        return ColumnEdges(widths, width_);
     }
 
     void columnHeader(Band& band)
