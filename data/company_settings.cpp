@@ -163,6 +163,16 @@ const QList<SettingsColumn>& settingsColumns()
          },
          [](const S& s) { return QVariant(s.repairSheetOnBlankPaper ? 0 : 1); }},
         text(T::SevrSys, "catagory", &S::serviceWording, kReadOnly),
+        {T::SevrSys, QStringLiteral("f_per1"), kReadOnly,
+         [](S& s, const QVariant& value) {
+             s.taxSystemAfterRepairSheet = value.toString().trimmed() == QLatin1String("0")
+                                               ? TaxSystem::FlatRate
+                                               : TaxSystem::ValueAdded;
+         },
+         [](const S& s) {
+             return QVariant(s.taxSystemAfterRepairSheet == TaxSystem::FlatRate ? QStringLiteral("0")
+                                                                                : QStringLiteral("1"));
+         }},
     };
     return columns;
 }

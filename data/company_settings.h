@@ -123,6 +123,8 @@ struct CompanySettings
     bool repairSheetOnBlankPaper = true;
     // CATAGORY: the wording of the service side, "0" … "2" (see ServiceWording).
     QString serviceWording;
+    // F_PER1: the repair window's tax system once it has printed a repair sheet.
+    TaxSystem taxSystemAfterRepairSheet = TaxSystem::ValueAdded;
 
     TaxIdentity taxIdentity() const { return {taxId.trimmed(), branch}; }
 

@@ -122,7 +122,7 @@ void TService_Car::buildToolbar()
     const auto step = [this](auto move) {
         return [this, move] {
             runCommand([&] {
-                const KeyedOrder order = RepairJobOrder(setup_);
+                const KeyedOrder order = RepairJobOrder(listed_);
                 moveTo(move(order, connection()));
             });
         };
@@ -393,17 +393,22 @@ void TService_Car::firstActivation()
         setup_.prefix = settings.repairPrefix;
         setup_.vat = settings.taxSystem == TaxSystem::ValueAdded;
         setup_.typeVat = OptionCode(settings.vatType);
+        listed_ = setup_;
         officeNo_ = settings.rowKey;
-        const bool vat = setup_.vat;
-        for (QWidget* widget : std::initializer_list<QWidget*>{sumLabel_, sumBox_, discountLabel_, discount_})
-            widget->setVisible(!vat);
-        vatLabel_->setVisible(false);
-        vatBox_->setVisible(false);
+        showTaxSystem();
         applyWording(settings.serviceWording);
         showPicture();
         reloadMechanics();
-        moveTo(RepairJobOrder(setup_).last(connection()));
+        moveTo(RepairJobOrder(listed_).last(connection()));
     });
+}
+
+void TService_Car::showTaxSystem()
+{
+    for (QWidget* widget : std::initializer_list<QWidget*>{sumLabel_, sumBox_, discountLabel_, discount_})
+        widget->setVisible(!setup_.vat);
+    vatLabel_->setVisible(false);
+    vatBox_->setVisible(false);
 }
 
 void TService_Car::applyWording(const QString& catagory)
@@ -426,8 +431,8 @@ void TService_Car::refresh()
 {
     runCommand([this] {
         const QString number = shownNumber();
-        moveTo(number.isEmpty() ? RepairJobOrder(setup_).last(connection())
-                                : RepairJobOrder(setup_).nearest(connection(), number));
+        moveTo(number.isEmpty() ? RepairJobOrder(listed_).last(connection())
+                                : RepairJobOrder(listed_).nearest(connection(), number));
     });
 }
 
@@ -437,8 +442,15 @@ void TService_Car::printSheet()
         return;
     runCommand([this] {
         // A job another workstation deleted meanwhile has no sheet: the window shows what is left.
-        if (!PrintRepairSheet(connection(), shownNumber()))
-            moveTo(RepairJobOrder(setup_).nearest(connection(), shownNumber()));
+        if (!PrintRepairSheet(connection(), shownNumber())) {
+            moveTo(RepairJobOrder(listed_).nearest(connection(), shownNumber()));
+            return;
+        }
+        // From the first sheet on, new jobs and the amounts follow the service settings' tax
+        // system until the window closes.
+        setup_.vat = ReadCompanySettings(connection()).taxSystemAfterRepairSheet == TaxSystem::ValueAdded;
+        showTaxSystem();
+        moveTo(shownNumber());
     });
 }
 
@@ -645,7 +657,8 @@ void TService_Car::cancel()
     toolbar_->setMode(EditMode::Normal);
     runCommand([this] {
         const QString number = shownNumber();
-        moveTo(number.isEmpty() ? RepairJobOrder(setup_).last(connection()) : std::optional<QString>(number));
+        moveTo(number.isEmpty() ? RepairJobOrder(listed_).last(connection())
+                                : std::optional<QString>(number));
     });
     setBrowsing();
 }
@@ -719,7 +732,8 @@ void TService_Car::deleteJob()
         return;
     }
     dialogs().information(texts::kDeleted);
-    runCommand([this] { moveTo(RepairJobOrder(setup_).last(connection())); });
+    listed_ = setup_;
+    runCommand([this] { moveTo(RepairJobOrder(listed_).last(connection())); });
 }
 
 void TService_Car::drawParts()
@@ -825,7 +839,7 @@ void TService_Car::openJobSearch()
     jobSearchText_->clear();
     runCommand([this] {
         Connection& c = connection();
-        const KeyedOrder order = RepairJobOrder(setup_);
+        const KeyedOrder order = RepairJobOrder(listed_);
         jobsModel_->setCountedPageSource(
             [&c, order](qsizetype offset, qsizetype count) {
                 return order.page(c, QStringLiteral("serv_no"), offset, count);
@@ -838,7 +852,7 @@ void TService_Car::openJobSearch()
 void TService_Car::jobSearchTyped()
 {
     runCommand([this] {
-        const KeyedOrder order = RepairJobOrder(setup_);
+        const KeyedOrder order = RepairJobOrder(listed_);
         const auto found = order.nearest(connection(), jobSearchText_->text());
         if (found && found->startsWith(jobSearchText_->text())) {
             moveTo(*found);
@@ -853,7 +867,7 @@ void TService_Car::openVehicleSearch()
     vehicleSearchText_->clear();
     runCommand([this] {
         Connection& c = connection();
-        const KeyedOrder order = RepairJobOrder(setup_);
+        const KeyedOrder order = RepairJobOrder(listed_);
         byVehicleModel_->setCountedPageSource(
             [&c, order](qsizetype offset, qsizetype count) {
                 return order.page(c, QStringLiteral("ser_no1, serv_no, cust_name"), offset, count);
@@ -866,10 +880,10 @@ void TService_Car::openVehicleSearch()
 void TService_Car::vehicleSearchTyped()
 {
     runCommand([this] {
-        const auto found = JobOfVehicleBeginning(connection(), setup_, vehicleSearchText_->text());
+        const auto found = JobOfVehicleBeginning(connection(), listed_, vehicleSearchText_->text());
         if (found) {
             moveTo(*found);
-            byVehicle_->selectRow(int(RepairJobOrder(setup_).position(connection(), *found)));
+            byVehicle_->selectRow(int(RepairJobOrder(listed_).position(connection(), *found)));
         }
     });
 }

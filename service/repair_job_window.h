@@ -77,6 +77,7 @@ private:
     void reloadMechanics();
     void refresh();
     void printSheet();
+    void showTaxSystem();
     void applyWording(const QString& catagory);
     void showPicture();
 
@@ -91,7 +92,12 @@ private:
     void openVehicleSearch();
     void vehicleSearchTyped();
 
+    // The tax system new jobs are numbered and every job's amounts are worked out in; it changes
+    // once a repair sheet has been printed.
     RepairJobSetup setup_;
+    // The series the job list walks: it takes up a changed tax system only when the list is read
+    // again after a delete.
+    RepairJobSetup listed_;
     QString officeNo_;
     QSqlRecord job_; // the job shown; empty while a new one is being made
     QString dueDate_;

@@ -354,6 +354,54 @@ private Q_SLOTS:
         QCOMPARE(storedJob(number).value(u"cust_cre"_s).toString(), u"30 ว."_s);
     }
 
+    void sheetSwitchesTaxSystem_data() { addEngineRows(); }
+
+    // Once a sheet is printed, new jobs are numbered in the tax system of the service settings; the
+    // job list keeps walking its series until it is read again after a delete.
+    void sheetSwitchesTaxSystem()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        QString flatJob;
+        {
+            Connection c;
+            setTaxMode(c, u"0"_s, u"0"_s);
+            addRegisters(c);
+            Sql(c).add(u"update sevrsys set f_per1 = '1'"_s).exec();
+            RepairJob job;
+            job.receivedDate = u"01/08/2569"_s;
+            job.vehicleCode = u"กข-1234"_s;
+            flatJob = SaveRepairJob(c, {u"SERV"_s, false, u"0"_s}, job).value_or(QString());
+        }
+        QCOMPARE(flatJob, u"SERV1000001"_s);
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(u"000001"_s);
+        test::CapturedOutput captured;
+        auto window = std::make_unique<TService_Car>();
+        showActive(window.get());
+        QVERIFY(window->findChild<QWidget*>(u"sumBox"_s)->isVisibleTo(window.get()));
+        click(window.get(), u"sheetButton"_s);
+        QCOMPARE(captured.delivered.size(), 1);
+        QVERIFY(!window->findChild<QWidget*>(u"sumBox"_s)->isVisibleTo(window.get()));
+
+        click(window.get(), u"addButton"_s);
+        type(window.get(), u"vehicleSearch"_s, u"กข"_s);
+        pressEnter(window.get(), u"vehicleSearch"_s);
+        click(window.get(), u"vehicleOk"_s);
+        click(window.get(), u"saveButton"_s);
+        QCOMPARE(window->mode(), EditMode::Normal);
+        const QString vatJob = window->shownNumber();
+        QCOMPARE(vatJob, u"SERV2000001"_s);
+        // The list still walks the flat-tax series.
+        click(window.get(), u"refreshButton"_s);
+        QCOMPARE(window->shownNumber(), flatJob);
+
+        dialogs.answerQuestion(true);
+        click(window.get(), u"deleteButton"_s);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information).last(), texts::kDeleted);
+        QCOMPARE(window->shownNumber(), vatJob);
+    }
+
     void levelFourSeesNoEditOrDelete_data() { addEngineRows(); }
 
     void levelFourSeesNoEditOrDelete()
