@@ -362,6 +362,10 @@ private Q_SLOTS:
     {
         QFETCH(Engine, engine);
         VT_TEST_DATABASE(db, engine);
+        // Each series asks for its first number once.
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(u"000001"_s);
+        dialogs.answerInput(u"000001"_s);
         QString flatJob;
         {
             Connection c;
@@ -374,8 +378,6 @@ private Q_SLOTS:
             flatJob = SaveRepairJob(c, {u"SERV"_s, false, u"0"_s}, job).value_or(QString());
         }
         QCOMPARE(flatJob, u"SERV1000001"_s);
-        ScriptedDialogs dialogs;
-        dialogs.answerInput(u"000001"_s);
         test::CapturedOutput captured;
         auto window = std::make_unique<TService_Car>();
         showActive(window.get());
