@@ -141,6 +141,8 @@ public:
     }
     void prepare(const QString& sql) override
     {
+        // A second statement on the same connection takes the place of the first.
+        PQclear(PQexec(pg_, "deallocate all"));
         PGresult* result = PQprepare(pg_, "bench", sql.toUtf8().constData(), 0, nullptr);
         const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
         PQclear(result);

@@ -353,8 +353,12 @@ QString RentIncomeStatement()
 {
     return QStringList{
         QStringLiteral("select auto, v_bill, v_name, rent_d, price, fine_bath, tax_rate, m_disper, "),
-        QStringLiteral(" d_borrow, d_return, r_bill from v_rent "), QStringLiteral(" where (D_Borrow "),
-        QStringLiteral(" between :mBegin and :mEnd) "), QStringLiteral(" order by d_borrow, auto ")}
+        // The two moments come as their stored text: a server's driver would make a local date-time
+        // of each, which costs more than the rest of the row.
+        QStringLiteral(
+            " cast(d_borrow as varchar(19)) as d_borrow, cast(d_return as varchar(19)) as d_return, "),
+        QStringLiteral(" r_bill from v_rent "), QStringLiteral(" where (D_Borrow "),
+        QStringLiteral(" between :mBegin and :mEnd) "), QStringLiteral(" order by v_rent.d_borrow, auto ")}
         .join(QLatin1Char('\n'));
 }
 
