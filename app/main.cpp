@@ -3,6 +3,7 @@
 #include "app/report_command.h"
 #include "billing/bill_documents.h"
 #include "billing/sales_printing.h"
+#include "data/clock.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
 #include "data/new_database.h"
@@ -194,6 +195,7 @@ int printPdf(int argc, char** argv)
 int main(int argc, char** argv)
 {
     vt::KeepFreedMemoryForReuse();
+    vt::ReadLocalTimeZoneOnce();
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--init-database") == 0)
             return initDatabase(argc, argv);

@@ -13,6 +13,7 @@
 //   vt-bench report billing FOLDER [--iterations N]
 //   vt-bench report rentals FOLDER [--iterations N]
 #include "billing_timings.h"
+#include "data/clock.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
@@ -195,6 +196,7 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
 int main(int argc, char** argv)
 {
     vt::KeepFreedMemoryForReuse();
+    vt::ReadLocalTimeZoneOnce();
     // Windows are timed offscreen; the other commands need no display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -141,9 +141,12 @@ int TimeRepairs(const QString& dataFolder, int iterations)
                                       job.value(QStringLiteral("maker_perc")).toDouble());
     });
     auto rawLast = RawEngine::open(dataFolder);
+    // The series condition as the job list states it: the prefix is checked beside the range, as
+    // a range alone is not a prefix under every collation.
     rawLast->prepare(QStringLiteral(" select serv_no from service where serv_no between %1 and %2 "
+                                    " and substr(serv_no, 1, 5) = %3 and serv_no <> '' "
                                     " order by serv_no desc limit 1 ")
-                         .arg(rawLast->placeholder(1), rawLast->placeholder(2)));
+                         .arg(rawLast->placeholder(1), rawLast->placeholder(2), rawLast->placeholder(3)));
     auto rawJob = RawEngine::open(dataFolder);
     rawJob->prepare(QStringLiteral(" select * from service where serv_no = %1 ").arg(rawJob->placeholder(1)));
     auto rawLines = RawEngine::open(dataFolder);
@@ -151,7 +154,7 @@ int TimeRepairs(const QString& dataFolder, int iterations)
                           .arg(rawLines->placeholder(1)));
     const double directOpen = MicrosecondsPerCall(iterations, [&](int) {
         const QString last =
-            rawLast->run({kJobHead + QStringLiteral("000000"), kJobHead + QStringLiteral("999999")});
+            rawLast->run({kJobHead + QStringLiteral("000000"), kJobHead + QStringLiteral("999999"), kJobHead});
         rawJob->runAll({last});
         rawLines->runAll({last});
     });

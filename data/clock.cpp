@@ -1,5 +1,8 @@
 #include "data/clock.h"
 
+#include <QFile>
+#include <QtGlobal>
+
 namespace vt {
 
 namespace {
@@ -24,6 +27,14 @@ void Clock::fix(const QDateTime& moment)
 void Clock::release()
 {
     fixedMoment = QDateTime();
+}
+
+void ReadLocalTimeZoneOnce()
+{
+    static const QString zoneFile = QStringLiteral("/etc/localtime");
+    if (qEnvironmentVariableIsSet("TZ") || !QFile::exists(zoneFile))
+        return;
+    qputenv("TZ", ":" + zoneFile.toLocal8Bit());
 }
 
 } // namespace vt

@@ -15,4 +15,10 @@ public:
     static void release();
 };
 
+// Called once at the start of the process, before any date or time is made. With no TZ set, the C
+// library looks at the system's zone file again on every local time it makes (two file checks
+// each, ten times the cost of the conversion); naming that file reads it once. The program then
+// keeps the zone it started with.
+void ReadLocalTimeZoneOnce();
+
 } // namespace vt

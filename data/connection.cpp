@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/schema.h"
+#include "data/postgres_reader.h"
 #include "data/sqlite_reader.h"
 
 #include <QAtomicInt>
@@ -106,11 +107,11 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
-QSqlQuery& Connection::preparedStatement(const QString& text)
+PreparedStatement& Connection::preparedStatement(const QString& text)
 {
     auto found = statements_.find(text);
     if (found != statements_.end())
-        return *found;
+        return found->second;
     // A window runs a bounded set of statements; this only guards against an unbounded one.
     if (statements_.size() >= 256)
         statements_.clear();
@@ -120,27 +121,28 @@ QSqlQuery& Connection::preparedStatement(const QString& text)
     query.setForwardOnly(engine_ == Engine::SQLite);
     if (!query.prepare(text))
         throw DbError::fromSql(engine_, query.lastError());
-    return *statements_.insert(text, std::move(query));
+    return statements_.insert_or_assign(text, PreparedStatement{std::move(query), nullptr}).first->second;
 }
 
-SqliteReader* Connection::sqliteReader()
+RowReader* Connection::rowReader()
 {
-    if (engine_ != Engine::SQLite)
-        return nullptr;
-    if (!sqliteReaderTried_) {
+    if (!rowReaderTried_) {
         const QSqlDatabase db = database();
-        sqliteReader_ = SqliteReader::attach(db);
-        sqliteReaderTried_ = true;
+        if (engine_ == Engine::SQLite)
+            rowReader_ = SqliteReader::attach(db);
+        else
+            rowReader_ = PostgresReader::attach(db);
+        rowReaderTried_ = true;
     }
-    return sqliteReader_.get();
+    return rowReader_.get();
 }
 
 void Connection::close()
 {
     statements_.clear();
     // Its statements go before the connection they were prepared on.
-    sqliteReader_.reset();
-    sqliteReaderTried_ = false;
+    rowReader_.reset();
+    rowReaderTried_ = false;
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         db.close();

@@ -1,8 +1,8 @@
 #include "data/sql.h"
 
-#include "data/sqlite_reader.h"
 #include "data/table_statements.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 #ifdef __GLIBC__
@@ -11,24 +11,32 @@
 
 namespace vt {
 
-void Rows::setLayout(const QSqlRecord& layout)
+RowLayout::RowLayout(const QSqlRecord& fields) : fields_(fields)
 {
-    auto shared = std::make_shared<Layout>();
-    shared->fields = layout;
-    shared->fields.clearValues();
-    for (int i = 0; i < layout.count(); ++i) {
-        const QString name = layout.fieldName(i).toLower();
-        shared->columns.append(name);
+    fields_.clearValues();
+    columns_.reserve(fields.count());
+    index_.reserve(fields.count());
+    for (int i = 0; i < fields.count(); ++i) {
+        const QString name = fields.fieldName(i).toLower();
+        columns_.append(name);
         // The first of two equal names wins, as a record's own lookup does.
-        shared->index.insert(name, shared->index.value(name, i));
+        index_.insert(name, index_.value(name, i));
     }
-    layout_ = std::move(shared);
-    width_ = layout.count();
 }
 
-Rows::Rows(const QSqlRecord& layout, const QList<QVariantList>& values) : rowCount_(values.size())
+bool RowLayout::matches(const QSqlRecord& fields) const
 {
-    setLayout(layout);
+    if (fields.count() != width())
+        return false;
+    for (int i = 0; i < fields.count(); ++i)
+        if (fields.fieldName(i).compare(columns_.at(i), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+Rows::Rows(const QSqlRecord& layout, const QList<QVariantList>& values)
+    : layout_(std::make_shared<const RowLayout>(layout)), width_(layout_->width()), rowCount_(values.size())
+{
     cells_.reserve(rowCount_ * width_);
     for (const QVariantList& row : values)
         for (qsizetype column = 0; column < width_; ++column)
@@ -37,8 +45,14 @@ Rows::Rows(const QSqlRecord& layout, const QList<QVariantList>& values) : rowCou
 
 Rows Rows::fromCells(const QSqlRecord& layout, QVariantList cells)
 {
+    return fromCells(std::make_shared<const RowLayout>(layout), std::move(cells));
+}
+
+Rows Rows::fromCells(std::shared_ptr<const RowLayout> layout, QVariantList cells)
+{
     Rows rows;
-    rows.setLayout(layout);
+    rows.width_ = layout->width();
+    rows.layout_ = std::move(layout);
     Q_ASSERT(rows.width_ > 0 || cells.isEmpty());
     rows.rowCount_ = rows.width_ > 0 ? cells.size() / rows.width_ : 0;
     rows.cells_ = std::move(cells);
@@ -48,17 +62,17 @@ Rows Rows::fromCells(const QSqlRecord& layout, QVariantList cells)
 const QStringList& Rows::columns() const
 {
     static const QStringList none;
-    return layout_ ? layout_->columns : none;
+    return layout_ ? layout_->columns_ : none;
 }
 
 qsizetype Rows::columnIndex(const QString& column) const
 {
     if (!layout_)
         return -1;
-    const auto found = layout_->index.constFind(column);
-    if (found != layout_->index.cend())
+    const auto found = layout_->index_.constFind(column);
+    if (found != layout_->index_.cend())
         return *found;
-    return layout_->index.value(column.toLower(), -1);
+    return layout_->index_.value(column.toLower(), -1);
 }
 
 QVariant Rows::value(qsizetype row, qsizetype column) const
@@ -74,7 +88,7 @@ QVariant Rows::value(qsizetype row, const QString& column) const
 
 QSqlRecord Rows::at(qsizetype row) const
 {
-    QSqlRecord record = layout_->fields;
+    QSqlRecord record = layout_->fields_;
     for (qsizetype column = 0; column < width_; ++column)
         record.setValue(int(column), cells_.at(row * width_ + column));
     return record;
@@ -105,10 +119,11 @@ namespace {
 
 // Runs the statement; the caller reads its rows and then lets it go with finish(), so that no
 // statement keeps a read lock on the engine between commands.
-QSqlQuery& executed(Connection& connection, const QStringList& lines,
-                    const QList<std::pair<QString, QVariant>>& bindings)
+PreparedStatement& executed(Connection& connection, const QStringList& lines,
+                           const QList<std::pair<QString, QVariant>>& bindings)
 {
-    QSqlQuery& query = connection.preparedStatement(lines.join(QLatin1Char('\n')));
+    PreparedStatement& prepared = connection.preparedStatement(lines.join(QLatin1Char('\n')));
+    QSqlQuery& query = prepared.query;
     for (const auto& [name, value] : bindings)
         query.bindValue(name, value);
     if (!query.exec()) {
@@ -116,10 +131,30 @@ QSqlQuery& executed(Connection& connection, const QStringList& lines,
         query.finish();
         throw error;
     }
-    return query;
+    return prepared;
 }
 
 } // namespace
+
+bool IsNullBinding(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull();
+    case QMetaType::QByteArray:
+        return value.toByteArray().isNull();
+    case QMetaType::QDate:
+        return value.toDate().isNull();
+    case QMetaType::QTime:
+        return value.toTime().isNull();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isNull();
+    default:
+        return false;
+    }
+}
 
 void KeepFreedMemoryForReuse()
 {
@@ -133,11 +168,14 @@ void KeepFreedMemoryForReuse()
 
 Rows Sql::open()
 {
-    if (SqliteReader* reader = connection_.sqliteReader())
+    if (RowReader* reader = connection_.rowReader())
         return reader->read(lines_.join(QLatin1Char('\n')), bindings_);
-    QSqlQuery& query = executed(connection_, lines_, bindings_);
-    const QSqlRecord layout = query.record();
-    const int columns = layout.count();
+    PreparedStatement& prepared = executed(connection_, lines_, bindings_);
+    QSqlQuery& query = prepared.query;
+    const QSqlRecord fields = query.record();
+    if (!prepared.layout || !prepared.layout->matches(fields))
+        prepared.layout = std::make_shared<const RowLayout>(fields);
+    const int columns = fields.count();
     QVariantList cells;
     if (const int known = query.size(); known > 0)
         cells.reserve(qsizetype(known) * columns);
@@ -148,12 +186,12 @@ Rows Sql::open()
     query.finish();
     if (error.isValid())
         throw DbError::fromSql(connection_.engine(), error);
-    return Rows::fromCells(layout, std::move(cells));
+    return Rows::fromCells(prepared.layout, std::move(cells));
 }
 
 int Sql::exec()
 {
-    QSqlQuery& query = executed(connection_, lines_, bindings_);
+    QSqlQuery& query = executed(connection_, lines_, bindings_).query;
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;

@@ -11,6 +11,23 @@
 
 namespace vt {
 
+// The columns' names and types of a result, and the index by name. A statement run again and
+// again keeps one and shares it with every read: working it out costs more than a short read.
+class RowLayout
+{
+public:
+    explicit RowLayout(const QSqlRecord& fields);
+    qsizetype width() const { return columns_.size(); }
+    // Whether a result with these fields has this layout: same names in the same order.
+    bool matches(const QSqlRecord& fields) const;
+
+private:
+    friend class Rows;
+    QSqlRecord fields_; // names and types, no values
+    QStringList columns_;
+    QHash<QString, qsizetype> index_;
+};
+
 // The rows a select returned, read completely so that no statement stays open on the engine.
 // Only the values are kept per row; the column names and the field layout are held once for all
 // rows (a driver's record carries its own copy of the field metadata, which for a large list costs
@@ -23,6 +40,7 @@ public:
     // The values row after row, as many to a row as the layout has fields: the form a long result
     // is read in, one block instead of one allocation per row.
     static Rows fromCells(const QSqlRecord& layout, QVariantList cells);
+    static Rows fromCells(std::shared_ptr<const RowLayout> layout, QVariantList cells);
 
     qsizetype size() const { return rowCount_; }
     bool isEmpty() const { return rowCount_ == 0; }
@@ -46,19 +64,25 @@ public:
     QVariantList takeCells() && { return std::move(cells_); }
 
 private:
-    struct Layout
-    {
-        QSqlRecord fields; // names and types, no values
-        QStringList columns;
-        QHash<QString, qsizetype> index;
-    };
-    void setLayout(const QSqlRecord& layout);
-
-    std::shared_ptr<const Layout> layout_;
+    std::shared_ptr<const RowLayout> layout_;
     qsizetype width_ = 0;
     qsizetype rowCount_ = 0;
     QVariantList cells_;
 };
+
+// Reads the rows of a select through the engine's own library, on the connection the Qt driver
+// opened: quicker than the driver for the short reads a window makes again and again.
+class RowReader
+{
+public:
+    virtual ~RowReader() = default;
+    // Runs the statement with :name parameters; throws DbError.
+    virtual Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings) = 0;
+};
+
+// Whether the engine is to see a bound value as NULL: a null variant, or a null text, date or
+// byte array inside one.
+bool IsNullBinding(const QVariant& value);
 
 // Called once at the start of the process. A long report reads millions of values; without this
 // the allocator hands their blocks back to the system when the rows go, and the next run pays for

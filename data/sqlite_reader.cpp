@@ -26,27 +26,6 @@ bool sameEngineAsDriver(const QSqlDatabase& database)
     return same;
 }
 
-// A value is NULL for the engine as the driver decides it: a null text, date or byte array too.
-bool isNullValue(const QVariant& value)
-{
-    if (value.isNull())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString().isNull();
-    case QMetaType::QByteArray:
-        return value.toByteArray().isNull();
-    case QMetaType::QDate:
-        return value.toDate().isNull();
-    case QMetaType::QTime:
-        return value.toTime().isNull();
-    case QMetaType::QDateTime:
-        return value.toDateTime().isNull();
-    default:
-        return false;
-    }
-}
-
 int bindText(sqlite3_stmt* statement, int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -55,7 +34,7 @@ int bindText(sqlite3_stmt* statement, int index, const QString& text)
 
 int bind(sqlite3_stmt* statement, int index, const QVariant& value)
 {
-    if (isNullValue(value))
+    if (IsNullBinding(value))
         return sqlite3_bind_null(statement, index);
     switch (value.typeId()) {
     case QMetaType::QByteArray: {
@@ -191,7 +170,7 @@ SqliteReader::Prepared& SqliteReader::prepared(const QString& text)
         sqlite3_finalize(statement);
         fail(QStringLiteral("Unable to execute statement"));
     }
-    return *statements_.insert(text, {statement, std::nullopt});
+    return *statements_.insert(text, {statement, nullptr});
 }
 
 Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings)
@@ -219,17 +198,18 @@ Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVar
     // Counted after the first step: a changed schema makes the engine prepare the statement again
     // there, perhaps with other columns.
     const int columns = sqlite3_column_count(statement);
-    if (kept.layout && kept.layout->count() != columns)
+    if (kept.layout && kept.layout->width() != columns)
         kept.layout.reset();
     if (!kept.layout && everyColumnDeclared(statement))
-        kept.layout = layoutOf(statement, false);
-    const QSqlRecord layout = kept.layout ? *kept.layout : layoutOf(statement, step == SQLITE_ROW);
+        kept.layout = std::make_shared<const RowLayout>(layoutOf(statement, false));
+    std::shared_ptr<const RowLayout> layout =
+        kept.layout ? kept.layout : std::make_shared<const RowLayout>(layoutOf(statement, step == SQLITE_ROW));
     for (; step == SQLITE_ROW; step = sqlite3_step(statement))
         for (int column = 0; column < columns; ++column)
             cells.append(valueOf(statement, column));
     if (step != SQLITE_DONE)
         fail(QStringLiteral("Unable to fetch row"));
-    return Rows::fromCells(layout, std::move(cells));
+    return Rows::fromCells(std::move(layout), std::move(cells));
 }
 
 } // namespace vt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sql.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -7,7 +9,6 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
-#include <optional>
 #include <utility>
 
 struct sqlite3;
@@ -15,25 +16,23 @@ struct sqlite3_stmt;
 
 namespace vt {
 
-class Rows;
-
 // Reads the rows of a select straight from the SQLite connection the Qt driver opened. The driver
 // hands every text to us through a UTF-16 copy made inside the engine and keeps a second copy of
 // each row; reading the engine's own UTF-8 once makes a long report about half as costly. Values
 // come back as the driver gives them (whole numbers as 64-bit integers, reals as doubles, NULL as
 // a null text), so callers cannot tell the two apart.
-class SqliteReader
+class SqliteReader : public RowReader
 {
 public:
     // Null when the driver's connection cannot be shared: its SQLite is not the one linked here.
     static std::unique_ptr<SqliteReader> attach(const QSqlDatabase& database);
-    ~SqliteReader();
+    ~SqliteReader() override;
     SqliteReader(const SqliteReader&) = delete;
     SqliteReader& operator=(const SqliteReader&) = delete;
 
     // Runs the statement, prepared once and kept, with :name parameters; throws DbError. The
     // statement is reset afterwards, so no read lock outlives the call.
-    Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings);
+    Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings) override;
 
 private:
     explicit SqliteReader(sqlite3* handle) : handle_(handle) {}
@@ -42,7 +41,7 @@ private:
         sqlite3_stmt* statement = nullptr;
         // The columns' names and types, kept when every column has a declared type: then they do
         // not depend on the values read, and a short read need not work them out again.
-        std::optional<QSqlRecord> layout;
+        std::shared_ptr<const RowLayout> layout;
     };
     Prepared& prepared(const QString& text);
     [[noreturn]] void fail(const QString& what) const;

@@ -1,4 +1,5 @@
 #include "data/connection.h"
+#include "data/postgres_reader.h"
 #include "data/sql.h"
 #include "data/table_statements.h"
 #include "support/test_database.h"
@@ -217,6 +218,110 @@ private Q_SLOTS:
             Sql(connection).add(QStringLiteral("select cust_no from customer where 1 = 0")).open();
         QVERIFY(none.isEmpty());
         QCOMPARE(none.columns(), QStringList{QStringLiteral("cust_no")});
+    }
+
+    void valuesOfEveryKindReadBackAsWritten_data() { test::addEngineRows(); }
+
+    // Reads go through the engine's own library; what they bind and what they return must be what
+    // the driver would: texts with quotes, fractions, dates, moments, bytes and NULL.
+    void valuesOfEveryKindReadBackAsWritten()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        const QString renter = QStringLiteral("ผู้เช่า 'ก' :name");
+        Sql::insert(connection, QStringLiteral("v_rent"),
+                    {{QStringLiteral("v_bill"), QStringLiteral("RENT1000001")},
+                     {QStringLiteral("m_name"), renter},
+                     {QStringLiteral("qty"), 2.5},
+                     {QStringLiteral("total"), 1234.56},
+                     {QStringLiteral("v_date"), QStringLiteral("2026-03-01")},
+                     {QStringLiteral("d_borrow"), QStringLiteral("2026-03-01 10:30:00")},
+                     {QStringLiteral("d_return"), QVariant(QMetaType(QMetaType::QString))}});
+        for (int run = 0; run < 2; ++run) { // the second run reuses the kept statement
+            const Rows rows = Sql(connection)
+                                  .add(QStringLiteral(" select auto, m_name, qty, total, v_date, d_borrow, "))
+                                  .add(QStringLiteral(" d_return, ':name' as literal from v_rent "))
+                                  .add(QStringLiteral(" where m_name = :name and qty = :qty "))
+                                  .add(QStringLiteral(" and v_date = :day and v_bill <> :name "))
+                                  .bind(QStringLiteral("name"), renter)
+                                  .bind(QStringLiteral("qty"), 2.5)
+                                  .bind(QStringLiteral("day"), QDate(2026, 3, 1))
+                                  .open();
+            QCOMPARE(rows.size(), 1);
+            QVERIFY(rows.value(0, QStringLiteral("auto")).toInt() > 0);
+            QCOMPARE(rows.text(0, QStringLiteral("m_name")), renter);
+            QCOMPARE(rows.number(0, QStringLiteral("qty")), 2.5);
+            QCOMPARE(rows.number(0, QStringLiteral("total")), 1234.56);
+            QVERIFY(rows.value(0, QStringLiteral("d_return")).isNull());
+            QCOMPARE(rows.text(0, QStringLiteral("literal")), QStringLiteral(":name"));
+            if (engine == Engine::PostgreSQL) {
+                QCOMPARE(rows.value(0, QStringLiteral("v_date")).typeId(), int(QMetaType::QDate));
+                QCOMPARE(rows.value(0, QStringLiteral("v_date")).toDate(), QDate(2026, 3, 1));
+                // The wall clock as stored, in local time, as the driver gives it.
+                const QDateTime borrowed = rows.value(0, QStringLiteral("d_borrow")).toDateTime();
+                QCOMPARE(borrowed.date(), QDate(2026, 3, 1));
+                QCOMPARE(borrowed.time(), QTime(10, 30));
+                QCOMPARE(borrowed.timeSpec(), Qt::LocalTime);
+            }
+        }
+
+        QByteArray logo("\x00'\"\\\xff end", 9);
+        Sql(connection)
+            .add(QStringLiteral("update velmosys set of_logo = :logo"))
+            .bind(QStringLiteral("logo"), logo)
+            .exec();
+        const Rows pictures = Sql(connection)
+                                  .add(QStringLiteral("select of_logo from velmosys where of_logo = :logo"))
+                                  .bind(QStringLiteral("logo"), logo)
+                                  .open();
+        QVERIFY(!pictures.isEmpty());
+        QCOMPARE(pictures.value(0, 0).toByteArray(), logo);
+
+        const Rows nothing = Sql(connection)
+                                 .add(QStringLiteral("select count(*) as n from v_rent where m_name = :none"))
+                                 .bind(QStringLiteral("none"), QVariant(QMetaType(QMetaType::QString)))
+                                 .open();
+        QCOMPARE(nothing.number(0, QStringLiteral("n")), 0.0);
+
+        // A statement the engine refuses is reported, and the connection reads on.
+        const DbError error = failureOf([&] {
+            Sql(connection).add(QStringLiteral("select nothing from no_such_table")).open();
+        });
+        QVERIFY(!error.engineText().isEmpty());
+        QCOMPARE(count(connection, QStringLiteral("v_rent")), 1);
+    }
+
+    void serverParametersAreNumbered_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("numbered");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << QStringLiteral("select a from t where b =:b and c = :c_1")
+                               << QStringLiteral("select a from t where b =$1 and c = $2")
+                               << QStringList{QStringLiteral(":b"), QStringLiteral(":c_1")};
+        QTest::newRow("repeated") << QStringLiteral("where a like :p or b = :p or c = :q")
+                                  << QStringLiteral("where a like $1 or b = $1 or c = $2")
+                                  << QStringList{QStringLiteral(":p"), QStringLiteral(":q")};
+        QTest::newRow("quoted") << QStringLiteral("select ':x', \":y\", 'it''s :z' from t where a = :a")
+                                << QStringLiteral("select ':x', \":y\", 'it''s :z' from t where a = $1")
+                                << QStringList{QStringLiteral(":a")};
+        QTest::newRow("casts and comments")
+            << QStringLiteral("select d::date -- not :this\nfrom t where a = :a::int")
+            << QStringLiteral("select d::date -- not :this\nfrom t where a = $1::int")
+            << QStringList{QStringLiteral(":a")};
+        QTest::newRow("thai names") << QStringLiteral("where a = :ชื่อ") << QStringLiteral("where a = $1")
+                                    << QStringList{QStringLiteral(":ชื่อ")};
+    }
+
+    void serverParametersAreNumbered()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, numbered);
+        QFETCH(QStringList, names);
+        const auto [statement, parameters] = PostgresReader::numberedParameters(text);
+        QCOMPARE(QString::fromUtf8(statement), numbered);
+        QCOMPARE(parameters, names);
     }
 
     void statementsComeFromCheckedColumnLists_data() { test::addEngineRows(); }
