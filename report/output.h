@@ -17,6 +17,9 @@ struct TextStyle
     // A text longer than its field wraps at word boundaries onto further lines within the field,
     // and is set smaller until it fits; otherwise it is cut at the field's edge.
     bool wrap = false;
+    // A figure must be read whole: on one line, it is set smaller until it fits its field's width
+    // (down to half its size) instead of losing its first digits at the edge.
+    bool whole = false;
 };
 
 // One positioned item of a laid-out page, in millimetres from the paper's top left corner.

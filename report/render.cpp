@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace vt {
 
@@ -32,9 +33,16 @@ QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* devi
     font.setFamilies(DocumentFontFamilies());
     font.setPointSizeF(item.style.pointSize);
     font.setBold(item.style.bold);
+    const double smallest = item.style.pointSize / 2;
+    if (item.style.whole && !item.style.wrap) {
+        const double needed = QFontMetricsF(font, device).horizontalAdvance(item.text);
+        // A hair of tolerance, as below; a little more off the size for the rounding of metrics.
+        if (needed > field.width() + 0.5)
+            font.setPointSizeF(std::max(smallest, item.style.pointSize * field.width() / needed - 0.1));
+        return font;
+    }
     if (!item.style.wrap)
         return font;
-    const double smallest = item.style.pointSize / 2;
     // A hair of tolerance: metrics are rounded to whole device units.
     const QRectF room = field.adjusted(0, 0, 0.5, 0.5);
     for (double size = item.style.pointSize; size > smallest; size -= 0.25) {

@@ -16,7 +16,8 @@ QStringList DocumentFontFamilies();
 
 // The font a text item is drawn with on `device`, its field being `field` in device units: the
 // item's own, or for a wrapping item the largest size, down to half its own, at which the wrapped
-// text fits the field (a single line only in width: it may stand taller than a low field).
+// text fits the field (a single line only in width: it may stand taller than a low field), or for
+// an item that must be read whole the size at which its one line fits the field's width.
 QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* device);
 // The QPainter::drawText flags of a text item.
 int TextItemFlags(const PageItem& item);

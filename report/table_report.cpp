@@ -111,8 +111,10 @@ private:
     void cell(Band& band, qsizetype column, double y, const QString& text, bool bold = false)
     {
         const Span& span = spans_.at(column);
-        band.text(span.x + kCellInset, y, span.width - 2 * kCellInset, kRowHeight, text,
-                  style(kTableFont, bold, columns_.at(column).alignment));
+        TextStyle shown = style(kTableFont, bold, columns_.at(column).alignment);
+        // Figures stand to the right; a long name may be cut, an amount never.
+        shown.whole = columns_.at(column).alignment.testFlag(Qt::AlignRight);
+        band.text(span.x + kCellInset, y, span.width - 2 * kCellInset, kRowHeight, text, shown);
     }
 
     QString cellText(qsizetype column, qsizetype row) const

@@ -14,6 +14,21 @@
 
 namespace vt {
 
+namespace {
+
+// A category as the axis shows it; the axis reads its captions as rich text. With many categories
+// side by side a caption of several words goes on two lines ("ม.ค." over "2569"): on one line
+// the axis would cut every caption short.
+QString axisCaption(const QString& category, bool crowded)
+{
+    QString caption = category.toHtmlEscaped();
+    if (const qsizetype space = caption.lastIndexOf(QLatin1Char(' ')); crowded && space > 0)
+        caption.replace(space, 1, QStringLiteral("<br>"));
+    return caption;
+}
+
+} // namespace
+
 QChart* NewReportChart(const ReportChart& chart, const ReportChartData& data)
 {
     auto* drawn = new QChart;
@@ -21,7 +36,9 @@ QChart* NewReportChart(const ReportChart& chart, const ReportChartData& data)
     // A picture for paper is drawn at once; an animation would catch it half grown.
     drawn->setAnimationOptions(QChart::NoAnimation);
     auto* categories = new QBarCategoryAxis(drawn);
-    categories->append(data.categories);
+    constexpr qsizetype kRoomyCategories = 6;
+    for (const QString& category : data.categories)
+        categories->append(axisCaption(category, data.categories.size() > kRoomyCategories));
     auto* values = new QValueAxis(drawn);
     drawn->addAxis(categories, Qt::AlignBottom);
     drawn->addAxis(values, Qt::AlignLeft);

@@ -131,6 +131,38 @@ private Q_SLOTS:
         QTest::newRow("cut when not wrapping") << address << QSizeF(60, 16) << false << false << 1;
     }
 
+    // An amount wider than its column is set smaller to fit, never cut at its first digits; one
+    // that fits keeps its size.
+    void figuresAreReadWhole_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("fits") << QStringLiteral("7,179,000.00") << false;
+        QTest::newRow("wider than its column") << QStringLiteral("254,003,000.00") << true;
+        QTest::newRow("far wider") << QStringLiteral("1,254,003,000,000.00") << true;
+    }
+
+    void figuresAreReadWhole()
+    {
+        QFETCH(QString, figure);
+        QFETCH(bool, smaller);
+        const double dotsPerMm = 300 / 25.4;
+        PageItem item;
+        item.rect = QRectF(10, 10, 24, 6); // a twelve-character amount column
+        item.text = figure;
+        item.style = {10, false, Qt::AlignRight | Qt::AlignVCenter};
+        item.style.whole = true;
+        QImage image(800, 300, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+        image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+        const QRectF rect(item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm);
+
+        const QFont font = TextItemFont(item, rect, &image);
+        QCOMPARE(font.pointSizeF() < 10, smaller);
+        const double needed = QFontMetricsF(font, &image).horizontalAdvance(figure);
+        QVERIFY2(needed <= rect.width() + 0.5, qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(rect.width())));
+    }
+
     void wrappingTextFitsItsField()
     {
         QFETCH(QString, text);
