@@ -29,6 +29,15 @@ QGroupBox* MakeChoiceBox(const QString& title, const QString& objectName, const 
     return box;
 }
 
+void AddTotalLine(QBoxLayout* under, const QString& caption, QLabel* amount)
+{
+    auto* line = new QHBoxLayout;
+    line->addStretch();
+    line->addWidget(new QLabel(caption, amount->parentWidget()));
+    line->addWidget(amount);
+    under->addLayout(line);
+}
+
 void ShowAmount(QLabel* label, double amount)
 {
     label->setText(MaskedNumberText(amount, QStringLiteral("###,###,##0.00")));

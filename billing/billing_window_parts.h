@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -17,6 +18,9 @@ QGroupBox* MakeChoiceBox(const QString& title, const QString& objectName, const 
 
 // A label showing an amount as the billing windows show their totals.
 void ShowAmount(QLabel* label, double amount);
+
+// A total under a grid: its caption and amount at the right of a line added to `under`.
+void AddTotalLine(QBoxLayout* under, const QString& caption, QLabel* amount);
 
 class GridModel;
 class Rows;

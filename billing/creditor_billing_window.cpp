@@ -86,11 +86,7 @@ TR_Bill::TR_Bill(QWidget* parent)
     auto* billBox = new QGroupBox(QStringLiteral("รายละเอียดการรับวางบิล"), this);
     auto* billSide = new QVBoxLayout(billBox);
     billSide->addWidget(list_);
-    auto* billFoot = new QHBoxLayout;
-    billFoot->addStretch();
-    billFoot->addWidget(new QLabel(QStringLiteral("ยอดรวมทั้งหมด"), this));
-    billFoot->addWidget(listTotal_);
-    billSide->addLayout(billFoot);
+    AddTotalLine(billSide, QStringLiteral("ยอดรวมทั้งหมด"), listTotal_);
     auto* documentBox = new QGroupBox(QStringLiteral("รายละเอียดใบส่งของ"), this);
     auto* documentSide = new QVBoxLayout(documentBox);
     documentSide->addWidget(documents_);

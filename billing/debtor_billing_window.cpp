@@ -82,19 +82,11 @@ TP_Bill2::TP_Bill2(QWidget* parent)
 
     auto* listSide = new QVBoxLayout;
     listSide->addWidget(list_);
-    auto* listFoot = new QHBoxLayout;
-    listFoot->addStretch();
-    listFoot->addWidget(new QLabel(QStringLiteral("ยอดรวมทั้งหมด"), this));
-    listFoot->addWidget(listTotal_);
-    listSide->addLayout(listFoot);
+    AddTotalLine(listSide, QStringLiteral("ยอดรวมทั้งหมด"), listTotal_);
     auto* documentBox = new QGroupBox(QStringLiteral("ใบส่งของ"), this);
     auto* documentSide = new QVBoxLayout(documentBox);
     documentSide->addWidget(documents_);
-    auto* documentFoot = new QHBoxLayout;
-    documentFoot->addStretch();
-    documentFoot->addWidget(new QLabel(QStringLiteral("รวมเงิน"), this));
-    documentFoot->addWidget(documentTotal_);
-    documentSide->addLayout(documentFoot);
+    AddTotalLine(documentSide, QStringLiteral("รวมเงิน"), documentTotal_);
     auto* grids = new QHBoxLayout;
     grids->addLayout(listSide, 1);
     grids->addWidget(documentBox, 1);
