@@ -216,6 +216,8 @@ private Q_SLOTS:
             {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},
             {"vehicle-registry.png", [](TMainWindow&) { return new TRef_Project; }},
             {"customer-register.png", [](TMainWindow&) { return new TRef_Customer; }},
+            {"debtor-billing.png", [](TMainWindow&) { return new TP_Bill2; }},
+            {"creditor-billing.png", [](TMainWindow&) { return new TR_Bill; }},
         };
         for (const auto& [file, make] : shots) {
             TMainWindow main;
