@@ -159,6 +159,10 @@ int RunReportCommand(int argc, char** argv)
     }
     if (const auto refusal = RefuseDataFolderFile(path, connectionSettings().DataFolder))
         return refuse(*refusal);
+    // A value the window reads from the database as it opens is read once the data folder is known.
+    for (const ReportParameter& parameter : definition->parameters)
+        if (parameter.fixed && parameter.initial && !parser.isSet(parameter.name))
+            values.insert(parameter.name, parameter.initial());
     try {
         Connection connection;
         ReportRun run = RunReport(*definition, connection, values);

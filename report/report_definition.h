@@ -180,6 +180,8 @@ struct ReportDefinition
     GridColumns columns;
     // The printed table's columns, when they differ from the grid's.
     std::optional<GridColumns> printedColumns;
+    // Printed column heads that follow the values chosen (a wording the company set), by column.
+    std::function<QHash<QString, QString>(const ReportValues& values)> printCaptionsFor;
 
     // Columns summed in group footers, at the report's end, on page footers and under the grid.
     QStringList summed;

@@ -86,12 +86,20 @@ public:
 private:
     static GridColumns columnsFor(const ReportDefinition& definition, const ReportPrint& print)
     {
-        if (!print.columns)
-            return PrintedColumns(definition);
         GridColumns printed;
-        for (const GridColumn& column : *print.columns)
-            if (column.isPrinted())
-                printed.append(column);
+        if (!print.columns) {
+            printed = PrintedColumns(definition);
+        } else {
+            for (const GridColumn& column : *print.columns)
+                if (column.isPrinted())
+                    printed.append(column);
+        }
+        if (definition.printCaptionsFor) {
+            const QHash<QString, QString> captions = definition.printCaptionsFor(print.values);
+            for (GridColumn& column : printed)
+                if (const auto caption = captions.constFind(column.column); caption != captions.cend())
+                    column.printCaption = *caption;
+        }
         return printed;
     }
 

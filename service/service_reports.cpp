@@ -79,13 +79,26 @@ ReportDefinition workInProgress()
         choice(QStringLiteral("stage"), QStringLiteral("สถานะ"), RepairStageChoices(), false);
     stage.initial = [] { return kAllStages; };
     const auto today = [] { return Clock::today(); };
+    // The company's wording of the service side, read as the report opens; no editor shows it.
+    ReportParameter wording{QStringLiteral("wording"), QStringLiteral("การใช้คำ"), ReportParameter::Kind::Text, {},
+                            [] {
+                                try {
+                                    Connection connection;
+                                    return ReadCompanySettings(connection).serviceWording;
+                                } catch (const DbError&) {
+                                    return QString(); // the plain wording
+                                }
+                            }};
+    wording.fixed = true;
+    ReportParameter from{QStringLiteral("from"), ServiceWording().periodFrom, ReportParameter::Kind::Date, {},
+                         [today] { return MonthStartText(today().month(), today().year() + kBuddhistEraOffset); }};
+    from.captionFor = [](const ReportValues& values) {
+        return ServiceWordingFor(values.value(QStringLiteral("wording"))).periodFrom;
+    };
     r.parameters = {
         stage,
-        {QStringLiteral("from"),
-         ServiceWording().periodFrom,
-         ReportParameter::Kind::Date,
-         {},
-         [today] { return MonthStartText(today().month(), today().year() + kBuddhistEraOffset); }},
+        wording,
+        from,
         {QStringLiteral("to"),
          QStringLiteral("ถึงวันที่"),
          ReportParameter::Kind::Date,
@@ -108,6 +121,11 @@ ReportDefinition workInProgress()
     // On paper the return date stands beside the received date.
     r.printedColumns =
         GridColumns{r.columns[0], r.columns[1], r.columns[3], r.columns[2], r.columns[4], r.columns[5]};
+    r.printCaptionsFor = [](const ReportValues& values) {
+        const ServiceWording worded = ServiceWordingFor(values.value(QStringLiteral("wording")));
+        return QHash<QString, QString>{{QStringLiteral("serv_date"), worded.receivedColumn},
+                                       {QStringLiteral("recv_date"), worded.returnColumn}};
+    };
     r.summed = {QStringLiteral("total")};
     r.sumDecimals = 4;
     r.sumMask = QStringLiteral("##,###,###.##");

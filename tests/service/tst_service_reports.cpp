@@ -3,6 +3,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "report/report_definition.h"
+#include "report/table_report.h"
 #include "service/parts_stock.h"
 #include "service/repair_jobs.h"
 #include "service/repair_sheet.h"
@@ -199,6 +200,43 @@ private Q_SLOTS:
         // A wording the service side does not know leaves the jobs undescribed.
         Sql(c).add(u"update sevrsys set catagory = '7'"_s).exec();
         QCOMPARE(report.query(c, values).text(0, u"descrip"_s), QString());
+    }
+
+    void workInProgressFollowsTheCompanyWording_data() { test::addEngineRows(); }
+
+    // The period's label and the printed date heads follow the company's wording, read as the
+    // report opens.
+    void workInProgressFollowsTheCompanyWording()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection c;
+        const ReportDefinition& report = WorkInProgressReport();
+        const auto parameter = [&report](const QString& name) {
+            return *std::find_if(report.parameters.cbegin(), report.parameters.cend(),
+                                 [&name](const ReportParameter& p) { return p.name == name; });
+        };
+        const struct
+        {
+            QString catagory, from, received, returned;
+        } cases[] = {
+            {u"1"_s, u"วันที่รับแจ้งตั้งแต่"_s, u"ว.ด.ป.รับแจ้ง"_s, u"ว.ด.ป.ส่งงาน"_s},
+            {u"0"_s, u"วันที่รับรถตั้งแต่"_s, u"ว.ด.ป.รับ"_s, u"ว.ด.ป.ส่งคืน"_s},
+            {u"7"_s, u"วันที่รับเครื่องตั้งแต่"_s, u"ว.ด.ป.รับ"_s, u"ว.ด.ป.ส่งคืน"_s},
+        };
+        for (const auto& wording : cases) {
+            setSettings(c, u"0"_s, 0, wording.catagory);
+            const ReportValues values{{u"stage"_s, u"ทุกประเภท"_s},
+                                      {u"from"_s, u"01/01/2549"_s},
+                                      {u"to"_s, u"31/01/2549"_s},
+                                      {u"wording"_s, parameter(u"wording"_s).initial()}};
+            QCOMPARE(values.value(u"wording"_s), wording.catagory);
+            QCOMPARE(parameter(u"from"_s).captionFor(values), wording.from);
+            const QStringList texts =
+                LayOutReport(report, report.query(c, values), {values}).pages.value(0).texts();
+            QVERIFY2(texts.contains(wording.received) && texts.contains(wording.returned),
+                     qPrintable(texts.join(u'|')));
+        }
     }
 
     void partsLookupLeavesOutTheOpeningQuantity_data() { test::addEngineRows(); }
