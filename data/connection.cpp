@@ -107,11 +107,11 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
 }
 
-PreparedStatement& Connection::preparedStatement(const QString& text)
+QSqlQuery& Connection::preparedStatement(const QString& text)
 {
     auto found = statements_.find(text);
     if (found != statements_.end())
-        return found->second;
+        return *found;
     // A window runs a bounded set of statements; this only guards against an unbounded one.
     if (statements_.size() >= 256)
         statements_.clear();
@@ -121,7 +121,7 @@ PreparedStatement& Connection::preparedStatement(const QString& text)
     query.setForwardOnly(engine_ == Engine::SQLite);
     if (!query.prepare(text))
         throw DbError::fromSql(engine_, query.lastError());
-    return statements_.insert_or_assign(text, PreparedStatement{std::move(query), nullptr}).first->second;
+    return *statements_.insert(text, std::move(query));
 }
 
 RowReader* Connection::rowReader()

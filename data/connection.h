@@ -8,19 +8,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
-#include <unordered_map>
 
 namespace vt {
 
-class RowLayout;
 class RowReader;
-
-// A statement prepared once on a connection, with the layout of the rows it last returned.
-struct PreparedStatement
-{
-    QSqlQuery query;
-    std::shared_ptr<const RowLayout> layout;
-};
 
 // One window's own connection to the database. It is configured when the window is created,
 // opens at the first query and closes with the window. Use it only on the thread that made it.
@@ -44,7 +35,7 @@ public:
 
     // The statement prepared once on this connection and reused, so that a statement run again
     // and again costs the engine one execution, not a new plan. Throws DbError.
-    PreparedStatement& preparedStatement(const QString& text);
+    QSqlQuery& preparedStatement(const QString& text);
     // Reads selects through the engine's own library instead of the driver; null when the
     // driver's connection cannot be shared. Opens the database on first use.
     RowReader* rowReader();
@@ -58,8 +49,7 @@ private:
     void open();
 
     QString name_;
-    // Not a QHash: that would copy its entries, and a prepared query is not to be copied.
-    std::unordered_map<QString, PreparedStatement> statements_;
+    QHash<QString, QSqlQuery> statements_;
     std::unique_ptr<RowReader> rowReader_;
     bool rowReaderTried_ = false;
     int transactionDepth_ = 0;

@@ -24,16 +24,6 @@ RowLayout::RowLayout(const QSqlRecord& fields) : fields_(fields)
     }
 }
 
-bool RowLayout::matches(const QSqlRecord& fields) const
-{
-    if (fields.count() != width())
-        return false;
-    for (int i = 0; i < fields.count(); ++i)
-        if (fields.fieldName(i).compare(columns_.at(i), Qt::CaseInsensitive) != 0)
-            return false;
-    return true;
-}
-
 Rows::Rows(const QSqlRecord& layout, const QList<QVariantList>& values)
     : layout_(std::make_shared<const RowLayout>(layout)), width_(layout_->width()), rowCount_(values.size())
 {
@@ -119,11 +109,10 @@ namespace {
 
 // Runs the statement; the caller reads its rows and then lets it go with finish(), so that no
 // statement keeps a read lock on the engine between commands.
-PreparedStatement& executed(Connection& connection, const QStringList& lines,
-                           const QList<std::pair<QString, QVariant>>& bindings)
+QSqlQuery& executed(Connection& connection, const QStringList& lines,
+                    const QList<std::pair<QString, QVariant>>& bindings)
 {
-    PreparedStatement& prepared = connection.preparedStatement(lines.join(QLatin1Char('\n')));
-    QSqlQuery& query = prepared.query;
+    QSqlQuery& query = connection.preparedStatement(lines.join(QLatin1Char('\n')));
     for (const auto& [name, value] : bindings)
         query.bindValue(name, value);
     if (!query.exec()) {
@@ -131,7 +120,7 @@ PreparedStatement& executed(Connection& connection, const QStringList& lines,
         query.finish();
         throw error;
     }
-    return prepared;
+    return query;
 }
 
 } // namespace
@@ -170,12 +159,10 @@ Rows Sql::open()
 {
     if (RowReader* reader = connection_.rowReader())
         return reader->read(lines_.join(QLatin1Char('\n')), bindings_);
-    PreparedStatement& prepared = executed(connection_, lines_, bindings_);
-    QSqlQuery& query = prepared.query;
-    const QSqlRecord fields = query.record();
-    if (!prepared.layout || !prepared.layout->matches(fields))
-        prepared.layout = std::make_shared<const RowLayout>(fields);
-    const int columns = fields.count();
+    // Only when the engine's own library cannot share the driver's connection.
+    QSqlQuery& query = executed(connection_, lines_, bindings_);
+    const QSqlRecord layout = query.record();
+    const int columns = layout.count();
     QVariantList cells;
     if (const int known = query.size(); known > 0)
         cells.reserve(qsizetype(known) * columns);
@@ -186,12 +173,12 @@ Rows Sql::open()
     query.finish();
     if (error.isValid())
         throw DbError::fromSql(connection_.engine(), error);
-    return Rows::fromCells(prepared.layout, std::move(cells));
+    return Rows::fromCells(layout, std::move(cells));
 }
 
 int Sql::exec()
 {
-    QSqlQuery& query = executed(connection_, lines_, bindings_).query;
+    QSqlQuery& query = executed(connection_, lines_, bindings_);
     const int affected = query.numRowsAffected();
     query.finish();
     return affected;

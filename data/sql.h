@@ -18,8 +18,6 @@ class RowLayout
 public:
     explicit RowLayout(const QSqlRecord& fields);
     qsizetype width() const { return columns_.size(); }
-    // Whether a result with these fields has this layout: same names in the same order.
-    bool matches(const QSqlRecord& fields) const;
 
 private:
     friend class Rows;
