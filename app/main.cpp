@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
 #include "app/report_command.h"
@@ -15,7 +16,6 @@
 #include "service/repair_sheet.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -24,78 +24,59 @@
 namespace {
 
 // vanta-tiltra --init-database FOLDER [--demo] [--admin-password P] [--postgres-… ]
-int initDatabase(int argc, char** argv)
+int initDatabase(int argc, char** argv, const vt::CommandLine& line)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — สร้างฐานข้อมูลใหม่"));
-    parser.addHelpOption();
-    const QCommandLineOption folder(QStringLiteral("init-database"), QStringLiteral("โฟลเดอร์ข้อมูลที่จะสร้าง"),
-                                    QStringLiteral("FOLDER"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("ใส่ข้อมูลตัวอย่าง"));
-    const QCommandLineOption password(
-        QStringLiteral("admin-password"),
-        QStringLiteral("รหัสผ่านของผู้ดูแลระบบ admin (ค่าโดยปริยาย VT_ADMIN_PASSWORD หรือ 1234)"),
-        QStringLiteral("PASSWORD"));
-    const QCommandLineOption pgHost(QStringLiteral("postgres-host"), QStringLiteral("PostgreSQL host"),
-                                    QStringLiteral("HOST"));
-    const QCommandLineOption pgPort(QStringLiteral("postgres-port"), QStringLiteral("PostgreSQL port"),
-                                    QStringLiteral("PORT"), QStringLiteral("5432"));
-    const QCommandLineOption pgDatabase(QStringLiteral("postgres-database"),
-                                        QStringLiteral("PostgreSQL database"), QStringLiteral("NAME"));
-    const QCommandLineOption pgUser(QStringLiteral("postgres-user"), QStringLiteral("PostgreSQL user"),
-                                    QStringLiteral("USER"));
-    parser.addOptions({folder, demo, password, pgHost, pgPort, pgDatabase, pgUser});
-    parser.process(app);
     QTextStream err(stderr);
     // A command that cannot mean what it says is refused before anything is written.
     const auto refuse = [&err](const QString& message) {
         err << message << Qt::endl;
-        return 2;
+        return vt::kExitRefused;
     };
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("ไม่รู้จัก %1").arg(parser.positionalArguments().join(u' ')));
-    if (parser.value(folder).trimmed().isEmpty())
+    const QString folder = line.value(QStringLiteral("init-database"));
+    if (folder.trimmed().isEmpty())
         return refuse(vt::new_database_texts::kNoFolder);
 
     vt::NewDatabaseOptions options;
-    options.demo = parser.isSet(demo);
+    options.demo = line.isSet(QStringLiteral("demo"));
     // The flag on the command line wins over the environment, which wins over the default.
-    if (parser.isSet(password))
-        options.adminPassword = parser.value(password);
+    if (line.isSet(QStringLiteral("admin-password")))
+        options.adminPassword = line.value(QStringLiteral("admin-password"));
     else if (qEnvironmentVariableIsSet("VT_ADMIN_PASSWORD"))
         options.adminPassword = qEnvironmentVariable("VT_ADMIN_PASSWORD");
     if (options.adminPassword.isEmpty())
         return refuse(vt::new_database_texts::kEmptyPassword);
 
-    if (parser.isSet(pgDatabase)) {
+    const QString pgHost = QStringLiteral("postgres-host"), pgPort = QStringLiteral("postgres-port"),
+                  pgUser = QStringLiteral("postgres-user");
+    const QString port = line.isSet(pgPort) ? line.value(pgPort) : QStringLiteral("5432");
+    if (line.isSet(QStringLiteral("postgres-database"))) {
         vt::PostgresTarget target;
-        target.host = parser.isSet(pgHost) ? parser.value(pgHost) : QStringLiteral("localhost");
+        target.host = line.isSet(pgHost) ? line.value(pgHost) : QStringLiteral("localhost");
         bool portIsNumber = false;
-        target.port = parser.value(pgPort).toInt(&portIsNumber);
-        target.database = parser.value(pgDatabase);
-        target.user = parser.value(pgUser);
+        target.port = port.toInt(&portIsNumber);
+        target.database = line.value(QStringLiteral("postgres-database"));
+        target.user = line.value(pgUser);
         if (target.database.trimmed().isEmpty())
             return refuse(QStringLiteral("ไม่ได้ระบุชื่อฐานข้อมูลบนเครื่องแม่ข่าย (--postgres-database)"));
         if (target.host.trimmed().isEmpty())
             return refuse(QStringLiteral("ไม่ได้ระบุชื่อเครื่องแม่ข่าย (--postgres-host)"));
         if (!portIsNumber || target.port <= 0 || target.port > 65535)
-            return refuse(QStringLiteral("หมายเลขพอร์ต %1 ไม่ถูกต้อง").arg(parser.value(pgPort)));
+            return refuse(QStringLiteral("หมายเลขพอร์ต %1 ไม่ถูกต้อง").arg(port));
         options.postgres = target;
-    } else if (parser.isSet(pgHost) || parser.isSet(pgPort) || parser.isSet(pgUser)) {
+    } else if (line.isSet(pgHost) || line.isSet(pgPort) || line.isSet(pgUser)) {
         return refuse(QStringLiteral("ระบุเครื่องแม่ข่าย PostgreSQL แต่ไม่ได้ระบุชื่อฐานข้อมูล (--postgres-database) "
                                      "จะไม่สร้างฐานข้อมูล SQLite แทน"));
     }
     vt::ConsoleDialogs consoleDialogs;
     vt::setDialogs(&consoleDialogs);
-    if (const auto error = vt::CreateNewDatabase(parser.value(folder), options)) {
+    if (const auto error = vt::CreateNewDatabase(folder, options)) {
         err << *error << Qt::endl;
-        return 1;
+        return vt::kExitFailed;
     }
-    QTextStream(stdout)
-        << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::NormalisedDataFolder(parser.value(folder)))
-        << Qt::endl;
-    return 0;
+    QTextStream(stdout) << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::NormalisedDataFolder(folder))
+                        << Qt::endl;
+    return vt::kExitDone;
 }
 
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
@@ -103,91 +84,75 @@ int initDatabase(int argc, char** argv)
 // return's or fine's, or a repair job's (its repair sheet); for a bill --copy 1 prints the billing
 // note, 2 the receipt. A rental form (TPrnRent1 …) as --layout says which of the three rental
 // numbers NUMBER is.
-int printPdf(int argc, char** argv)
+int printPdf(int argc, char** argv, const vt::CommandLine& line)
 {
     // Fonts need the GUI library, not a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — พิมพ์ใบสำคัญขายเป็น PDF"));
-    parser.addHelpOption();
-    const QCommandLineOption print(QStringLiteral("print-pdf"),
-                                   QStringLiteral("เลขที่ใบสำคัญขาย เลขที่ใบวางบิล หรือเลขที่ใบเช่า ใบคืน ใบปรับ"),
-                                   QStringLiteral("NUMBER"));
-    const QCommandLineOption copy(QStringLiteral("copy"),
-                                  QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี หรือใบวางบิล, 2 ใบเสร็จรับเงิน"),
-                                  QStringLiteral("KIND"), QStringLiteral("1"));
-    const QCommandLineOption layout(
-        QStringLiteral("layout"),
-        QStringLiteral("TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1, TPrnRent1, TPrnRent3, TPrnRent2, "
-                       "TPrnReturn_novat, TPrnRent4, TPrnFine1, TPrnFine3"),
-        QStringLiteral("NAME"));
-    const QCommandLineOption folder(QStringLiteral("data-folder"),
-                                    QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
-                                    QStringLiteral("FOLDER"));
-    parser.addOptions({print, copy, layout, folder});
-    parser.addPositionalArgument(QStringLiteral("OUT.pdf"), QStringLiteral("แฟ้ม PDF ที่จะเขียน"));
-    parser.process(app);
     QTextStream err(stderr);
-    if (parser.positionalArguments().size() != 1) {
-        err << parser.helpText();
-        return 2;
+    const QString folder = QStringLiteral("data-folder"), layout = QStringLiteral("layout");
+    const QString number = line.value(QStringLiteral("print-pdf"));
+    const QString copy =
+        line.isSet(QStringLiteral("copy")) ? line.value(QStringLiteral("copy")) : QStringLiteral("1");
+    if (copy != QLatin1String("1") && copy != QLatin1String("2")) {
+        err << QStringLiteral("--copy ต้องเป็น 1 หรือ 2 ไม่ใช่ \"%1\"").arg(copy) << Qt::endl;
+        return vt::kExitRefused;
     }
+    QGuiApplication app(argc, argv);
     vt::ConsoleDialogs consoleDialogs;
     vt::setDialogs(&consoleDialogs);
-    if (parser.isSet(folder)) {
+    if (line.isSet(folder)) {
         vt::connectionSettings() =
-            vt::ConnectionSettings::forDataFolder(vt::NormalisedDataFolder(parser.value(folder)));
+            vt::ConnectionSettings::forDataFolder(vt::NormalisedDataFolder(line.value(folder)));
     } else if (const auto error = vt::LoadConnectionSettings(QDir::currentPath())) {
         err << *error << Qt::endl;
-        return 1;
+        return vt::kExitFailed;
     }
-    const QString pdf = parser.positionalArguments().first();
+    const QString pdf = line.positional().first();
     if (const auto refusal = vt::RefuseDataFolderFile(pdf, vt::connectionSettings().DataFolder)) {
         err << *refusal << Qt::endl;
-        return 2;
+        return vt::kExitRefused;
     }
     std::optional<vt::SalesLayout> chosen;
     std::optional<vt::RentLayout> rentChosen;
-    if (parser.isSet(layout)) {
+    if (line.isSet(layout)) {
         for (auto candidate : {vt::SalesLayout::DO8, vt::SalesLayout::DO9, vt::SalesLayout::DO9s,
                                vt::SalesLayout::DO2, vt::SalesLayout::DO1})
-            if (vt::SalesLayoutName(candidate) == parser.value(layout))
+            if (vt::SalesLayoutName(candidate) == line.value(layout))
                 chosen = candidate;
-        rentChosen = vt::RentLayoutNamed(parser.value(layout));
+        rentChosen = vt::RentLayoutNamed(line.value(layout));
         if (!chosen && !rentChosen) {
-            err << QStringLiteral("ไม่รู้จักแบบฟอร์ม %1").arg(parser.value(layout)) << Qt::endl;
-            return 2;
+            err << QStringLiteral("ไม่รู้จักแบบฟอร์ม %1").arg(line.value(layout)) << Qt::endl;
+            return vt::kExitRefused;
         }
     }
     try {
         vt::Connection connection;
-        const bool receipt = parser.value(copy) == QLatin1String("2");
+        const bool receipt = copy == QLatin1String("2");
         // A sale's number first; a number that names no sale may name a bill, a rental, then a repair job.
         std::optional<vt::LaidOutDocument> document;
         if (!rentChosen)
-            document = vt::LayOutSaleForPdf(connection, parser.value(print), receipt ? 2 : 1, chosen);
+            document = vt::LayOutSaleForPdf(connection, number, receipt ? 2 : 1, chosen);
         if (!document && !chosen && !rentChosen)
-            document = vt::LayOutBillForPdf(connection, parser.value(print),
+            document = vt::LayOutBillForPdf(connection, number,
                                             receipt ? vt::BillCopy::Receipt : vt::BillCopy::BillingNote);
         if (!document && !chosen)
-            document = vt::LayOutRentForPdf(connection, parser.value(print), rentChosen);
+            document = vt::LayOutRentForPdf(connection, number, rentChosen);
         if (!document && !chosen && !rentChosen)
-            document = vt::LayOutRepairSheetForPdf(connection, parser.value(print));
+            document = vt::LayOutRepairSheetForPdf(connection, number);
         if (!document) {
-            err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(parser.value(print)) << Qt::endl;
-            return 1;
+            err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(number) << Qt::endl;
+            return vt::kExitFailed;
         }
         if (const auto error = vt::WritePdf(*document, pdf)) {
             err << *error << Qt::endl;
-            return 1;
+            return vt::kExitFailed;
         }
     } catch (const vt::DbError& error) {
         err << error.engineText() << Qt::endl;
-        return 1;
+        return vt::kExitFailed;
     }
-    return 0;
+    return vt::kExitDone;
 }
 
 } // namespace
@@ -196,13 +161,28 @@ int main(int argc, char** argv)
 {
     vt::KeepFreedMemoryForReuse();
     vt::ReadLocalTimeZoneOnce();
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--init-database") == 0)
-            return initDatabase(argc, argv);
-        if (qstrcmp(argv[i], "--print-pdf") == 0)
-            return printPdf(argc, argv);
-        if (qstrcmp(argv[i], "--report") == 0)
-            return vt::RunReportCommand(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const vt::CommandLine line = vt::CommandLine::parse(arguments);
+    switch (line.command()) {
+    case vt::CommandLine::Command::Help:
+        QTextStream(stdout) << vt::CommandLineHelp();
+        return vt::kExitDone;
+    case vt::CommandLine::Command::Version:
+        QTextStream(stdout) << vt::CommandLineVersion() << Qt::endl;
+        return vt::kExitDone;
+    case vt::CommandLine::Command::Refused:
+        QTextStream(stderr) << line.refusal() << Qt::endl;
+        return vt::kExitRefused;
+    case vt::CommandLine::Command::InitDatabase:
+        return initDatabase(argc, argv, line);
+    case vt::CommandLine::Command::PrintPdf:
+        return printPdf(argc, argv, line);
+    case vt::CommandLine::Command::Report:
+        return vt::RunReportCommand(argc, argv, line);
+    case vt::CommandLine::Command::Windows:
+        break;
     }
 
     QApplication app(argc, argv);

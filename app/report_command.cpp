@@ -1,5 +1,6 @@
 #include "app/report_command.h"
 
+#include "app/command_line.h"
 #include "app/report_list.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
@@ -10,7 +11,6 @@
 #include "widgets/report_chart.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QTextStream>
 #include <algorithm>
@@ -18,24 +18,6 @@
 namespace vt {
 
 namespace {
-
-// Every parameter name of every report, each once, with the caption it first comes with.
-QList<QCommandLineOption> parameterOptions()
-{
-    QList<QCommandLineOption> options;
-    QStringList seen;
-    for (const ReportDefinition* report : Reports())
-        for (const ReportParameter& parameter : report->parameters) {
-            if (seen.contains(parameter.name))
-                continue;
-            seen.append(parameter.name);
-            const QString shape = parameter.kind == ReportParameter::Kind::Date ? QStringLiteral("DD/MM/YYYY")
-                                  : parameter.kind == ReportParameter::Kind::Month ? QStringLiteral("MM/YYYY")
-                                                                                   : QStringLiteral("VALUE");
-            options.append(QCommandLineOption(parameter.name, parameter.caption.trimmed(), shape));
-        }
-    return options;
-}
 
 QString reportNames()
 {
@@ -65,76 +47,61 @@ QString refusalFor(const ReportParameter& parameter, const QString& value)
 
 } // namespace
 
-int RunReportCommand(int argc, char** argv)
+int RunReportCommand(int argc, char** argv, const CommandLine& line)
 {
     // Fonts for the PDF need the GUI library, and a chart the widgets', not a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vanta Tiltra 3.0 — ส่งออกรายงาน"));
-    parser.addHelpOption();
-    const QCommandLineOption report(QStringLiteral("report"), QStringLiteral("ชื่อรายงาน: ") + reportNames(),
-                                    QStringLiteral("NAME"));
-    const QCommandLineOption folder(QStringLiteral("data-folder"),
-                                    QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
-                                    QStringLiteral("FOLDER"));
-    const QList<std::pair<QCommandLineOption, ExportFormat>> outputs = {
-        {QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("เขียนเป็น PDF"), QStringLiteral("OUT")),
-         ExportFormat::Pdf},
-        {QCommandLineOption(QStringLiteral("csv"), QStringLiteral("เขียนเป็น CSV (UTF-8)"),
-                            QStringLiteral("OUT")),
-         ExportFormat::Csv},
-        {QCommandLineOption(QStringLiteral("xlsx"), QStringLiteral("เขียนเป็น XLSX"), QStringLiteral("OUT")),
-         ExportFormat::Xlsx},
+    const QString folder = QStringLiteral("data-folder");
+    const QList<std::pair<QString, ExportFormat>> outputs = {
+        {QStringLiteral("pdf"), ExportFormat::Pdf},
+        {QStringLiteral("csv"), ExportFormat::Csv},
+        {QStringLiteral("xlsx"), ExportFormat::Xlsx},
     };
-    parser.addOptions({report, folder});
-    for (const auto& [option, format] : outputs)
-        parser.addOption(option);
-    const QList<QCommandLineOption> parameters = parameterOptions();
-    parser.addOptions(parameters);
-    parser.process(app);
 
     QTextStream err(stderr);
     // A command that cannot mean what it says is refused before anything is read or written.
     const auto refuse = [&err](const QString& message) {
         err << message << Qt::endl;
-        return 2;
+        return kExitRefused;
     };
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("ไม่รู้จัก %1").arg(parser.positionalArguments().join(u' ')));
-    const ReportDefinition* definition = FindReport(parser.value(report));
+    const ReportDefinition* definition = FindReport(line.value(QStringLiteral("report")));
     if (!definition)
-        return refuse(
-            QStringLiteral("ไม่รู้จักรายงาน \"%1\" รายงานที่มี: %2").arg(parser.value(report), reportNames()));
+        return refuse(QStringLiteral("ไม่รู้จักรายงาน \"%1\" รายงานที่มี: %2")
+                          .arg(line.value(QStringLiteral("report")), reportNames()));
 
     QString path;
     int outputCount = 0;
     for (const auto& [option, format] : outputs)
-        if (parser.isSet(option)) {
+        if (line.isSet(option)) {
             ++outputCount;
-            path = parser.value(option);
+            path = line.value(option);
             // The file is written in the form its option names, whatever its extension says.
             if (ExportFormatOf(path) != format)
-                return refuse(QStringLiteral("แฟ้ม %1 ต้องลงท้ายด้วย .%2").arg(path, option.names().first()));
+                return refuse(QStringLiteral("แฟ้ม %1 ต้องลงท้ายด้วย .%2").arg(path, option));
         }
     if (outputCount != 1 || path.trimmed().isEmpty())
         return refuse(QStringLiteral("ต้องระบุแฟ้มผลลัพธ์หนึ่งแฟ้ม: --pdf OUT, --csv OUT หรือ --xlsx OUT"));
 
     ReportValues values;
-    for (const QCommandLineOption& option : parameters) {
-        const QString name = option.names().first();
+    QStringList parameterNames;
+    for (const ReportDefinition* report : Reports())
+        for (const ReportParameter& parameter : report->parameters)
+            if (!parameterNames.contains(parameter.name))
+                parameterNames.append(parameter.name);
+    for (const QString& name : std::as_const(parameterNames)) {
         const auto taken = std::find_if(definition->parameters.cbegin(), definition->parameters.cend(),
                                         [&name](const ReportParameter& p) { return p.name == name; });
         if (taken == definition->parameters.cend()) {
-            if (parser.isSet(option))
+            if (line.isSet(name))
                 return refuse(QStringLiteral("รายงาน %1 ไม่มีตัวเลือก --%2").arg(definition->name, name));
             continue;
         }
         const ReportParameter& parameter = *taken;
         QString value;
-        if (parser.isSet(option)) {
-            value = parser.value(option);
+        if (line.isSet(name)) {
+            value = line.value(name);
         } else if (parameter.kind == ReportParameter::Kind::Date ||
                    parameter.kind == ReportParameter::Kind::Month) {
             return refuse(QStringLiteral("รายงาน %1 ต้องระบุ --%2 (%3)")
@@ -151,17 +118,17 @@ int RunReportCommand(int argc, char** argv)
 
     ConsoleDialogs consoleDialogs;
     setDialogs(&consoleDialogs);
-    if (parser.isSet(folder)) {
-        connectionSettings() = ConnectionSettings::forDataFolder(NormalisedDataFolder(parser.value(folder)));
+    if (line.isSet(folder)) {
+        connectionSettings() = ConnectionSettings::forDataFolder(NormalisedDataFolder(line.value(folder)));
     } else if (const auto error = LoadConnectionSettings(QDir::currentPath())) {
         err << *error << Qt::endl;
-        return 1;
+        return kExitFailed;
     }
     if (const auto refusal = RefuseDataFolderFile(path, connectionSettings().DataFolder))
         return refuse(*refusal);
     // A value the window reads from the database as it opens is read once the data folder is known.
     for (const ReportParameter& parameter : definition->parameters)
-        if (parameter.fixed && parameter.initial && !parser.isSet(parameter.name))
+        if (parameter.fixed && parameter.initial && !line.isSet(parameter.name))
             values.insert(parameter.name, parameter.initial());
     try {
         Connection connection;
@@ -171,13 +138,13 @@ int RunReportCommand(int argc, char** argv)
             DrawReportChart(*definition, run);
         if (const auto error = ExportReport(*definition, run, path)) {
             err << *error << Qt::endl;
-            return 1;
+            return kExitFailed;
         }
     } catch (const DbError& error) {
         err << error.engineText() << Qt::endl;
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 } // namespace vt

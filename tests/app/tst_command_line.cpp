@@ -22,23 +22,26 @@ struct Run
 {
     int exitCode = -1; // -1: crashed or did not finish
     QString errors;
+    QString output;
 };
 
 Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        int timeoutMs = 120000)
 {
     QProcess program;
     program.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         program.setWorkingDirectory(workingDirectory);
     program.start(QStringLiteral(VT_PROGRAM), arguments);
-    if (!program.waitForFinished(120000)) {
+    if (!program.waitForFinished(timeoutMs)) {
         program.kill();
         program.waitForFinished();
         return {};
     }
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardError())};
+            QString::fromUtf8(program.readAllStandardError()),
+            QString::fromUtf8(program.readAllStandardOutput())};
 }
 
 QStringList serverArguments(const PostgresTarget& target)
@@ -193,6 +196,84 @@ private Q_SLOTS:
         const Run result = run(arguments, working.path(), environment);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+        QCOMPARE(contents(working.path()), QStringList());
+    }
+
+    // Help and version answer at once; a line the program cannot take at its word is refused in one line
+    // naming what is wrong, before any window, database or file: a script never waits on a login.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("says");
+        const QString report = u"--report"_s, print = u"--print-pdf"_s, init = u"--init-database"_s;
+        const QStringList tax = {report, u"TsTax2"_s, u"--month"_s, u"03/2567"_s, u"--csv"_s, u"tax.csv"_s};
+        const QStringList pdf = {print, kSale, u"sale.pdf"_s};
+        const QString help = u"--help"_s;
+        QTest::newRow("help") << QStringList{help} << 0
+                              << QStringList{u"--init-database FOLDER"_s, u"--print-pdf NUMBER OUT.pdf"_s,
+                                             u"--report NAME"_s, u"TsTax2"_s, u"ตัวอย่าง / example"_s};
+        QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << QStringList{u"--copy 1|2"_s};
+        QTest::newRow("version") << QStringList{u"--version"_s} << 0 << QStringList{u"Vanta Tiltra 3.0"_s};
+        QTest::newRow("misspelled print") << QStringList{u"--print-pdff"_s, u"X"_s, u"y.pdf"_s} << 2
+                                          << QStringList{u"--print-pdff"_s, help};
+        QTest::newRow("misspelled report")
+            << QStringList{u"--reprot"_s, u"TsTax2"_s} << 2 << QStringList{u"--reprot"_s, help};
+        QTest::newRow("misspelled init")
+            << QStringList{u"--init-databse"_s, u"data"_s} << 2 << QStringList{u"--init-databse"_s};
+        QTest::newRow("misspelled option of print")
+            << pdf + QStringList{u"--cpy"_s, u"2"_s} << 2 << QStringList{u"--cpy"_s};
+        QTest::newRow("misspelled option of report")
+            << tax + QStringList{u"--monht"_s, u"03/2567"_s} << 2 << QStringList{u"--monht"_s};
+        QTest::newRow("misspelled option of init")
+            << QStringList{init, u"data"_s, u"--dmeo"_s} << 2 << QStringList{u"--dmeo"_s};
+        QTest::newRow("single dash") << QStringList{u"-x"_s} << 2 << QStringList{u"-x"_s};
+        QTest::newRow("print without a number") << QStringList{print} << 2 << QStringList{print};
+        QTest::newRow("report month without a value")
+            << QStringList{report, u"TsTax2"_s, u"--month"_s} << 2 << QStringList{u"--month"_s};
+        QTest::newRow("flag with a value")
+            << QStringList{init, u"data"_s, u"--demo=yes"_s} << 2 << QStringList{u"--demo"_s};
+        QTest::newRow("report and print")
+            << tax + QStringList{print, kSale} << 2 << QStringList{report, print};
+        QTest::newRow("init and report")
+            << QStringList{init, u"data"_s, report, u"TsTax2"_s} << 2 << QStringList{init, report};
+        QTest::newRow("print's option on a report")
+            << tax + QStringList{u"--copy"_s, u"2"_s} << 2 << QStringList{u"--copy"_s};
+        QTest::newRow("report's option on a print")
+            << pdf + QStringList{u"--month"_s, u"03/2567"_s} << 2 << QStringList{u"--month"_s};
+        QTest::newRow("init's option without a command")
+            << QStringList{u"--demo"_s} << 2 << QStringList{u"--demo"_s, init};
+        QTest::newRow("data folder without a command")
+            << QStringList{u"--data-folder"_s, u"x"_s} << 2 << QStringList{u"--data-folder"_s};
+        QTest::newRow("stray word without a command")
+            << QStringList{u"report"_s} << 2 << QStringList{u"report"_s};
+        QTest::newRow("print without its file")
+            << QStringList{print, kSale} << 2 << QStringList{u"OUT.pdf"_s};
+        QTest::newRow("print with two files")
+            << pdf + QStringList{u"other.pdf"_s} << 2 << QStringList{u"other.pdf"_s};
+        QTest::newRow("report with a stray word")
+            << tax + QStringList{u"extra"_s} << 2 << QStringList{u"extra"_s};
+        QTest::newRow("print copy 3")
+            << pdf + QStringList{u"--copy"_s, u"3"_s} << 2 << QStringList{u"--copy"_s};
+        QTest::newRow("window option on a command")
+            << pdf + QStringList{u"-platform"_s, u"offscreen"_s} << 2 << QStringList{u"-platform"_s};
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, says);
+        QTemporaryDir working;
+        // app_path.txt names no data folder, so a command that got past its refusal would fail with 1,
+        // and one that opened the windows would wait for a login: the short wait catches both.
+        const Run result = run(arguments, working.path(), QProcessEnvironment::systemEnvironment(), 15000);
+        QVERIFY2(result.exitCode == exitCode, qPrintable(QString::number(result.exitCode) + result.errors));
+        const QString text = exitCode == 0 ? result.output : result.errors;
+        for (const QString& word : says)
+            QVERIFY2(text.contains(word), qPrintable(word + u" not in: "_s + text));
+        if (exitCode == 2)
+            QCOMPARE(result.errors.trimmed().count(u'\n'), 0);
         QCOMPARE(contents(working.path()), QStringList());
     }
 
