@@ -2,7 +2,7 @@
 
 #include "widgets/child_window.h"
 #include "app/menu_enabling.h"
-#include "app/users.h"
+#include "data/users.h"
 
 #include <QPointer>
 

@@ -4,6 +4,7 @@
 #include "data/database_maintenance.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
+#include "data/users.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,19 +63,32 @@ TDataTools::TDataTools(QWidget* parent) : ChildWindow(parent)
     backup_ = addOperation(2, QStringLiteral("สำรองข้อมูล"),
                            QStringLiteral("เก็บสำเนาฐานข้อมูลไว้ในโฟลเดอร์อื่น (ทำได้ขณะมีผู้ใช้งาน)"),
                            QStringLiteral("backup"));
-    grid->addWidget(new QLabel(QStringLiteral("สถานประกอบการ"), this), 3, 0);
+    // A backup copies every record, so it is for an administrator; repair and compact show nothing.
+    grid->addWidget(new QLabel(texts::kAdministrator, this), 3, 0);
+    adminName_ = new QLineEdit(this);
+    adminName_->setObjectName(QStringLiteral("admin_name"));
+    adminName_->setPlaceholderText(QStringLiteral("User Name"));
+    grid->addWidget(adminName_, 3, 1);
+    adminPassword_ = new QLineEdit(this);
+    adminPassword_->setObjectName(QStringLiteral("admin_password"));
+    adminPassword_->setPlaceholderText(QStringLiteral("Password"));
+    adminPassword_->setEchoMode(QLineEdit::Password);
+    grid->addWidget(adminPassword_, 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("สถานประกอบการ"), this), 4, 0);
     company_ = new QLineEdit(this);
     company_->setObjectName(QStringLiteral("of_name"));
     company_->setReadOnly(true);
-    grid->addWidget(company_, 3, 1, 1, 2);
+    grid->addWidget(company_, 4, 1, 1, 2);
     auto* close = new QPushButton(QStringLiteral("เลิก"), this);
     close->setObjectName(QStringLiteral("close"));
-    grid->addWidget(close, 4, 2, Qt::AlignRight);
+    grid->addWidget(close, 5, 2, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
     connect(compact_, &QPushButton::clicked, this, &TDataTools::Compact);
     connect(repair_, &QPushButton::clicked, this, &TDataTools::Repair);
     connect(backup_, &QPushButton::clicked, this, &TDataTools::Backup);
+    connect(adminName_, &QLineEdit::returnPressed, adminPassword_, qOverload<>(&QWidget::setFocus));
+    connect(adminPassword_, &QLineEdit::returnPressed, backup_, &QPushButton::click);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -190,11 +204,16 @@ void TDataTools::Backup()
         return;
     }
     runCommand([this] {
-        // The copy's own connection reports a missing database; the tool's would only queue behind
-        // the other workstations' writes.
-        const auto settings = pointAtDataFolder(false);
+        const auto settings = pointAtDataFolder();
         if (!settings)
             return;
+        const LoginCheck check = CheckLogin(connection(), adminName_->text(), adminPassword_->text());
+        adminPassword_->clear();
+        if (check.result != LoginResult::LoggedIn || check.level != 1) {
+            dialogs().warning(texts::kBackupNeedsAdministrator);
+            adminName_->setFocus();
+            return;
+        }
         const QString folder = folderChooser()(this);
         if (folder.isEmpty())
             return;

@@ -11,7 +11,7 @@ class QPushButton;
 namespace vt {
 
 // The database tool: compacts and repairs the database file, and makes a checked backup copy.
-// It can be used before anyone logs in.
+// It can be used before anyone logs in; a backup asks for an administrator's login in the tool.
 class TDataTools : public ChildWindow
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ private:
     QPushButton* compact_ = nullptr;
     QPushButton* repair_ = nullptr;
     QPushButton* backup_ = nullptr;
+    QLineEdit* adminName_ = nullptr;
+    QLineEdit* adminPassword_ = nullptr;
     QLineEdit* company_ = nullptr;
     bool placed_ = false;
 };
@@ -57,6 +59,9 @@ inline const QString kBackedUp = QStringLiteral("สำรองข้อมู�
 inline const QString kServerBackup =
     QStringLiteral("ฐานข้อมูลนี้อยู่บนเครื่องแม่ข่าย PostgreSQL  การสำรองข้อมูลใช้เครื่องมือของเครื่องแม่ข่ายเอง "
                    "(pg_dump)  กรุณาให้ผู้ดูแลเครื่องแม่ข่ายสำรองข้อมูล");
+inline const QString kAdministrator = QStringLiteral("ผู้ดูแลระบบ");
+inline const QString kBackupNeedsAdministrator =
+    QStringLiteral("การสำรองข้อมูลต้องใส่ชื่อผู้ใช้และรหัสผ่านของผู้ดูแลระบบ (ระดับ 1) ก่อน");
 inline const QString kChooseFolder = QStringLiteral("เลือกโฟลเดอร์ที่จะเก็บข้อมูลสำรอง");
 } // namespace data_tools_texts
 

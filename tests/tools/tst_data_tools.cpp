@@ -4,6 +4,7 @@
 #include "data/database_use_lock.h"
 #include "data/process_state.h"
 #include "data/sql.h"
+#include "data/users.h"
 #include "support/database_user_process.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -58,6 +59,12 @@ void runRaw(const QString& file, const QStringList& statements)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+void signInAsAdministrator(QWidget* tool)
+{
+    test::type(tool, "admin_name", QStringLiteral("admin"));
+    test::type(tool, "admin_password", QStringLiteral("1234"));
 }
 
 int customersFoundByCode(const QString& code)
@@ -259,6 +266,7 @@ private Q_SLOTS:
             return asked == 1 ? QString() : target.path();
         });
         QPointer<TDataTools> tool = openTool();
+        signInAsAdministrator(tool);
         test::click(tool, "backup"); // cancelled
         QVERIFY(dialogs.messages().isEmpty());
         QVERIFY(QDir(target.path()).isEmpty());
@@ -266,6 +274,7 @@ private Q_SLOTS:
         QProcess saver;
         saver.start(kUser, {QStringLiteral("save"), db.folder(), QStringLiteral("400")});
         QVERIFY(saver.waitForReadyRead(20000));
+        signInAsAdministrator(tool);
         test::click(tool, "backup");
         QVERIFY(saver.waitForFinished(120000));
         QCOMPARE(saver.exitCode(), 0);
@@ -293,6 +302,51 @@ private Q_SLOTS:
                               .open()
                               .number(0, QStringLiteral("n"));
         QVERIFY2(saved >= 1 && saved <= 400, qPrintable(QString::number(saved)));
+        tool->close();
+    }
+
+    // Anyone at the counter may repair or compact, but a copy of every record is for an administrator:
+    // the tool asks for one's login each time, and a wrong one asks for no folder and copies nothing.
+    void backupNeedsAnAdministrator()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        {
+            Connection connection;
+            SaveUser(connection, QString(),
+                     UserChange{QStringLiteral("พนักงาน"), QStringLiteral("clerk"), QStringLiteral("clerk99"),
+                                QStringLiteral("clerk99"), 3});
+        }
+        QTemporaryDir target;
+        ScriptedDialogs dialogs;
+        int asked = 0;
+        TDataTools::setFolderChooser([&](QWidget*) {
+            ++asked;
+            return target.path();
+        });
+        QPointer<TDataTools> tool = openTool();
+        const QList<QPair<QString, QString>> refused = {
+            {QString(), QString()},
+            {QStringLiteral("admin"), QStringLiteral("12345")},
+            {QStringLiteral("nobody"), QStringLiteral("1234")},
+            {QStringLiteral("clerk"), QStringLiteral("clerk99")}, // a clerk's own login, level 3
+        };
+        for (const auto& [name, password] : refused) {
+            test::type(tool, "admin_name", name);
+            test::type(tool, "admin_password", password);
+            test::click(tool, "backup");
+            QCOMPARE(dialogs.texts(), QStringList{texts::kBackupNeedsAdministrator});
+            QCOMPARE(test::lineEdit(tool, "admin_password")->text(), QString());
+            dialogs.clear();
+        }
+        QCOMPARE(asked, 0);
+        QVERIFY(QDir(target.path()).isEmpty());
+
+        signInAsAdministrator(tool);
+        test::click(tool, "backup");
+        QCOMPARE(asked, 1);
+        QCOMPARE(QDir(target.path()).entryList({QStringLiteral("dat_rent_*.abs")}, QDir::Files).size(), 1);
+        // The password is asked again for the next copy.
+        QCOMPARE(test::lineEdit(tool, "admin_password")->text(), QString());
         tool->close();
     }
 

@@ -1,4 +1,4 @@
-#include "app/users.h"
+#include "data/users.h"
 
 #include "data/new_database.h"
 #include "data/password_hash.h"
