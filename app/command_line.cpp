@@ -274,8 +274,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     result.positional_ = parser.positionalArguments();
     const int positionalTaken = result.command_ == Command::PrintPdf ? 1 : 0;
     if (result.positional_.size() > positionalTaken)
-        return refuse(QStringLiteral("ไม่รู้จัก %1 / unexpected argument")
-                          .arg(result.positional_.value(positionalTaken)));
+        return refuse(
+            QStringLiteral("ไม่รู้จัก %1 / unexpected argument").arg(result.positional_.value(positionalTaken)));
     if (result.positional_.size() < positionalTaken)
         return refuse(QStringLiteral("--print-pdf ต้องระบุแฟ้ม PDF ที่จะเขียน / missing OUT.pdf"));
     return result;

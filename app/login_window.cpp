@@ -66,6 +66,15 @@ TLogin::TLogin(TMainWindow* mainWindow, QWidget* parent) : ChildWindow(parent), 
     layout->addWidget(findChild<QWidget*>(QStringLiteral("pnLogin")), 0, Qt::AlignTop);
     layout->addWidget(usersPanel_, 0, Qt::AlignTop);
     usersPanel_->hide();
+    newPassword_ = new PasswordChangePanel(this);
+    layout->addWidget(newPassword_, 0, Qt::AlignTop);
+    newPassword_->hide();
+    connect(newPassword_, &PasswordChangePanel::changed, this, [this] {
+        newPassword_->hide();
+        password_->clear();
+        if (pendingLogin_)
+            completeLogin(*std::exchange(pendingLogin_, std::nullopt));
+    });
 }
 
 QString TLogin::captionFor(bool showDefaultPassword)
@@ -192,6 +201,8 @@ void TLogin::applyMenus(MenuState state)
 void TLogin::login()
 {
     runCommand([this] {
+        newPassword_->hide();
+        pendingLogin_.reset();
         const LoginCheck check = CheckLogin(connection(), loginName_->text(), password_->text());
         LoginState& state = processState().Login;
         switch (check.result) {
@@ -208,24 +219,115 @@ void TLogin::login()
             applyMenus(MenuState::WrongPassword);
             return;
         case LoginResult::LoggedIn:
-            state.LoginName = loginName_->text();
-            state.UserLevel = check.level;
-            logoutButton_->setEnabled(true);
-            enterWork_->show();
-            enterWork_->setFocus();
-            greeting_->setText(login_texts::kHello + check.name);
-            applyMenus(MenuStateForLevel(state.UserLevel));
-            if (state.UserLevel == 1) {
-                loadUsers(QString());
-                setMode(QStringLiteral("normal"));
-                usersPanel_->show();
-                FitChildWindow(this);
-            } else {
+            if (MustChangePassword(password_->text())) {
+                // Nothing opens with the password everyone knows until the user has chosen their own.
+                state.UserLevel = 0;
                 hideUsersPanel();
+                enterWork_->hide();
+                applyMenus(MenuState::AfterLogout);
+                pendingLogin_ = check;
+                greeting_->setText(user_texts::kMustChangePassword);
+                newPassword_->start(loginName_->text(), password_->text());
+                newPassword_->show();
+                FitChildWindow(this);
+                return;
             }
+            completeLogin(check);
             return;
         }
     });
+}
+
+void TLogin::completeLogin(const LoginCheck& check)
+{
+    LoginState& state = processState().Login;
+    state.LoginName = loginName_->text();
+    state.UserLevel = check.level;
+    logoutButton_->setEnabled(true);
+    enterWork_->show();
+    enterWork_->setFocus();
+    greeting_->setText(login_texts::kHello + check.name);
+    applyMenus(MenuStateForLevel(state.UserLevel));
+    if (state.UserLevel == 1) {
+        loadUsers(QString());
+        setMode(QStringLiteral("normal"));
+        usersPanel_->show();
+    } else {
+        hideUsersPanel();
+    }
+    FitChildWindow(this);
+    refreshCaption();
+}
+
+PasswordChangePanel::PasswordChangePanel(ChildWindow* owner)
+    : QGroupBox(QStringLiteral("เปลี่ยนรหัสผ่าน"), owner), owner_(owner)
+{
+    setObjectName(QStringLiteral("pnNewPassword"));
+    auto* form = new QFormLayout(this);
+    old_ = passwordField(QStringLiteral("edOldPassword"), this);
+    new_ = passwordField(QStringLiteral("edNewPassword"), this);
+    repeat_ = passwordField(QStringLiteral("edNewRepeat"), this);
+    auto* save = button(QStringLiteral("บันทึก"), QStringLiteral("btSavePassword"), this);
+    form->addRow(QStringLiteral("รหัสผ่านเดิม"), old_);
+    oldRow_ = form->labelForField(old_);
+    form->addRow(QStringLiteral("รหัสผ่านใหม่"), new_);
+    form->addRow(QStringLiteral("รหัสผ่านใหม่ (อีกครั้ง)"), repeat_);
+    form->addRow(new QLabel(QStringLiteral("อย่างน้อย %1 ตัวอักษร").arg(kMinimumPasswordLength), this));
+    form->addRow(QString(), save);
+    enterMovesTo(old_, new_);
+    enterMovesTo(new_, repeat_);
+    enterMovesTo(repeat_, save);
+    connect(save, &QPushButton::clicked, this, &PasswordChangePanel::save);
+}
+
+void PasswordChangePanel::start(const QString& loginName, const std::optional<QString>& typedAtLogin)
+{
+    loginName_ = loginName;
+    typedAtLogin_ = typedAtLogin;
+    for (QLineEdit* field : {old_, new_, repeat_})
+        field->clear();
+    old_->setVisible(!typedAtLogin);
+    oldRow_->setVisible(!typedAtLogin);
+    (typedAtLogin ? new_ : old_)->setFocus();
+}
+
+void PasswordChangePanel::save()
+{
+    owner_->runCommand([this] {
+        const NewPasswordProblem problem =
+            ChangeOwnPassword(owner_->connection(), loginName_, typedAtLogin_.value_or(old_->text()),
+                              new_->text(), repeat_->text());
+        if (problem != NewPasswordProblem::None) {
+            dialogs().warning(NewPasswordProblemText(problem));
+            new_->clear();
+            repeat_->clear();
+            (problem == NewPasswordProblem::WrongOldPassword ? old_ : new_)->setFocus();
+            return;
+        }
+        for (QLineEdit* field : {old_, new_, repeat_})
+            field->clear();
+        typedAtLogin_.reset();
+        dialogs().information(user_texts::kPasswordChanged);
+        Q_EMIT changed();
+    });
+}
+
+TChangePassword::TChangePassword(QWidget* parent) : ChildWindow(parent)
+{
+    setWindowTitle(QStringLiteral("เปลี่ยนรหัสผ่าน  ( %1 )").arg(processState().Login.LoginName));
+    auto* layout = new QVBoxLayout(this);
+    panel_ = new PasswordChangePanel(this);
+    layout->addWidget(panel_);
+    auto* close = button(QStringLiteral("เลิก"), QStringLiteral("btClose"), this);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(panel_, &PasswordChangePanel::changed, this, &QWidget::close);
+}
+
+void TChangePassword::firstActivation()
+{
+    PlaceChildWindow(this, QPoint(150, 100));
+    panel_->start(processState().Login.LoginName, std::nullopt);
 }
 
 void TLogin::logout()

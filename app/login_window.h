@@ -1,13 +1,14 @@
 #pragma once
 
-#include "widgets/child_window.h"
 #include "app/menu_enabling.h"
 #include "data/users.h"
+#include "widgets/child_window.h"
 
+#include <QGroupBox>
 #include <QPointer>
+#include <optional>
 
 class QButtonGroup;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,6 +16,47 @@ class QPushButton;
 namespace vt {
 
 class TMainWindow;
+
+// A user's own new password: the old one (unless it was just typed at login), the new one twice.
+class PasswordChangePanel : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit PasswordChangePanel(ChildWindow* owner);
+
+    // `typedAtLogin` is the old password when the login just checked it; the old field then hides.
+    void start(const QString& loginName, const std::optional<QString>& typedAtLogin);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void save();
+
+    ChildWindow* owner_;
+    QString loginName_;
+    std::optional<QString> typedAtLogin_;
+    QWidget* oldRow_ = nullptr;
+    QLineEdit* old_ = nullptr;
+    QLineEdit* new_ = nullptr;
+    QLineEdit* repeat_ = nullptr;
+};
+
+// "เปลี่ยนรหัสผ่าน" from the menu: the logged-in user changes their own password.
+class TChangePassword : public ChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TChangePassword(QWidget* parent = nullptr);
+
+protected:
+    void firstActivation() override;
+
+private:
+    PasswordChangePanel* panel_ = nullptr;
+};
 
 // Login, logout, and the administrator's maintenance of users.
 class TLogin : public ChildWindow
@@ -35,6 +77,7 @@ private:
     void buildLoginPanel();
     void buildUsersPanel();
     void login();
+    void completeLogin(const LoginCheck& check);
     void logout();
     void applyMenus(MenuState state);
     void refreshCaption();
@@ -53,6 +96,8 @@ private:
     void chooseLevel(int level);
 
     QPointer<TMainWindow> mainWindow_;
+    // A login with the default password, finished once the user has chosen a new one.
+    std::optional<LoginCheck> pendingLogin_;
 
     QLineEdit* loginName_ = nullptr;
     QLineEdit* password_ = nullptr;
@@ -61,6 +106,7 @@ private:
     QPushButton* enterWork_ = nullptr;
     QPushButton* logoutButton_ = nullptr;
 
+    PasswordChangePanel* newPassword_ = nullptr;
     QGroupBox* usersPanel_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* userName_ = nullptr;

@@ -10,6 +10,7 @@
 #include "data/new_database.h"
 #include "data/output_file.h"
 #include "data/sql.h"
+#include "data/users.h"
 #include "rental/rent_printing.h"
 #include "report/render.h"
 #include "report/window_output.h"
@@ -74,8 +75,11 @@ int initDatabase(int argc, char** argv, const vt::CommandLine& line)
         err << *error << Qt::endl;
         return vt::kExitFailed;
     }
-    QTextStream(stdout) << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::NormalisedDataFolder(folder))
-                        << Qt::endl;
+    QTextStream out(stdout);
+    out << QStringLiteral("สร้างฐานข้อมูลแล้วที่ %1").arg(vt::NormalisedDataFolder(folder)) << Qt::endl
+        << QStringLiteral("ผู้ดูแลระบบเข้าระบบด้วย Login Name: %1").arg(vt::kDefaultAdminLogin) << Qt::endl;
+    if (vt::MustChangePassword(options.adminPassword))
+        out << QStringLiteral("รหัสผ่านเริ่มต้นต้องเปลี่ยนเมื่อเข้าระบบครั้งแรก") << Qt::endl;
     return vt::kExitDone;
 }
 

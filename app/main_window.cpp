@@ -125,6 +125,7 @@ void TMainWindow::buildMenus()
             {{"เข้าสู่ระบบ  ( Login )", "m_login"},
              {nullptr, nullptr},
              {"ออกจากระบบ ( Logout  )", "m_logout"},
+             {"เปลี่ยนรหัสผ่าน", "m_password"},
              {nullptr, nullptr},
              {"เลือกฐานข้อมูล", "m_ChooseDatabase"},
              {"ตรวจซ่อมฐานข้อมูล", "N21"},
@@ -201,6 +202,7 @@ void TMainWindow::buildMenus()
     };
     on("m_login", [this] { addChildWindow(new TLogin(this)); });
     on("m_logout", [this] { Logout(); });
+    on("m_password", [this] { addChildWindow(new TChangePassword(this)); });
     on("m_ChooseDatabase", [this] {
         auto* chooser = new TChooseDatabase;
         // This copy now works on the chosen database, so it holds that one open against the tool.

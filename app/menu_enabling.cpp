@@ -34,6 +34,7 @@ constexpr Row kRows[] = {
     {"m_rep", {Y, Y, N, N, N}},
     {"m_r_service", {Y, Y, N, N, N}},
     {"m_ChooseDatabase", {Y, N, N, N, N}},
+    {"m_password", {Y, Y, Y, Y, Y}},
 };
 
 int levelIndex(MenuState state)

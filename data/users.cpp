@@ -96,4 +96,54 @@ void SaveUser(Connection& connection, const QString& originalUserName, const Use
         throw DbError(DbErrorKind::DeletedByOtherUser, user_texts::kUserGone);
 }
 
+NewPasswordProblem CheckNewPassword(const QString& password, const QString& repeat)
+{
+    if (password != repeat)
+        return NewPasswordProblem::PasswordsDiffer;
+    if (password.size() < kMinimumPasswordLength)
+        return NewPasswordProblem::TooShort;
+    return NewPasswordProblem::None;
+}
+
+NewPasswordProblem ChangeOwnPassword(Connection& connection, const QString& loginName,
+                                     const QString& oldPassword, const QString& newPassword,
+                                     const QString& repeat)
+{
+    const Rows rows = findUser(connection, loginName);
+    if (rows.isEmpty())
+        throw DbError(DbErrorKind::DeletedByOtherUser, user_texts::kUserGone);
+    const QString storedHash = rows.text(0, QStringLiteral("passwd"));
+    if (!VerifyPassword(storedHash, oldPassword))
+        return NewPasswordProblem::WrongOldPassword;
+    if (const NewPasswordProblem problem = CheckNewPassword(newPassword, repeat);
+        problem != NewPasswordProblem::None)
+        return problem;
+    // Keyed by the hash read as well, so a password changed meanwhile elsewhere is not overwritten.
+    const int changed = Sql(connection)
+                            .add(QStringLiteral(" update kalder set passwd=:ppasswd "))
+                            .add(QStringLiteral(" where usrname=:musrname and passwd=:mpasswd "))
+                            .bind(QStringLiteral("ppasswd"), HashPassword(newPassword))
+                            .bind(QStringLiteral("musrname"), rows.text(0, QStringLiteral("usrname")))
+                            .bind(QStringLiteral("mpasswd"), storedHash)
+                            .exec();
+    if (changed == 0)
+        throw DbError(DbErrorKind::DeletedByOtherUser, user_texts::kUserGone);
+    return NewPasswordProblem::None;
+}
+
+QString NewPasswordProblemText(NewPasswordProblem problem)
+{
+    switch (problem) {
+    case NewPasswordProblem::None:
+        break;
+    case NewPasswordProblem::WrongOldPassword:
+        return user_texts::kWrongOldPassword;
+    case NewPasswordProblem::PasswordsDiffer:
+        return user_texts::kNewPasswordsDiffer;
+    case NewPasswordProblem::TooShort:
+        return user_texts::kNewPasswordTooShort.arg(kMinimumPasswordLength);
+    }
+    return {};
+}
+
 } // namespace vt

@@ -71,11 +71,46 @@ UserChangeProblem CheckUserChange(const UserChange& change, bool isNewUser);
 // a unique violation).
 void SaveUser(Connection& connection, const QString& originalUserName, const UserChange& change);
 
+// A password a user chooses for themself: typed twice, at least this long.
+inline constexpr int kMinimumPasswordLength = 6;
+
+enum class NewPasswordProblem
+{
+    None,
+    WrongOldPassword,
+    PasswordsDiffer,
+    // The default password is shorter than this too.
+    TooShort
+};
+
+NewPasswordProblem CheckNewPassword(const QString& password, const QString& repeat);
+
+// A login with the default password must choose a new one before working.
+inline bool MustChangePassword(const QString& typedPassword)
+{
+    return typedPassword == kDefaultAdminPassword;
+}
+
+// Changes the user's own password after checking the old one and the new one; nothing is written
+// unless the answer is None. Throws DbError (DeletedByOtherUser when the user or its password
+// changed meanwhile).
+NewPasswordProblem ChangeOwnPassword(Connection& connection, const QString& loginName,
+                                     const QString& oldPassword, const QString& newPassword,
+                                     const QString& repeat);
+
+QString NewPasswordProblemText(NewPasswordProblem problem);
+
 namespace user_texts {
 inline const QString kUserNameRequired = QStringLiteral("กรุณาใส่ User Name ก่อนบันทึก");
 inline const QString kPasswordRequired =
     QStringLiteral("ผู้ใช้ใหม่ต้องมีรหัสผ่าน กรุณาใส่ Password และ Password (อีกครั้ง) ให้ตรงกัน");
 inline const QString kUserGone = QStringLiteral("ไม่พบผู้ใช้นี้แล้ว อาจถูกแก้ไขโดยผู้ใช้คนอื่น กรุณายกเลิกแล้วลองใหม่");
+inline const QString kWrongOldPassword = QStringLiteral("รหัสผ่านเดิมไม่ถูกต้อง");
+inline const QString kNewPasswordsDiffer = QStringLiteral("รหัสผ่านใหม่ทั้งสองช่องไม่ตรงกัน กรุณาพิมพ์ใหม่");
+inline const QString kNewPasswordTooShort = QStringLiteral("รหัสผ่านใหม่ต้องยาวอย่างน้อย %1 ตัวอักษร");
+inline const QString kMustChangePassword =
+    QStringLiteral("ท่านเข้าระบบด้วยรหัสผ่านเริ่มต้น กรุณาตั้งรหัสผ่านใหม่ก่อนเข้าทำงาน");
+inline const QString kPasswordChanged = QStringLiteral("เปลี่ยนรหัสผ่านเรียบร้อยแล้ว");
 } // namespace user_texts
 
 } // namespace vt

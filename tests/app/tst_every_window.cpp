@@ -51,6 +51,7 @@ const QList<Listed>& everyWindow()
 {
     static const QList<Listed> windows = {
         {"TLogin", [](TMainWindow& main) { return new TLogin(&main); }, "btEnterWork"},
+        {"TChangePassword", [](TMainWindow&) { return new TChangePassword; }, "btClose"},
         {"TChooseDatabase", [](TMainWindow&) { return new TChooseDatabase; }, nullptr},
         {"TCashDrawer", [](TMainWindow&) { return new TCashDrawer; }, nullptr},
         {"TDataTools", [](TMainWindow&) { return new TDataTools; }, "close"},

@@ -66,6 +66,17 @@ public:
         click("btLogin");
     }
 
+    // The first login with the default password, then the new password it asks for.
+    void logInFirstTime(const QString& name = QStringLiteral("admin"),
+                        const QString& newPassword = kFirstPassword) const
+    {
+        logIn(name, QStringLiteral("1234"));
+        type("edNewPassword", newPassword);
+        type("edNewRepeat", newPassword);
+        click("btSavePassword");
+    }
+    static inline const QString kFirstPassword = QStringLiteral("Somchai55");
+
     // Fills the maintenance fields of a user being added or edited; level 0 leaves the choice empty.
     void fillUser(const QString& name, const QString& userName, const QString& password,
                   const QString& repeat, int level) const
@@ -149,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(!desk.get("pnUsers")->isVisible());
 
         // Capitals find the same user; the name is kept as typed.
-        desk.logIn(QStringLiteral("ADMIN"), QStringLiteral("1234"));
+        desk.logInFirstTime(QStringLiteral("ADMIN"));
         QCOMPARE(processState().Login.UserLevel, 1);
         QCOMPARE(processState().Login.LoginName, QStringLiteral("ADMIN"));
         QCOMPARE(desk.get<QLabel>("lbGreeting")->text(), QStringLiteral("Hello ผู้ดูแลระบบ"));
@@ -185,13 +196,110 @@ private Q_SLOTS:
         QVERIFY(!desk.get("btEnterWork")->isVisible());
 
         // A wrong password after an administrator's login also takes the maintenance panel away.
-        desk.logIn(QStringLiteral("admin"), QStringLiteral("1234"));
+        desk.logIn(QStringLiteral("admin"), LoginDesk::kFirstPassword);
         QVERIFY(desk.get("pnUsers")->isVisible());
         desk.logIn(QStringLiteral("admin"), QStringLiteral("12345"));
         QCOMPARE(processState().Login.UserLevel, 0);
         QVERIFY(!desk.get("pnUsers")->isVisible());
         QVERIFY(!desk.enabled("mbuy"));
-        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(dialogs.texts(), QStringList{user_texts::kPasswordChanged});
+    }
+
+    // The password every new database starts with opens nothing until its user has chosen another.
+    void firstLoginRequiresANewPassword()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        LoginDesk desk(db.folder());
+        desk.logIn(QStringLiteral("admin"), QStringLiteral("1234"));
+        QCOMPARE(processState().Login.UserLevel, 0);
+        QVERIFY(desk.get("pnNewPassword")->isVisible());
+        QVERIFY(!desk.get("edOldPassword")->isVisible());
+        QCOMPARE(desk.get<QLabel>("lbGreeting")->text(), user_texts::kMustChangePassword);
+        QVERIFY(!desk.enabled("mbuy") && !desk.get("btEnterWork")->isVisible() &&
+                !desk.get("pnUsers")->isVisible());
+        const QString storedBefore = storedUsers().first().passwd;
+
+        const struct
+        {
+            QString password, repeat, message;
+        } refused[] = {
+            {QStringLiteral("1234"), QStringLiteral("1234"), user_texts::kNewPasswordTooShort.arg(6)},
+            {QStringLiteral("12345"), QStringLiteral("12345"), user_texts::kNewPasswordTooShort.arg(6)},
+            {QStringLiteral("Somchai55"), QStringLiteral("Somchai56"), user_texts::kNewPasswordsDiffer},
+        };
+        for (const auto& [password, repeat, message] : refused) {
+            desk.type("edNewPassword", password);
+            desk.type("edNewRepeat", repeat);
+            desk.click("btSavePassword");
+            QCOMPARE(dialogs.texts(), QStringList{message});
+            dialogs.clear();
+            QCOMPARE(processState().Login.UserLevel, 0);
+            QCOMPARE(storedUsers().first().passwd, storedBefore);
+        }
+        QCOMPARE(CheckNewPassword(QStringLiteral("1234"), QStringLiteral("1234")),
+                 NewPasswordProblem::TooShort);
+
+        desk.type("edNewPassword", QStringLiteral("Somchai55"));
+        desk.type("edNewRepeat", QStringLiteral("Somchai55"));
+        desk.click("btSavePassword");
+        QCOMPARE(dialogs.texts(), QStringList{user_texts::kPasswordChanged});
+        QCOMPARE(processState().Login.UserLevel, 1);
+        QVERIFY(desk.enabled("mbuy") && desk.get("pnUsers")->isVisible());
+        QVERIFY(!desk.get("pnNewPassword")->isVisible());
+        QCOMPARE(desk.login->windowTitle(), TLogin::captionFor(false));
+        {
+            Connection connection;
+            QCOMPARE(CheckLogin(connection, QStringLiteral("admin"), QStringLiteral("1234")).result,
+                     LoginResult::WrongPassword);
+            QCOMPARE(CheckLogin(connection, QStringLiteral("admin"), QStringLiteral("Somchai55")).result,
+                     LoginResult::LoggedIn);
+        }
+    }
+
+    // Any user changes their own password from the menu, the old one first.
+    void aClerkChangesTheirOwnPassword()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        {
+            Connection connection;
+            SaveUser(connection, QString(),
+                     UserChange{QStringLiteral("สมศรี"), QStringLiteral("somsri"), QStringLiteral("Kaidee9"),
+                                QStringLiteral("Kaidee9"), 5});
+        }
+        ScriptedDialogs dialogs;
+        LoginDesk desk(db.folder());
+        QVERIFY(!desk.enabled("m_password"));
+        desk.logIn(QStringLiteral("somsri"), QStringLiteral("Kaidee9"));
+        QCOMPARE(processState().Login.UserLevel, 5);
+        QVERIFY(desk.enabled("m_password"));
+        desk.main.findChild<QAction*>(QStringLiteral("m_password"))->trigger();
+        auto* window = desk.main.findChild<TChangePassword*>();
+        QVERIFY(window);
+        QTRY_VERIFY(window->findChild<QLineEdit*>(QStringLiteral("edOldPassword"))->hasFocus());
+        const auto typeInto = [window](const char* name, const QString& text) {
+            auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+            field->clear();
+            QTest::keyClicks(field, text);
+        };
+        typeInto("edOldPassword", QStringLiteral("wrong1"));
+        typeInto("edNewPassword", QStringLiteral("Kaidee10"));
+        typeInto("edNewRepeat", QStringLiteral("Kaidee10"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btSavePassword")), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{user_texts::kWrongOldPassword});
+        dialogs.clear();
+
+        QPointer<TChangePassword> open(window);
+        typeInto("edOldPassword", QStringLiteral("Kaidee9"));
+        typeInto("edNewPassword", QStringLiteral("Kaidee10"));
+        typeInto("edNewRepeat", QStringLiteral("Kaidee10"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btSavePassword")), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{user_texts::kPasswordChanged});
+        QTRY_VERIFY(open.isNull());
+        Connection connection;
+        QCOMPARE(CheckLogin(connection, QStringLiteral("somsri"), QStringLiteral("Kaidee10")).level, 5);
+        QCOMPARE(CheckLogin(connection, QStringLiteral("somsri"), QStringLiteral("Kaidee9")).result,
+                 LoginResult::WrongPassword);
     }
 
     void maintenanceRefusesBadEntries_data() { test::addEngineRows(); }
@@ -202,7 +310,8 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         LoginDesk desk(db.folder());
-        desk.logIn(QStringLiteral("admin"), QStringLiteral("1234"));
+        desk.logInFirstTime();
+        dialogs.clear();
         const QList<StoredUser> before = storedUsers();
 
         // Different password and repeat: still editing, no message, the focus back on the password.
@@ -249,7 +358,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         LoginDesk desk(db.folder());
-        desk.logIn(QStringLiteral("admin"), QStringLiteral("1234"));
+        desk.logInFirstTime();
         const QString clerkPassword = QStringLiteral("Nok-4471");
         const QString adminPassword = QStringLiteral("Tiltra#2567");
 
@@ -274,7 +383,8 @@ private Q_SLOTS:
         desk.type("edName", QStringLiteral("ผู้จัดการ"));
         desk.click("btSave");
         QVERIFY(!desk.editing());
-        QCOMPARE(desk.login->windowTitle(), TLogin::captionFor(true));
+        // The first login has already replaced the default password.
+        QCOMPARE(desk.login->windowTitle(), TLogin::captionFor(false));
 
         // A new administrator password: the caption stops showing the default one.
         desk.click("btEdit");
@@ -326,6 +436,15 @@ private Q_SLOTS:
         QTest::keyClick(desk.get("edPassword"), Qt::Key_Return);
         QVERIFY(desk.get("btLogin")->hasFocus());
         QTest::keyClick(desk.get("btLogin"), Qt::Key_Return);
+        // The default password asks for a new one, by Enter as well.
+        QVERIFY(desk.get("edNewPassword")->hasFocus());
+        QTest::keyClicks(desk.get("edNewPassword"), LoginDesk::kFirstPassword);
+        QTest::keyClick(desk.get("edNewPassword"), Qt::Key_Return);
+        QVERIFY(desk.get("edNewRepeat")->hasFocus());
+        QTest::keyClicks(desk.get("edNewRepeat"), LoginDesk::kFirstPassword);
+        QTest::keyClick(desk.get("edNewRepeat"), Qt::Key_Return);
+        QVERIFY(desk.get("btSavePassword")->hasFocus());
+        QTest::keyClick(desk.get("btSavePassword"), Qt::Key_Return);
         QCOMPARE(processState().Login.UserLevel, 1);
         QVERIFY(desk.get("btEnterWork")->hasFocus());
         QVERIFY(desk.get("btLogout")->isEnabled());
@@ -348,7 +467,7 @@ private Q_SLOTS:
         QVERIFY(!desk.get("pnUsers")->isVisible());
         QVERIFY(!desk.editing());
 
-        desk.logIn(QStringLiteral("admin"), QStringLiteral("1234"));
+        desk.logIn(QStringLiteral("admin"), LoginDesk::kFirstPassword);
         QPointer<TLogin> window(desk.login);
         desk.click("btLogout");
         QTRY_VERIFY(window.isNull());
