@@ -37,18 +37,11 @@ QImage placeholderPicture()
     return image;
 }
 
+// White until the owner chooses their own: nothing of ours may print on the owner's tax invoices.
 QImage placeholderLogo()
 {
     QImage image(160, 160, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
-    painter.drawEllipse(QRectF(10, 10, 140, 140));
-    painter.setBrush(Qt::white);
-    const QPointF vee[] = {{45, 50}, {65, 50}, {80, 100}, {95, 50}, {115, 50}, {88, 120}, {72, 120}};
-    painter.drawPolygon(vee, 7);
     return image;
 }
 

@@ -7,6 +7,7 @@
 #include "registers/party_tax.h"
 #include "support/test_database.h"
 
+#include <QImage>
 #include <QImageReader>
 
 using namespace vt;
@@ -155,7 +156,14 @@ private Q_SLOTS:
         QVERIFY(!VerifyPassword(stored, QStringLiteral("1234")));
 
         QVERIFY(QImageReader(db.folder() + QStringLiteral("picture/temp.jpg")).canRead());
-        QVERIFY(QImageReader(db.folder() + QStringLiteral("logo.bmp")).canRead());
+        // The owner's logo to be: blank, so that nothing of ours prints on their tax invoices.
+        const QImage logo(db.folder() + QStringLiteral("logo.bmp"));
+        QVERIFY(!logo.isNull());
+        bool blank = true;
+        for (int y = 0; y < logo.height() && blank; ++y)
+            for (int x = 0; x < logo.width() && blank; ++x)
+                blank = logo.pixel(x, y) == QColor(Qt::white).rgb();
+        QVERIFY(blank);
         QFile appPath(db.folder() + QStringLiteral("app_path.txt"));
         QVERIFY(appPath.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(appPath.readAll()), db.folder());
