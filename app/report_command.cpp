@@ -31,10 +31,10 @@ QString refusalFor(const ReportParameter& parameter, const QString& value)
 {
     switch (parameter.kind) {
     case ReportParameter::Kind::Date:
-        return QStringLiteral("--%1 ต้องเป็นวันที่ที่มีจริง วว/ดด/ปปปป (ปี พ.ศ.) ไม่ใช่ \"%2\"")
+        return QStringLiteral("--%1 ต้องเป็นวันที่ที่มีจริง วว/ดด/ปปปป (วันที่ 01 ขึ้นไป ปี พ.ศ. 544 - 9999) ไม่ใช่ \"%2\"")
             .arg(parameter.name, value);
     case ReportParameter::Kind::Month:
-        return QStringLiteral("--%1 ต้องเป็นเดือน ดด/ปปปป (เดือน 01 - 12 ปี พ.ศ. 4 หลัก) ไม่ใช่ \"%2\"")
+        return QStringLiteral("--%1 ต้องเป็นเดือน ดด/ปปปป (เดือน 01 - 12 ปี พ.ศ. 544 - 9999) ไม่ใช่ \"%2\"")
             .arg(parameter.name, value);
     case ReportParameter::Kind::Choice:
         return QStringLiteral("--%1 ต้องเป็นค่าใดค่าหนึ่งใน %2 ไม่ใช่ \"%3\"")

@@ -6,6 +6,7 @@
 #include "data/decimal_text.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "report/column_edges.h"
 #include "report/report_layout.h"
 
@@ -88,14 +89,21 @@ private:
         band.text(0, 0, width_ - titleWidth, 7, c.name, {13, true, kLeft, true});
         band.text(0, 7, width_ - titleWidth, 5, CompanyAddressLine(c), {8.5, false, kLeft, true});
         band.text(0, 11.5, width_ - titleWidth, 5, CompanyContactLine(c, true), {8.5, false, kLeft, true});
+        if (d_.taxInvoices)
+            band.text(0, 16, width_ - titleWidth, 5, c.taxIdentity().documentLine(),
+                      {8.5, false, kLeft, true});
         band.text(width_ - titleWidth, 0, titleWidth, 9, title(), {16, true, kRight});
         band.text(width_ - titleWidth, 10, 14, 5, QStringLiteral("เลขที่"), {9.5});
         band.text(width_ - titleWidth + 14, 10, titleWidth - 14, 5, BillNumberText(d_.bill),
                   {10, true, kRight});
         band.text(width_ - titleWidth, 16, 20, 5, QStringLiteral("วันที่   "), {9.5});
-        band.text(width_ - titleWidth + 20, 16, titleWidth - 20, 5, kDots, {9.5, false, kRight});
+        if (receipt_ && d_.settled)
+            band.text(width_ - titleWidth + 20, 16, titleWidth - 20, 5, d_.settledDate, {10, true, kRight});
+        else
+            band.text(width_ - titleWidth + 20, 16, titleWidth - 20, 5, kDots, {9.5, false, kRight});
 
         const QString customerName = d_.documents.text(0, QStringLiteral("cust_name"));
+        const QString buyer = d_.taxInvoices ? d_.buyer.documentLine() : QString();
         double y = 25;
         if (receipt_) {
             band.text(0, y, 30, 5.5, QStringLiteral("ได้รับเงินจาก"), {10});
@@ -103,7 +111,12 @@ private:
             y += 6;
             band.text(0, y, 30, 5.5, QStringLiteral("ที่อยู่"), {10});
             band.text(30, y, width_ - 30, 5.5, customerAddress(d_.customer), {10, false, kLeft, true});
-            y += 7;
+            y += 6;
+            if (!buyer.isEmpty()) {
+                band.text(30, y, width_ - 30, 5.5, buyer, {9.5, false, kLeft, true});
+                y += 6;
+            }
+            y += 1;
             band.text(0, y, width_, 5.5, QStringLiteral("ตามใบส่งของ / ใบกำกับภาษี  ดังนี้"), {10});
         } else {
             band.text(0, y, 30, 5.5, QStringLiteral("ได้รับบิลจาก"), {10});
@@ -111,7 +124,12 @@ private:
             y += 6;
             band.text(0, y, 30, 5.5, QStringLiteral("บริษัท/ห้าง/ร้าน"), {10});
             band.text(30, y, width_ - 30, 5.5, customerName, {10, true, kLeft, true});
-            y += 7;
+            y += 6;
+            if (!buyer.isEmpty()) {
+                band.text(30, y, width_ - 30, 5.5, buyer, {9.5, false, kLeft, true});
+                y += 6;
+            }
+            y += 1;
             band.text(0, y, width_, 5.5, QStringLiteral("เพื่อเตรียมเบิกจ่าย  ดังนี้"), {10});
         }
         band.setHeight(y + 8);
@@ -230,7 +248,8 @@ private:
     // The QR code a customer's banking app scans to pay the bill's total to the company.
     double promptPay(Band& band, double y)
     {
-        if (d_.promptPayId.isEmpty() || total_ <= 0)
+        // A settled bill's receipt invites no second payment.
+        if (d_.promptPayId.isEmpty() || total_ <= 0 || (receipt_ && d_.settled))
             return y;
         const QImage code = QrCodeImage(PromptPayPayload(d_.promptPayId, total_));
         if (code.isNull())
@@ -286,9 +305,15 @@ BillDocument LoadBillDocument(Connection& connection, const QString& bill, const
                 .open();
         if (!customer.isEmpty())
             document.customer = customer.at(0);
+        document.buyer = PartyTaxIdentity(connection, QStringLiteral("customer"),
+                                          document.documents.text(0, QStringLiteral("cust_no")));
     }
+    document.taxInvoices = bill.mid(5, 1) == QLatin1String("2");
     document.company = ReadCompanySettings(connection);
     document.payment = ReadBillPayment(connection, bill);
+    const auto settled = SettledBillDate(connection, bill, document.documents);
+    document.settled = settled.has_value();
+    document.settledDate = settled.value_or(QString());
     document.promptPayId = ReadPromptPayId(connection);
     return document;
 }

@@ -2,6 +2,7 @@
 
 #include "billing/bills.h"
 #include "data/company_settings.h"
+#include "data/tax_identity.h"
 #include "report/output.h"
 
 #include <QSqlRecord>
@@ -17,6 +18,13 @@ struct BillDocument
     CompanySettings company;
     BillPayment payment;
     QString promptPayId; // empty when the company takes no PromptPay
+    // A bill of tax invoices (series "2") names seller and buyer as a tax invoice does.
+    bool taxInvoices = false;
+    TaxIdentity buyer;
+    // Every document received and the payment recorded: the receipt is dated and asks for no
+    // payment.
+    bool settled = false;
+    QString settledDate; // the day the bill was saved as received
 };
 
 // The debtor bill with the documents due in the period (Thai dates; empty for the whole month of

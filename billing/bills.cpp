@@ -7,6 +7,7 @@
 
 #include <QSqlField>
 #include <cmath>
+#include <map>
 
 namespace vt {
 
@@ -17,9 +18,13 @@ qint64 tenThousandths(double amount)
     return std::llround(amount * 10000.0);
 }
 
-QString tableOf(BillSide side)
+// Suppliers bill the lot for vehicles (order0) and for parts (ordersv) alike; both carry the same
+// billing key, so one bill may hold documents of either.
+QStringList tablesOf(BillSide side)
 {
-    return side == BillSide::Debtor ? QStringLiteral("invoice") : QStringLiteral("order0");
+    if (side == BillSide::Debtor)
+        return {QStringLiteral("invoice")};
+    return {QStringLiteral("order0"), QStringLiteral("ordersv")};
 }
 
 // The due-date period condition on invoice, written as the date-key index is built.
@@ -30,12 +35,11 @@ QString duePeriodCondition()
 
 // A bill's key fixes its month, so a bill is found by the key alone; the period only narrows the
 // debtor side.
-Rows billDocuments(Connection& connection, BillSide side, const QString& bill, const QString& from,
-                   const QString& to, bool lock)
+Rows tableDocuments(Connection& connection, BillSide side, const QString& table, const QString& bill,
+                    const QString& from, const QString& to, bool lock)
 {
     Sql statement(connection);
-    statement.add(QStringLiteral("select * from ") + tableOf(side) +
-                  QStringLiteral(" where p_bill = :P_Bill "));
+    statement.add(QStringLiteral("select * from ") + table + QStringLiteral(" where p_bill = :P_Bill "));
     if (side == BillSide::Debtor)
         statement.add(QStringLiteral(" and ") + duePeriodCondition())
             .bind(QStringLiteral("mBegin"), DateKey(from))
@@ -45,6 +49,29 @@ Rows billDocuments(Connection& connection, BillSide side, const QString& bill, c
     if (lock && connection.engine() == Engine::PostgreSQL)
         statement.add(QStringLiteral(" for update "));
     return statement.bind(QStringLiteral("P_Bill"), bill).open();
+}
+
+// The bill's documents of every table of its side, each table's in number order.
+Rows billDocuments(Connection& connection, BillSide side, const QString& bill, const QString& from,
+                   const QString& to, bool lock)
+{
+    QList<Rows> found;
+    Rows none;
+    for (const QString& table : tablesOf(side)) {
+        Rows rows = tableDocuments(connection, side, table, bill, from, to, lock);
+        if (!rows.isEmpty())
+            found.append(std::move(rows));
+        else if (none.columns().isEmpty())
+            none = std::move(rows);
+    }
+    if (found.size() <= 1)
+        return found.isEmpty() ? none : found.constFirst();
+    // The header tables are made from one definition, so their rows line up column by column.
+    const QSqlRecord layout = found.constFirst().at(0);
+    QVariantList cells;
+    for (Rows& rows : found)
+        cells.append(std::move(rows).takeCells());
+    return Rows::fromCells(layout, std::move(cells));
 }
 
 bool isDigits(const QString& text)
@@ -100,39 +127,42 @@ Rows CreditorBillList(Connection& connection, const QString& month, const QStrin
     // signs would put it before the keys.
     const QString nextKind = kind.size() == 1 ? QString(QChar(kind.at(0).unicode() + 1)) : kind;
     // Keys of one month and kind share their first six characters, so the key index finds them
-    // as a range; the substr conditions keep the exact meaning whatever the collation.
-    const Rows documents =
-        Sql(connection)
-            .add(QStringLiteral(
-                "select o.p_bill, o.cust_no, o.sum_total, substr(s.cust_name, 1, 50) as cust_name "))
-            .add(QStringLiteral(" from order0 o left join supply s on s.cust_no = o.cust_no "))
-            .add(QStringLiteral(" where o.p_bill >= :mFirst and o.p_bill < :mAfter "))
-            .add(QStringLiteral(" and substr(o.p_bill, 2, 4) = :mBegin "))
-            .add(QStringLiteral(" and substr(o.p_bill, 6, 1) = :mgroup and o.fg_bill <> 1 "))
-            .add(QStringLiteral(" order by o.p_bill "))
-            .bind(QStringLiteral("mFirst"), QString(QLatin1Char('0') + yearMonth + kind))
-            .bind(QStringLiteral("mAfter"), QString(QLatin1Char('0') + yearMonth + nextKind))
-            .bind(QStringLiteral("mBegin"), yearMonth)
-            .bind(QStringLiteral("mgroup"), kind)
-            .open();
-    // One row per bill, its documents added as whole ten-thousandths.
-    QList<QVariantList> bills;
-    qint64 total = 0;
-    QString current;
-    for (qsizetype row = 0; row < documents.size(); ++row) {
-        const QString key = documents.text(row, QStringLiteral("p_bill"));
-        if (bills.isEmpty() || key != current) {
-            if (!bills.isEmpty())
-                bills.last()[3] = double(total) / 10000.0;
-            bills.append({key, documents.value(row, QStringLiteral("cust_no")),
-                          documents.value(row, QStringLiteral("cust_name")), 0.0});
-            current = key;
-            total = 0;
+    // as a range; the substr conditions keep the exact meaning whatever the collation. Vehicle and
+    // parts purchases of one key are one bill.
+    struct Bill
+    {
+        QVariant supplier;
+        QVariant name;
+        qint64 total = 0;
+    };
+    std::map<QString, Bill> byKey;
+    for (const QString& table : tablesOf(BillSide::Creditor)) {
+        const Rows documents =
+            Sql(connection)
+                .add(QStringLiteral(
+                    "select o.p_bill, o.cust_no, o.sum_total, substr(s.cust_name, 1, 50) as cust_name "))
+                .add(QStringLiteral(" from %1 o left join supply s on s.cust_no = o.cust_no ").arg(table))
+                .add(QStringLiteral(" where o.p_bill >= :mFirst and o.p_bill < :mAfter "))
+                .add(QStringLiteral(" and substr(o.p_bill, 2, 4) = :mBegin "))
+                .add(QStringLiteral(" and substr(o.p_bill, 6, 1) = :mgroup and o.fg_bill <> 1 "))
+                .bind(QStringLiteral("mFirst"), QString(QLatin1Char('0') + yearMonth + kind))
+                .bind(QStringLiteral("mAfter"), QString(QLatin1Char('0') + yearMonth + nextKind))
+                .bind(QStringLiteral("mBegin"), yearMonth)
+                .bind(QStringLiteral("mgroup"), kind)
+                .open();
+        for (qsizetype row = 0; row < documents.size(); ++row) {
+            Bill& bill = byKey[documents.text(row, QStringLiteral("p_bill"))];
+            if (!bill.supplier.isValid()) {
+                bill.supplier = documents.value(row, QStringLiteral("cust_no"));
+                bill.name = documents.value(row, QStringLiteral("cust_name"));
+            }
+            bill.total += tenThousandths(documents.number(row, QStringLiteral("sum_total")));
         }
-        total += tenThousandths(documents.number(row, QStringLiteral("sum_total")));
     }
-    if (!bills.isEmpty())
-        bills.last()[3] = double(total) / 10000.0;
+    // One row per bill in key order, its documents added as whole ten-thousandths.
+    QList<QVariantList> bills;
+    for (const auto& [key, bill] : byKey)
+        bills.append({key, bill.supplier, bill.name, double(bill.total) / 10000.0});
     QSqlRecord layout;
     for (const char* name : {"p_bill", "cust_no", "cust_name"})
         layout.append(QSqlField(QLatin1String(name), QMetaType(QMetaType::QString)));
@@ -221,6 +251,24 @@ BillPayment ReadBillPayment(Connection& connection, const QString& bill)
     return payment;
 }
 
+std::optional<QString> SettledBillDate(Connection& connection, const QString& bill, const Rows& documents)
+{
+    if (documents.isEmpty())
+        return std::nullopt;
+    for (qsizetype row = 0; row < documents.size(); ++row)
+        if (documents.number(row, QStringLiteral("fg_ok")) != int(MoneyStatus::Received) ||
+            documents.number(row, QStringLiteral("fg_money")) != 1)
+            return std::nullopt;
+    const Rows saved =
+        Sql(connection)
+            .add(QStringLiteral("select p_date from pbill where p_bill = :P_Bill order by auto desc "))
+            .bind(QStringLiteral("P_Bill"), bill)
+            .open();
+    if (saved.isEmpty())
+        return std::nullopt;
+    return saved.text(0, QStringLiteral("p_date")).trimmed();
+}
+
 std::optional<QString> CheckBillPayment(const BillPayment& payment)
 {
     if (!std::isfinite(payment.cash) || payment.cash < 0)
@@ -253,20 +301,30 @@ QStringList SaveBillStatus(Connection& connection, BillSide side, const QString&
             .add(QStringLiteral(" select pg_advisory_xact_lock(hashtext(:lock_name)) "))
             .bind(QStringLiteral("lock_name"), QString(QStringLiteral("pbill.") + bill))
             .exec();
-    // The bill's documents as they are now, locked: the status reaches exactly these.
-    const Rows documents = billDocuments(connection, side, bill, from, to, true);
+    // The bill's documents as they are now, locked: the status reaches exactly these. FG_MONEY
+    // marks them as settled through this bill, which keeps them from being changed under the
+    // payment recorded for it.
+    Rows documents; // the first table's that has any: the bill's party and due date
+    qint64 total = 0;
     QStringList numbers;
-    for (qsizetype row = 0; row < documents.size(); ++row) {
-        const QString number = documents.text(row, QStringLiteral("inv_no"));
-        Sql(connection)
-            .add(QStringLiteral(" update ") + tableOf(side))
-            .add(QStringLiteral(" set "))
-            .add(QStringLiteral(" fg_ok=:pfg_ok "))
-            .add(QStringLiteral(" where inv_no =:pinv_no "))
-            .bind(QStringLiteral("pfg_ok"), status)
-            .bind(QStringLiteral("pinv_no"), number)
-            .exec();
-        numbers.append(number);
+    for (const QString& table : tablesOf(side)) {
+        const Rows rows = tableDocuments(connection, side, table, bill, from, to, true);
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const QString number = rows.text(row, QStringLiteral("inv_no"));
+            Sql(connection)
+                .add(QStringLiteral(" update ") + table)
+                .add(QStringLiteral(" set "))
+                .add(QStringLiteral(" fg_ok=:pfg_ok, fg_money=:pfg_money "))
+                .add(QStringLiteral(" where inv_no =:pinv_no "))
+                .bind(QStringLiteral("pfg_ok"), status)
+                .bind(QStringLiteral("pfg_money"), status == int(MoneyStatus::Received) ? 1 : 0)
+                .bind(QStringLiteral("pinv_no"), number)
+                .exec();
+            numbers.append(number);
+            total += tenThousandths(rows.number(row, QStringLiteral("sum_total")));
+        }
+        if (documents.isEmpty())
+            documents = rows;
     }
     if (numbers.isEmpty()) {
         transaction.commit();
@@ -282,7 +340,7 @@ QStringList SaveBillStatus(Connection& connection, BillSide side, const QString&
                 {{QStringLiteral("p_bill"), bill},
                  {QStringLiteral("p_date"), ThaiDateText(Clock::today())},
                  {QStringLiteral("p_count"), int(numbers.size())},
-                 {QStringLiteral("p_sumtotal"), BillSum(documents, QStringLiteral("sum_total"))},
+                 {QStringLiteral("p_sumtotal"), double(total) / 10000.0},
                  {QStringLiteral("cust_no"), documents.text(0, QStringLiteral("cust_no"))},
                  {QStringLiteral("cust_name"), documents.text(0, QStringLiteral("cust_name")).left(80)},
                  {QStringLiteral("due_date"), documents.text(0, QStringLiteral("due_date"))},

@@ -11,7 +11,7 @@ namespace vt {
 class Connection;
 
 // Which side of billing: bills the lot sends its customers (sales in invoice), or bills its
-// suppliers send the lot (vehicle purchases in order0).
+// suppliers send the lot (vehicle purchases in order0, parts purchases in ordersv).
 enum class BillSide
 {
     Debtor,
@@ -39,7 +39,7 @@ Rows DebtorBillDocuments(Connection& connection, const QString& bill, const QStr
 // one row per bill in bill order, columns p_bill, cust_no, cust_name (at most 50 characters) and
 // s_total, the total of the bill's documents.
 Rows CreditorBillList(Connection& connection, const QString& month, const QString& year, const QString& kind);
-// The purchases of one bill, billed documents (FG_BILL 1) left out.
+// The purchases of one bill, vehicles' then parts', billed documents (FG_BILL 1) left out.
 Rows CreditorBillDocuments(Connection& connection, const QString& bill);
 
 // Amounts added as whole ten-thousandths, each rounded to four decimals first.
@@ -69,13 +69,17 @@ struct BillPayment
 };
 // The payment recorded for the bill; empty when there is none.
 BillPayment ReadBillPayment(Connection& connection, const QString& bill);
+// The day the bill was saved as received, when every one of `documents` (the bill's, as read) was
+// settled through it; nullopt while any is not.
+std::optional<QString> SettledBillDate(Connection& connection, const QString& bill, const Rows& documents);
 // What is wrong with a payment as typed, in Thai; nullopt when it may be saved.
 std::optional<QString> CheckBillPayment(const BillPayment& payment);
 
 // Sets the money status of every document of one bill and records its payment, in one
-// transaction under the documents' locks. The documents are read again inside it (debtor side:
-// those due in the period). Returns the numbers written. Throws DbError when the engine refuses;
-// then nothing has changed.
+// transaction under the documents' locks. Status "received" also sets FG_MONEY, which keeps the
+// documents from being changed until the bill's status changes again. The documents are read again inside it
+// (debtor side: those due in the period). Returns the numbers written. Throws DbError when the engine
+// refuses; then nothing has changed.
 QStringList SaveBillStatus(Connection& connection, BillSide side, const QString& bill, const QString& from,
                            const QString& to, int status, const BillPayment& payment);
 

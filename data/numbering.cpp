@@ -107,6 +107,13 @@ bool FitsSeries(const QString& number, const NumberSeries& series)
 std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSeries& series)
 {
     using namespace numbering_texts;
+    // A head of another length never matches the first five characters of its own numbers: the
+    // series would ask for its first number again at every document and collide with it.
+    if (series.head.size() != kHeadLength) {
+        dialogs().information(
+            kPrefixNotFourCharacters.arg(series.head.chopped(qMin<qsizetype>(1, series.head.size()))));
+        return std::nullopt;
+    }
     QString last;
     try {
         checkSeries(series);
@@ -115,7 +122,7 @@ std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSe
         dialogs().information(kCannotNumber);
         return std::nullopt;
     }
-    if (last.isEmpty() || series.head.size() != kHeadLength)
+    if (last.isEmpty())
         return askFirstNumber(series);
 
     const int running = last.mid(kHeadLength, kRunningNumberLength).toInt();

@@ -32,7 +32,8 @@ void AddSeriesCondition(Sql& statement, const NumberSeries& series);
 bool FitsSeries(const QString& number, const NumberSeries& series);
 
 // The next number of the series: the greatest number of its head plus one, or the user's first
-// number when the head has none yet. nullopt when no number may be used; the user has been told why.
+// number when the head has none yet. nullopt when no number may be used (a head that is not a
+// four-character prefix and its kind digit among them); the user has been told why.
 std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSeries& series);
 
 // Saves a new document under a fresh number. `write` stores the document with the number it is
@@ -56,6 +57,9 @@ inline const QString kNotANumber = QStringLiteral("ต้องเป็นต�
 inline const QString kNotSixDigits = QStringLiteral("ไม่ครบ 6 หลัก ยกเลิกแล้วเริ่มต้นใหม่ นะ.");
 inline const QString kCannotNumber =
     QStringLiteral(" ยังไม่สามารถกำหนดเลขที่ใบสำคัญตอนนี้ได้ ... รอสักครู่ และดำเนินการใหม่อีกครั้ง");
+inline const QString kPrefixNotFourCharacters =
+    QStringLiteral("คำนำหน้าเลขที่ใบสำคัญ \"%1\" ในข้อมูลระบบ ต้องมีครบ 4 หลัก (ตัวเลข หรือ ตัวหนังสือ)\n"
+                   "กรุณาแก้ไขที่ ข้อมูลระบบ ก่อน  ยังไม่ได้บันทึกข้อมูล");
 inline const QString kSeriesFull =
     QStringLiteral("เลขที่ใบสำคัญชุด %1 ใช้ครบ 999999 แล้ว กรุณาเปลี่ยนอักษรนำหน้าเลขที่ใบสำคัญ ในระบบการทำงาน");
 } // namespace numbering_texts

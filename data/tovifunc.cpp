@@ -313,6 +313,37 @@ QDate ParseThaiDate(const QString& text)
     return QDate(year, *month, *day);
 }
 
+std::optional<QDate> ThaiDateFromText(const QString& text)
+{
+    if (text.size() != kDateTextLength || text.at(2) != QLatin1Char('/') || text.at(5) != QLatin1Char('/'))
+        return std::nullopt;
+    const auto digits = [&text](qsizetype from, qsizetype length) -> std::optional<int> {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+                return std::nullopt;
+            value = value * 10 + (text.at(i).unicode() - u'0');
+        }
+        return value;
+    };
+    const std::optional<int> day = digits(0, 2);
+    const std::optional<int> month = digits(3, 2);
+    const std::optional<int> buddhistYear = digits(6, 4);
+    if (!day || !month || !buddhistYear || *buddhistYear <= kBuddhistEraOffset)
+        return std::nullopt;
+    const QDate date(*buddhistYear - kBuddhistEraOffset, *month, *day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString ThaiMomentText(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return {};
+    return ThaiDateText(moment.date()) + QStringLiteral("  ") + moment.toString(QStringLiteral("HH:mm"));
+}
+
 bool IsValidDayOfMonth(const QString& text)
 {
     if (text.trimmed().size() != kDateTextLength)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vt {
 
@@ -37,6 +39,13 @@ QDate ParseThaiDate(const QString& text);
 // False for a text that is not 10 characters, a month outside 1 … 12 or a day past the month's
 // end. Throws ConversionError when day, month or year is not a number.
 bool IsValidDayOfMonth(const QString& text);
+// The date of a whole Thai date text, told nothing: exactly dd/mm/yyyy in ASCII digits, a day from
+// 1 to its month's last, a month 1 … 12 and a Buddhist year 544 … 9999 (the Christian years 1 …
+// 9456). nullopt for anything else, so a period is never read as some other day.
+std::optional<QDate> ThaiDateFromText(const QString& text);
+// A moment as the rental side shows it: the Thai date text, two blanks and hh:mm; empty for an
+// invalid moment.
+QString ThaiMomentText(const QDateTime& moment);
 
 // 0 for a month outside 1 … 12. February has 29 days in every fourth year, with no century rule.
 int DaysInMonth(int month, int buddhistYear);

@@ -136,6 +136,18 @@ ReturnBalance ReturnBalanceOf(double deposit, double fine)
     return {ReturnBalance::Way::Even, 0};
 }
 
+double DepositCharged(double deposit, const CompanySettings& company)
+{
+    return RentTotals(kLumpSum, 0, 0, deposit, OptionCode(company.taxSystem), OptionCode(company.vatType))
+        .grandTotal;
+}
+
+ReturnBalance ReturnBalanceFor(const RentDocument& document)
+{
+    return ReturnBalanceOf(DepositCharged(document.deposit, document.company),
+                           FineFigures(document.fine, document.company).grandTotal);
+}
+
 CreditNoteFigures CreditNoteFiguresFor(const RentRow& row, const CompanySettings& company)
 {
     const QString typeVat = OptionCode(company.vatType);

@@ -80,6 +80,13 @@ struct ReturnBalance
 };
 ReturnBalance ReturnBalanceOf(double deposit, double fine);
 
+// The deposit as the rental document charged it: under VAT with its VAT, as the credit note gives
+// it back.
+double DepositCharged(double deposit, const CompanySettings& company);
+// The balance of a return between the deposit as charged and the fine as its fine document charges
+// it (with its VAT), so that the return and the fine papers agree to the satang.
+ReturnBalance ReturnBalanceFor(const RentDocument& document);
+
 // The credit note that gives back the deposit with its VAT.
 struct CreditNoteFigures
 {

@@ -39,14 +39,15 @@ QString plain(double value)
     return QString::number(value, 'g', 12);
 }
 
+// Dates print with the Buddhist-era year, as on every other document.
 QString dateOf(const QDateTime& moment)
 {
-    return moment.isValid() ? moment.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return moment.isValid() ? ThaiDateText(moment.date()) : QString();
 }
 
 QString momentOf(const QDateTime& moment)
 {
-    return moment.isValid() ? moment.toString(QStringLiteral("dd/MM/yyyy  HH:mm")) : QString();
+    return ThaiMomentText(moment);
 }
 
 QString words(double amount)
@@ -169,11 +170,28 @@ FormContent rentalContent(RentLayout layout, const RentDocument& d)
     return c;
 }
 
+QString differenceCaption(const ReturnBalance& balance)
+{
+    switch (balance.way) {
+    case ReturnBalance::Way::Refund:
+        return QStringLiteral("รับเงินคืน");
+    case ReturnBalance::Way::Payable:
+        return QStringLiteral("ต้องชำระเงินเพิ่ม");
+    case ReturnBalance::Way::Even:
+        break;
+    }
+    return QStringLiteral("ผลต่าง");
+}
+
 FormContent returnContent(RentLayout layout, const RentDocument& d)
 {
     const RentRow row = d.row.value_or(RentRow{});
     const bool known = d.row.has_value();
-    const ReturnBalance balance = ReturnBalanceOf(d.deposit, d.fine);
+    const ReturnBalance balance = ReturnBalanceFor(d);
+    // Under VAT the renter paid the deposit with its VAT and pays the fine with its VAT: the
+    // return counts both as charged.
+    const double deposit = DepositCharged(d.deposit, d.company);
+    const double fine = FineFigures(d.fine, d.company).grandTotal;
     FormContent c;
     c.title = d.company.returnHeading;
     c.remarkCaption = QStringLiteral("หมายเหตุคืน");
@@ -190,8 +208,8 @@ FormContent returnContent(RentLayout layout, const RentDocument& d)
                      {QStringLiteral("รายการ"), 0, kLeft, row.vehicleName},
                      {QStringLiteral("วันที่เช่า"), 34, kCentre, momentOf(row.borrowed)},
                      {QStringLiteral("จำนวนวันที่เช่า"), 26, kRight, known ? plain(row.days) : QString()},
-                     {QStringLiteral("มัดจำ"), 26, kRight, money(row.deposit, mask)},
-                     {QStringLiteral("ค่าปรับ"), 26, kRight, money(row.fineAmount, mask)}};
+                     {QStringLiteral("มัดจำ"), 26, kRight, money(deposit, mask)},
+                     {QStringLiteral("ค่าปรับ"), 26, kRight, money(fine, mask)}};
         const bool refund = balance.way == ReturnBalance::Way::Refund;
         const bool payable = balance.way == ReturnBalance::Way::Payable;
         c.totals = {{QStringLiteral("รับเงินคืน"), refund ? money(balance.amount, mask) : dash, false,
@@ -215,12 +233,9 @@ FormContent returnContent(RentLayout layout, const RentDocument& d)
                      {QStringLiteral("จำนวนวันที่เช่า"), known ? plain(row.days) : QString()},
                      {QStringLiteral("ค่าปรับหน่วยละ"), money(row.fineRate, mask)},
                      {QStringLiteral("ค่าปรับ/หน่วย"), known ? plain(row.fineUnits) : QString()}};
-        const QString difference = balance.way == ReturnBalance::Way::Refund ? QStringLiteral("รับเงินคืน")
-                                   : balance.way == ReturnBalance::Way::Payable
-                                       ? QStringLiteral("ต้องชำระเงินเพิ่ม")
-                                       : QStringLiteral("ผลต่าง");
-        c.totals = {{QStringLiteral("เงินมัดจำ"), money(d.deposit, mask)},
-                    {QStringLiteral("ค่าปรับ"), money(d.fine, mask)},
+        const QString difference = differenceCaption(balance);
+        c.totals = {{QStringLiteral("เงินมัดจำ"), money(deposit, mask)},
+                    {QStringLiteral("ค่าปรับ"), money(fine, mask)},
                     {difference, money(balance.amount, mask), true}};
         c.amountInWords = words(balance.amount);
         return c;
@@ -244,6 +259,11 @@ FormContent returnContent(RentLayout layout, const RentDocument& d)
                 {QStringLiteral("ภาษีมูลค่าเพิ่ม 7 %) = (4)"), money(known ? figures.vat : 0, mask)},
                 {QStringLiteral("รวม (3) + (4) = (5)"), money(known ? figures.total : 0, mask)}};
     c.amountInWords = words(known ? figures.total : 0);
+    // A late return settles the deposit given back against the fine document's total.
+    if (known && d.fine != 0) {
+        c.totals.append({QStringLiteral("หักค่าปรับตามใบปรับเลขที่ ") + row.fineNumber, money(fine, mask), true});
+        c.totals.append({differenceCaption(balance), money(balance.amount, mask), true});
+    }
     c.afterTotals = {{QStringLiteral("เหตุผลในการลดหนี้"), QStringLiteral("คืนมัดจำ")}};
     return c;
 }
@@ -392,7 +412,10 @@ private:
         if (!company.fax.isEmpty())
             phone += QStringLiteral(" Fax. ") + company.fax;
         lines.append(phone);
-        if (!company.taxId.isEmpty())
+        // A VAT document names the seller's head office or branch beside its number.
+        if (company.taxSystem == TaxSystem::ValueAdded)
+            lines.append(company.taxIdentity().documentLine());
+        else if (!company.taxId.isEmpty())
             lines.append(QStringLiteral("เลขประจำตัวผู้เสียภาษี ") + company.taxId);
         return lines;
     }

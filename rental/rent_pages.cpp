@@ -75,7 +75,7 @@ QLineEdit* MakeRentDateField(const QString& objectName, QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setInputMask(QStringLiteral("99/99/9999;_"));
-    edit->setToolTip(QStringLiteral("ปี ค.ศ. ตัวอย่าง 01/02/2007"));
+    edit->setToolTip(QStringLiteral("ปี พ.ศ. ตัวอย่าง 01/02/2550"));
     edit->setMaximumWidth(110);
     return edit;
 }

@@ -21,7 +21,7 @@ namespace vt {
 class GridModel;
 class RecordGrid;
 
-// A date typed dd/mm/yyyy with the Christian-era year, as the rental side writes its dates.
+// A date typed dd/mm/yyyy with the Buddhist-era year.
 QLineEdit* MakeRentDateField(const QString& objectName, QWidget* parent = nullptr);
 QTimeEdit* MakeRentTimeField(const QString& objectName, QWidget* parent = nullptr);
 QSlider* MakeFuelSlider(const QString& objectName, QWidget* parent = nullptr);

@@ -24,6 +24,6 @@ inline const QString kBaht = QStringLiteral("บาท");
 // A field that must hold a number or a time does not; %1 is the field's caption.
 inline const QString kBadNumber = QStringLiteral("%1 ต้องเป็นตัวเลข");
 inline const QString kBadTime = QStringLiteral("%1 ไม่ถูกต้อง (ชั่วโมง:นาที:วินาที)");
-inline const QString kBadDate = QStringLiteral("%1 ไม่ถูกต้อง (วัน/เดือน/ปี ค.ศ. ตัวอย่าง 01/02/2007)");
+inline const QString kBadDate = QStringLiteral("%1 ไม่ถูกต้อง (วัน/เดือน/ปี พ.ศ. ตัวอย่าง 01/02/2550)");
 
 } // namespace vt::rent_texts

@@ -4,6 +4,7 @@
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/process_state.h"
+#include "data/tovifunc.h"
 #include "rental/rent_pages.h"
 #include "rental/rent_printing.h"
 #include "rental/rent_texts.h"
@@ -32,18 +33,16 @@ namespace texts = rent_texts;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
-
+// Rental dates are stored as dates; they are shown and typed with the Buddhist-era year, as every
+// other date of the program.
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? date.toString(kDateFormat) : QString();
+    return date.isValid() ? ThaiDateText(date) : QString();
 }
 
-// A whole dd/mm/yyyy date of the Christian era; nullopt otherwise.
 std::optional<QDate> dateOf(const QLineEdit* field)
 {
-    const QDate date = QDate::fromString(field->text(), kDateFormat);
-    return date.isValid() ? std::optional(date) : std::nullopt;
+    return ThaiDateFromText(field->text());
 }
 
 QString plainNumber(double value)
@@ -836,7 +835,7 @@ void TRent_Car::searchRental()
 {
     const QString column = searchPage_->chosen().column;
     const QString text = searchPage_->searchText->text().trimmed();
-    const QDate date = QDate::fromString(text, kDateFormat);
+    const QDate date = ThaiDateFromText(text).value_or(QDate());
     for (int row = 0; row < searchPage_->rowCount(); ++row) {
         const QString value = searchPage_->value(row, column).toString();
         bool match = false;

@@ -1,6 +1,5 @@
 #include "report/report_definition.h"
 
-#include "data/conversion_error.h"
 #include "data/decimal_text.h"
 #include "data/tovifunc.h"
 
@@ -18,13 +17,11 @@ bool allDigits(const QString& text)
     return !text.isEmpty();
 }
 
+// A period must name real days: day 00, a negative day or year 0000 would still make a date key,
+// and the report would cover another period.
 bool isDate(const QString& text)
 {
-    try {
-        return IsValidDayOfMonth(text);
-    } catch (const ConversionError&) {
-        return false;
-    }
+    return ThaiDateFromText(text).has_value();
 }
 
 } // namespace
@@ -113,7 +110,8 @@ QString ReportMonth(const QString& month, const QString& year)
 {
     const QString m = month.trimmed();
     const QString y = year.trimmed();
-    if (m.size() > 2 || !allDigits(m) || m.toInt() < 1 || m.toInt() > 12 || y.size() != 4 || !allDigits(y))
+    if (m.size() > 2 || !allDigits(m) || m.toInt() < 1 || m.toInt() > 12 || y.size() != 4 || !allDigits(y) ||
+        y.toInt() <= kBuddhistEraOffset)
         return {};
     return QStringLiteral("%1/%2").arg(m.toInt(), 2, 10, QLatin1Char('0')).arg(y);
 }

@@ -283,8 +283,9 @@ struct ReportRun
 // Reads the rows and the heading for these values. Throws DbError.
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
 
-// Whether `text` is a value the parameter accepts: a date that exists, a month "MM/YYYY" (the month
-// 01 … 12, the year four digits), one of the choices; any text for a text parameter.
+// Whether `text` is a value the parameter accepts: a date that exists (ThaiDateFromText), a month
+// "MM/YYYY" (the month 01 … 12, a Buddhist year of four digits from 544), one of the choices; any
+// text for a text parameter.
 bool IsReportValue(const ReportParameter& parameter, const QString& text);
 // A month as "MM/YYYY" from the month and year as typed ("3", "2567"); empty when either is wrong.
 QString ReportMonth(const QString& month, const QString& year);

@@ -519,9 +519,15 @@ void Tmobile::deleteDocument()
     }
     if (!dialogs().question(texts::kDeleteConfirm))
         return;
-    if (DeleteTradeDocument(connection(), setup_, number) == DeleteOutcome::HasLines) {
+    switch (DeleteTradeDocument(connection(), setup_, number)) {
+    case DeleteOutcome::HasLines:
         dialogs().information(texts::kHasLines);
         return;
+    case DeleteOutcome::SettledBill:
+        dialogs().information(trade_document_texts::kSettledBill);
+        return;
+    case DeleteOutcome::Deleted:
+        break;
     }
     reloadDocuments(QString());
 }
@@ -618,8 +624,12 @@ void Tmobile::deleteLine()
         !dialogs().question(texts::kDeleteLineQuestion))
         return;
     try {
-        DeleteTradeLine(connection(), setup_, shownNumber(),
-                        shownLines_.at(row).value(QStringLiteral("auto")).toInt());
+        const LineWriteOutcome outcome = DeleteTradeLine(
+            connection(), setup_, shownNumber(), shownLines_.at(row).value(QStringLiteral("auto")).toInt());
+        if (outcome == LineWriteOutcome::NotEnoughStock)
+            dialogs().information(texts::kNotEnough);
+        else if (outcome == LineWriteOutcome::SettledBill)
+            dialogs().information(trade_document_texts::kSettledBill);
     } catch (const DbError&) {
         // Rolled back; the lines shown again tell the user it is still there.
     }

@@ -1,6 +1,7 @@
 #include "trading/trade_documents.h"
 
 #include "data/clock.h"
+#include "data/dialogs.h"
 #include "data/document_write.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
@@ -149,6 +150,18 @@ RowKey headerRow(const TradeDocumentSetup& setup, const QString& number)
     return {setup.tables.header, QStringLiteral("inv_no"), number};
 }
 
+// Read under the document's lock: a bill saved as received covers the document as it was, so it
+// stays as it is until the bill's status is changed back.
+bool isSettledThroughBill(Connection& connection, const TradeDocumentSetup& setup, const QString& number)
+{
+    const Rows rows =
+        Sql(connection)
+            .add(QStringLiteral(" select fg_money from %1 where inv_no =:m_inv_no ").arg(setup.tables.header))
+            .bind(QStringLiteral("m_inv_no"), number)
+            .open();
+    return !rows.isEmpty() && rows.number(0, QStringLiteral("fg_money")) == 1;
+}
+
 // What the line does to the stock of the vehicles it names, counted from the line as stored now
 // (read under the document's lock) to the line as it will be: a sale takes, a purchase gives.
 QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSetup& setup, const QString& number,
@@ -242,6 +255,10 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
 
     // The totals are summed under the document's lock, so a line written meanwhile is in them.
     DocumentWriteGuard guard(connection, headerRow(setup, header.number));
+    if (isSettledThroughBill(connection, setup, header.number)) {
+        dialogs().information(trade_document_texts::kSettledBill);
+        return std::nullopt;
+    }
     const DocumentTotals totals = totalsOf(connection, setup, header.number, discount);
     QStringList assignments;
     for (const QString& column : columns)
@@ -264,6 +281,8 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
         LineAmountsFor(line.quantity, line.unitPrice, line.discountPercent, setup.kind, setup.typeVat);
     const bool vehicle = !line.productCode.isEmpty();
     DocumentWriteGuard guard(connection, headerRow(setup, documentNumber));
+    if (isSettledThroughBill(connection, setup, documentNumber))
+        return LineWriteOutcome::SettledBill;
     if (!guard.claim(stockClaims(connection, setup, documentNumber, line)))
         return LineWriteOutcome::NotEnoughStock;
     Sql statement(connection);
@@ -322,10 +341,18 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
     return LineWriteOutcome::Written;
 }
 
-void DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup, const QString& documentNumber,
-                     int autoId)
+LineWriteOutcome DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup,
+                                 const QString& documentNumber, int autoId)
 {
     DocumentWriteGuard guard(connection, headerRow(setup, documentNumber));
+    if (isSettledThroughBill(connection, setup, documentNumber))
+        return LineWriteOutcome::SettledBill;
+    // A deleted line is the stored line changed to nothing: a purchase line gives back what it
+    // brought into stock, which may since have been sold, rented or drawn.
+    TradeLine gone;
+    gone.autoId = autoId;
+    if (!guard.claim(stockClaims(connection, setup, documentNumber, gone)))
+        return LineWriteOutcome::NotEnoughStock;
     DocumentWriteGuard::requireRow(
         Sql(connection)
             .add(QStringLiteral(" delete from %1 where auto =:q_inv_id and inv_no =:q_inv_no ")
@@ -335,6 +362,7 @@ void DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup, co
             .exec());
     updateHeaderTotals(connection, setup, documentNumber);
     guard.commit();
+    return LineWriteOutcome::Written;
 }
 
 DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSetup& setup,
@@ -409,6 +437,8 @@ DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSet
             throw;
         return DeleteOutcome::Deleted; // another workstation did it already
     }
+    if (isSettledThroughBill(connection, setup, documentNumber))
+        return DeleteOutcome::SettledBill;
     const Rows lines =
         Sql(connection)
             .add(QStringLiteral(" select count(*) as line_count from %1 ").arg(setup.tables.lines))

@@ -86,7 +86,8 @@ struct TradeHeader
 
 // Saves the header with totals recomputed from its stored lines, under the document's lock. A new
 // document draws its number (again, when another workstation took it meanwhile). Returns the
-// number, or nullopt when the numbering was refused (the user has been told). Throws DbError when
+// number, or nullopt when the numbering was refused or the document's bill was saved as received
+// (the user has been told). Throws DbError when
 // the engine refuses (DeletedByOtherUser when the document is gone).
 std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSetup& setup,
                                        const TradeHeader& header);
@@ -111,7 +112,8 @@ struct TradeLine
 enum class LineWriteOutcome
 {
     Written,
-    NotEnoughStock // the vehicle's stock, counted again under its lock, cannot bear the line
+    NotEnoughStock, // the vehicle's stock, counted again under its lock, cannot bear the line
+    SettledBill     // the document's bill was saved as received (trade_document_texts::kSettledBill)
 };
 // Writes one line and the header's new totals in one transaction, after checking the stock of a
 // vehicle line again under the vehicle's lock; when refused nothing changes. Throws DbError on
@@ -120,9 +122,10 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
                                 const QString& documentNumber, const QString& documentDate,
                                 const TradeLine& line);
 // Deletes one line and updates the header's totals in one transaction; DeletedByOtherUser when the
-// document or the line is gone.
-void DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup, const QString& documentNumber,
-                     int autoId);
+// document or the line is gone. A purchase line whose stock has since gone out (sold, rented,
+// drawn) is refused as NotEnoughStock, counted under the item's lock; then nothing changes.
+LineWriteOutcome DeleteTradeLine(Connection& connection, const TradeDocumentSetup& setup,
+                                 const QString& documentNumber, int autoId);
 // The document's totals from its stored lines and its own discount.
 DocumentTotals StoredDocumentTotals(Connection& connection, const TradeDocumentSetup& setup,
                                     const QString& documentNumber);
@@ -148,7 +151,8 @@ QList<QSqlRecord> ReadTradeLines(Connection& connection, const TradeDocumentSetu
 enum class DeleteOutcome
 {
     Deleted,
-    HasLines
+    HasLines,
+    SettledBill
 };
 // Deletes a header that has no lines left; stock needs no reversal, being computed from lines. A
 // document another workstation deleted first counts as deleted.
@@ -162,5 +166,12 @@ std::optional<QSqlRecord> FindTradeItemByNamePrefix(Connection& connection, cons
 KeyedOrder TradeItemOrder(const TradeItems& items);
 
 inline const QString kCashTerm = QStringLiteral("สด");
+
+namespace trade_document_texts {
+// A bill saved as received (the billing windows set FG_MONEY with it) keeps its documents as paid.
+inline const QString kSettledBill =
+    QStringLiteral("เอกสารนี้อยู่ในบิลที่บันทึกสถานะ \"ได้รับเงินแล้ว\" ... แก้ไขหรือลบไม่ได้\n"
+                   "ต้องเปลี่ยนสถานะเงินของบิลนี้ก่อน  ยังไม่ได้บันทึกข้อมูล");
+} // namespace trade_document_texts
 
 } // namespace vt

@@ -404,10 +404,15 @@ bool TradeLinePanel::writeLine()
             }
             // The write counts the stock once more under the vehicle's lock; the check above only
             // spares the user a wait.
-            if (WriteTradeLine(owner_.connection(), setup_, documentNumber_, documentDate_, line) ==
-                LineWriteOutcome::NotEnoughStock) {
+            switch (WriteTradeLine(owner_.connection(), setup_, documentNumber_, documentDate_, line)) {
+            case LineWriteOutcome::NotEnoughStock:
                 dialogs().information(texts::kNotEnough);
                 return;
+            case LineWriteOutcome::SettledBill:
+                dialogs().information(trade_document_texts::kSettledBill);
+                return;
+            case LineWriteOutcome::Written:
+                break;
             }
             written = true;
         } catch (const DbError& error) {

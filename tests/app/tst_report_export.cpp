@@ -458,6 +458,16 @@ private Q_SLOTS:
         QTest::newRow("two-digit year")
             << QStringList{u"--report"_s, u"TbTax"_s, u"--month"_s, u"03/67"_s, csv, u"a.csv"_s}
             << u"--month ต้องเป็นเดือน"_s;
+        // A period that names no real day is refused, not read as another period.
+        for (const auto& [row, from] :
+             {std::pair{"day 00", u"00/12/2569"_s}, std::pair{"negative day", u"-1/12/2569"_s},
+              std::pair{"year before 544", u"01/12/0543"_s}, std::pair{"31 November", u"31/11/2569"_s}})
+            QTest::newRow(row) << QStringList{u"--report"_s, u"TP_Bill2"_s,   u"--from"_s, from,
+                                              u"--to"_s,     u"31/12/2569"_s, csv,         u"a.csv"_s}
+                               << u"--from ต้องเป็นวันที่ที่มีจริง"_s;
+        QTest::newRow("month of year 0000")
+            << QStringList{u"--report"_s, u"TbTax"_s, u"--month"_s, u"03/0000"_s, csv, u"a.csv"_s}
+            << u"--month ต้องเป็นเดือน"_s;
         QTest::newRow("option of another report")
             << QStringList{u"--report"_s, u"Trep_cust"_s, u"--month"_s, u"03/2567"_s, csv, u"a.csv"_s}
             << u"รายงาน Trep_cust ไม่มีตัวเลือก --month"_s;

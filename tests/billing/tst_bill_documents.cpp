@@ -1,10 +1,13 @@
 #include "bill_fixture.h"
 #include "billing/bill_documents.h"
 #include "billing/promptpay.h"
+#include "data/clock.h"
 #include "data/tovifunc.h"
+#include "registers/party_tax.h"
 #include "report/render.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "trading/trade_documents.h"
 
 #include <QProcess>
 
@@ -152,6 +155,8 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         Connection c;
         addBilledSale(c);
+        // Waiting to be collected: the bill is still to pay.
+        SaveBillStatus(c, BillSide::Debtor, kBill, u"01/04/2549"_s, u"30/04/2549"_s, 2, {});
         WritePromptPayId(c, id);
         QCOMPARE(ReadPromptPayId(c), PromptPayDigits(id));
         QTemporaryDir dir;
@@ -177,6 +182,98 @@ private Q_SLOTS:
             QCOMPARE(payload.right(4), QString::number(Crc16Ccitt(payload.chopped(4).toLatin1()), 16)
                                            .toUpper()
                                            .rightJustified(4, u'0'));
+        }
+    }
+
+    // A bill saved as received stays as it was paid: its documents refuse every change until the
+    // bill's status changes back, and its receipt is dated and asks for no payment. The same for a
+    // parts purchase billed by its supplier.
+    void settledBillKeepsItsDocuments_data() { addEngineRows(); }
+    void settledBillKeepsItsDocuments()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Clock::fix(QDateTime(QDate(2026, 5, 2), QTime(9, 0)));
+        ScriptedDialogs dialogs;
+        Connection c;
+        WritePromptPayId(c, u"081-234-5678"_s);
+        const struct
+        {
+            TradeDocumentSetup setup;
+            BillSide side;
+        } kinds[] = {
+            {{TradeKind::SaleFlat, VehicleTradeTables(TradeKind::SaleFlat), u"SLRX"_s, u"0"_s},
+             BillSide::Debtor},
+            {{TradeKind::PurchaseVat, PartsPurchaseTables(), u"BUYP"_s, u"0"_s}, BillSide::Creditor}};
+        for (const auto& [setup, side] : kinds) {
+            dialogs.answerInput(u"000001"_s);
+            TradeHeader header;
+            header.date = u"10/04/2569"_s;
+            header.creditTerm = u"0 ด."_s;
+            header.dueDate = DueDateForTerm(header.date, header.creditTerm);
+            header.partyCode = u"C0001"_s;
+            header.partyName = u"ลูกค้า C0001"_s;
+            const QString number = *SaveTradeHeader(c, setup, header);
+            TradeLine line;
+            line.productName = u"ค่าบริการ"_s;
+            line.quantity = 1;
+            line.unitPrice = 1000;
+            QCOMPARE(WriteTradeLine(c, setup, number, header.date, line), LineWriteOutcome::Written);
+            const QString bill = BillingKey(header.dueDate, number, header.partyCode);
+            SaveBillStatus(c, side, bill, u"01/04/2569"_s, u"30/04/2569"_s, 1, {});
+
+            dialogs.clear();
+            QCOMPARE(WriteTradeLine(c, setup, number, header.date, line), LineWriteOutcome::SettledBill);
+            const int autoId = ReadTradeLines(c, setup, number).at(0).value(u"auto"_s).toInt();
+            QCOMPARE(DeleteTradeLine(c, setup, number, autoId), LineWriteOutcome::SettledBill);
+            header.number = number;
+            header.stored = ReadTradeHeader(c, setup, number);
+            QCOMPARE(SaveTradeHeader(c, setup, header), std::nullopt);
+            QCOMPARE(dialogs.texts(), QStringList{trade_document_texts::kSettledBill});
+            QCOMPARE(DeleteTradeDocument(c, setup, number), DeleteOutcome::SettledBill);
+            QCOMPARE(ReadTradeLines(c, setup, number).size(), 1);
+            QCOMPARE(StoredDocumentTotals(c, setup, number).sumTotal,
+                     ReadTradeHeader(c, setup, number).value(u"sum_total"_s).toDouble());
+
+            if (side == BillSide::Debtor) {
+                const LaidOutPage receipt =
+                    LayOutBillDocument(LoadBillDocument(c, bill), BillCopy::Receipt).pages.value(0);
+                QVERIFY2(has(receipt, u"02/05/2569"_s), qPrintable(receipt.texts().join(u'|')));
+                QVERIFY(!has(receipt, u"ชำระเงินด้วยพร้อมเพย์ (PromptPay)"_s));
+            }
+
+            // Waiting again: the documents may change, and the receipt asks for the money.
+            SaveBillStatus(c, side, bill, u"01/04/2569"_s, u"30/04/2569"_s, 2, {});
+            QCOMPARE(WriteTradeLine(c, setup, number, header.date, line), LineWriteOutcome::Written);
+            if (side == BillSide::Debtor) {
+                const LaidOutPage receipt =
+                    LayOutBillDocument(LoadBillDocument(c, bill), BillCopy::Receipt).pages.value(0);
+                QVERIFY(!has(receipt, u"02/05/2569"_s));
+                QVERIFY(has(receipt, u"ชำระเงินด้วยพร้อมเพย์ (PromptPay)"_s));
+            }
+        }
+        Clock::release();
+    }
+
+    // A bill of tax invoices names the seller and the buyer as a tax invoice does; a bill of
+    // delivery orders does not.
+    void taxInvoiceBillNamesBothParties_data() { addEngineRows(); }
+    void taxInvoiceBillNamesBothParties()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection c;
+        addBilledSale(c);
+        Sql(c).add(u"update velmosys set of_taxid = '0105559012342'"_s).exec();
+        WritePartyTaxIdentity(c, u"customer"_s, u"C0001"_s, std::nullopt, {u"0994000165510"_s, u"00002"_s});
+        const QString seller = u"เลขประจำตัวผู้เสียภาษี  0105559012342  สำนักงานใหญ่"_s;
+        const QString buyer = u"เลขประจำตัวผู้เสียภาษี  0994000165510  สาขาที่ 00002"_s;
+        for (BillCopy copy : {BillCopy::BillingNote, BillCopy::Receipt}) {
+            const LaidOutPage vat =
+                LayOutBillDocument(LoadBillDocument(c, u"049042C0001"_s), copy).pages.value(0);
+            QVERIFY2(has(vat, seller) && has(vat, buyer), qPrintable(vat.texts().join(u'|')));
+            const LaidOutPage flat = LayOutBillDocument(LoadBillDocument(c, kBill), copy).pages.value(0);
+            QVERIFY(!has(flat, seller) && !has(flat, buyer));
         }
     }
 

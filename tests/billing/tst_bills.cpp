@@ -218,15 +218,21 @@ private Q_SLOTS:
                  Document{u"BYRX3000005"_s, u"20/04/2549"_s, u"S0001"_s, 999, 0, 1},
              })
             addDocument(c, u"order0"_s, d);
+        // Parts bought on credit from the same supplier in the same month: the same bill.
+        addDocument(c, u"ordersv"_s, {u"PRTS3000001"_s, u"15/04/2549"_s, u"S0001"_s, 45.5});
+        addDocument(c, u"ordersv"_s, {u"PRTS3000002"_s, u"15/04/2549"_s, u"S0003"_s, 12});
 
         Rows bills = CreditorBillList(c, u"04"_s, u"2549"_s, u"3"_s);
-        QCOMPARE(column(bills, u"p_bill"_s), (QStringList{u"049043S0001"_s, u"049043S0002"_s}));
-        QCOMPARE(bills.number(0, u"s_total"_s), 300.0); // each rounded first, not 300.0001
+        QCOMPARE(column(bills, u"p_bill"_s),
+                 (QStringList{u"049043S0001"_s, u"049043S0002"_s, u"049043S0003"_s}));
+        QCOMPARE(bills.number(0, u"s_total"_s), 345.5); // each rounded first, not 345.5001
         QCOMPARE(bills.text(0, u"cust_name"_s), QString(50, u'ก'));
         QCOMPARE(bills.text(1, u"cust_name"_s), QString());
-        QCOMPARE(BillSum(bills, u"s_total"_s), 330.0);
+        QCOMPARE(BillSum(bills, u"s_total"_s), 387.5);
         QCOMPARE(column(CreditorBillDocuments(c, u"049043S0001"_s), u"inv_no"_s),
-                 (QStringList{u"BYRX3000001"_s, u"BYRX3000002"_s}));
+                 (QStringList{u"BYRX3000001"_s, u"BYRX3000002"_s, u"PRTS3000001"_s}));
+        QCOMPARE(column(CreditorBillDocuments(c, u"049043S0003"_s), u"inv_no"_s),
+                 QStringList{u"PRTS3000002"_s});
         QCOMPARE(column(CreditorBillList(c, u"05"_s, u"2549"_s, u"3"_s), u"p_bill"_s),
                  QStringList{u"049053S0001"_s});
         QCOMPARE(column(CreditorBillList(c, u"04"_s, u"2549"_s, u"4"_s), u"p_bill"_s),
@@ -236,7 +242,10 @@ private Q_SLOTS:
         // Settled: every document of the bill but the billed one.
         SaveBillStatus(c, BillSide::Creditor, u"049043S0001"_s, {}, {}, 1, {});
         QCOMPARE(statuses(c, u"order0"_s), (QList<int>{1, 1, 0, 0, 0, 0}));
-        QCOMPARE(Sql(c).add(u"select p_count from pbill"_s).open().value(0, u"p_count"_s).toInt(), 2);
+        QCOMPARE(statuses(c, u"ordersv"_s), (QList<int>{1, 0}));
+        const Rows saved = Sql(c).add(u"select p_count, p_sumtotal from pbill"_s).open();
+        QCOMPARE(saved.value(0, u"p_count"_s).toInt(), 3);
+        QCOMPARE(saved.number(0, u"p_sumtotal"_s), 345.5);
     }
 };
 

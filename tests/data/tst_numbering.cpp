@@ -143,12 +143,6 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         Connection connection;
 
-        // A short prefix never matches an earlier number, so every document asks again.
-        insertDocument(connection, QStringLiteral("IV2000001"));
-        dialogs.answerInput(QStringLiteral("000002"));
-        QCOMPARE(NextDocumentNumber(connection, {kSales.table, kSales.column, QStringLiteral("IV2")}),
-                 std::optional<QString>(QStringLiteral("IV2000002")));
-
         // The last number of a series is not passed over into seven digits.
         insertDocument(connection, QStringLiteral("IV002999999"));
         QCOMPARE(NextDocumentNumber(connection, kSales), std::nullopt);
@@ -160,6 +154,29 @@ private Q_SLOTS:
                                                  QStringLiteral("IV002")}),
                  std::nullopt);
         QCOMPARE(dialogs.texts(), QStringList{texts::kCannotNumber});
+    }
+
+    void shortPrefixIsRefused_data() { test::addEngineRows(); }
+    void shortPrefixIsRefused()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection connection;
+        const QStringList heads{QString(), QStringLiteral("1"), QStringLiteral("RE1"),
+                                QStringLiteral("REN1")};
+        for (const QString& head : heads) {
+            // A number the short head once got: it must not start a series that then collides.
+            insertDocument(connection, head + QStringLiteral("000001"));
+            dialogs.clear();
+            const auto saved =
+                SaveWithNewNumber(connection, {kSales.table, kSales.column, head},
+                                  [&](const QString& number) { insertDocument(connection, number); });
+            QCOMPARE(saved, std::nullopt);
+            QCOMPARE(dialogs.texts(), QStringList{texts::kPrefixNotFourCharacters.arg(
+                                          head.left(qMax(0, int(head.size()) - 1)))});
+        }
+        QCOMPARE(documentCount(connection), int(heads.size()));
     }
 
     void numberTakenMeanwhileIsDrawnAgain_data() { test::addEngineRows(); }

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void isValidDayOfMonth_data();
     void isValidDayOfMonth();
     void isValidDayOfMonthRefusesNonNumbers();
+    void thaiDateFromText_data();
+    void thaiDateFromText();
     void monthLengthsAndBounds_data();
     void monthLengthsAndBounds();
     void dateKeyFollowsCalendar();
@@ -278,6 +280,37 @@ void TestTovifunc::isValidDayOfMonthRefusesNonNumbers()
     QVERIFY_THROWS_EXCEPTION(ConversionError, IsValidDayOfMonth(QStringLiteral("ab/03/2550")));
     QVERIFY_THROWS_EXCEPTION(ConversionError, IsValidDayOfMonth(QStringLiteral("01/xx/2550")));
     QVERIFY_THROWS_EXCEPTION(ConversionError, IsValidDayOfMonth(QStringLiteral("01/03/25.0")));
+}
+
+void TestTovifunc::thaiDateFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // null: refused
+    QTest::newRow("a day") << QStringLiteral("14/12/2569") << QDate(2026, 12, 14);
+    QTest::newRow("first year") << QStringLiteral("01/01/0544") << QDate(1, 1, 1);
+    QTest::newRow("29 February of a leap year") << QStringLiteral("29/02/2567") << QDate(2024, 2, 29);
+    QTest::newRow("day 00") << QStringLiteral("00/12/2569") << QDate();
+    QTest::newRow("negative day") << QStringLiteral("-1/12/2569") << QDate();
+    QTest::newRow("month 00") << QStringLiteral("01/00/2569") << QDate();
+    QTest::newRow("month 13") << QStringLiteral("01/13/2569") << QDate();
+    QTest::newRow("year 543") << QStringLiteral("01/12/0543") << QDate();
+    QTest::newRow("year 0000") << QStringLiteral("01/12/0000") << QDate();
+    QTest::newRow("31 November") << QStringLiteral("31/11/2569") << QDate();
+    QTest::newRow("29 February of 1900") << QStringLiteral("29/02/2443") << QDate();
+    QTest::newRow("blank") << kBlankDateText << QDate();
+    QTest::newRow("blanks for digits") << QStringLiteral(" 1/12/2569") << QDate();
+    QTest::newRow("Thai digits") << QStringLiteral("๑๔/12/2569") << QDate();
+    QTest::newRow("other separator") << QStringLiteral("14-12-2569") << QDate();
+}
+
+void TestTovifunc::thaiDateFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    ScriptedDialogs dialogs;
+    const std::optional<QDate> read = ThaiDateFromText(text);
+    QCOMPARE(read.value_or(QDate()), date);
+    QVERIFY(dialogs.messages().isEmpty());
 }
 
 void TestTovifunc::monthLengthsAndBounds_data()

@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(p.find(u"( เจ้าหน้าที่ )"_s));
         if (layout == RentLayout::Rent1) {
             QCOMPARE(document.pageSize, paper::kHalfLetter);
-            QCOMPARE(beside(p, u"วันที่เช่า"_s), u"01/03/2007  10:00"_s);
+            QCOMPARE(beside(p, u"วันที่เช่า"_s), u"01/03/2550  10:00"_s);
             QVERIFY(p.find(u"4,500.00"_s));
             QCOMPARE(beside(p, u"มัดจำ"_s), u"5,000.00"_s);
             QCOMPARE(beside(p, u"รวมเงิน "_s), grandTotal);
@@ -231,7 +231,7 @@ private Q_SLOTS:
             QVERIFY(!all(p).contains(u'<')); // no amount in words on the short form
         } else {
             QCOMPARE(document.pageSize, paper::kLetter);
-            QCOMPARE(beside(p, u"วันที่เช่า"_s), u"01/03/2007"_s);
+            QCOMPARE(beside(p, u"วันที่เช่า"_s), u"01/03/2550"_s);
             QCOMPARE(beside(p, u"ทะเบียนพาหนะ"_s), u"กข-1001"_s);
             QCOMPARE(beside(p, u"ชื่อพาหนะ"_s), u"Toyota Vios"_s);
             QCOMPARE(beside(p, u"จำนวนวันที่เช่า"_s), u"3"_s);
@@ -240,7 +240,7 @@ private Q_SLOTS:
             QCOMPARE(beside(p, u"เลขไมล์"_s), u"120500"_s);
             QCOMPARE(beside(p, u"ปริมาณเชื้อเพลิง (%)"_s), u"80"_s);
             QCOMPARE(beside(p, u"รอยตำหนิที่พาหนะ"_s), u"รอยขีดข่วนประตูหลังซ้าย"_s);
-            QVERIFY(p.find(u"03/03/2007"_s)); // due: the day of saving plus the vehicle's two days
+            QVERIFY(p.find(u"03/03/2550"_s)); // due: the day of saving plus the vehicle's two days
             QCOMPARE(beside(p, u"ราคาเช่า"_s), u"4,500.00"_s);
             QCOMPARE(beside(p, u"ค่ามัดจำ"_s), u"5,000.00"_s);
             QCOMPARE(beside(p, withVat ? u"มูลค่าก่อนภาษี"_s : u"รวม"_s), total);
@@ -280,7 +280,7 @@ private Q_SLOTS:
 
         const LaidOutPage shortReturn = page(c, RentLayout::Rent2, rental.returnNumber);
         QCOMPARE(beside(shortReturn, u"เลขที่"_s), u"RETN1000001"_s);
-        QCOMPARE(beside(shortReturn, u"วันที่คืน"_s), u"05/03/2007  22:00"_s);
+        QCOMPARE(beside(shortReturn, u"วันที่คืน"_s), u"05/03/2550  22:00"_s);
         QVERIFY(shortReturn.find(u"ใบรับคืนรถยนต์"_s));
         QVERIFY(shortReturn.find(u"1,000.00"_s));
         QCOMPARE(beside(shortReturn, u"รับเงินคืน"_s), u"4,000.00"_s);
@@ -309,7 +309,7 @@ private Q_SLOTS:
             QCOMPARE(beside(p, full ? u"รวมทั้งสิ้น"_s : u"รวมเงิน "_s), u"1,000.00"_s);
             QVERIFY(!p.find(u"ภาษี  [ VAT ]"_s));
             if (full) {
-                QCOMPARE(beside(p, u"วันที่คืน"_s), u"05/03/2007  22:00"_s);
+                QCOMPARE(beside(p, u"วันที่คืน"_s), u"05/03/2550  22:00"_s);
                 QCOMPARE(beside(p, u"จำนวนที่ถูกปรับ / หน่วย"_s), u"2"_s);
                 QCOMPARE(beside(p, u"ภาษี 7 %"_s), QString());
                 QVERIFY(p.find(u'<' + AmountInWords(u"1000.00"_s) + u'>'));
@@ -379,6 +379,44 @@ private Q_SLOTS:
         QVERIFY(fullReturn.find(u'<' + AmountInWords(QString(difference).remove(u',')) + u'>'));
     }
 
+    // A VAT late return: the return settles the deposit as the rental charged it against the fine
+    // as its fine document charges it, to the satang, on the short form and on the credit note.
+    void vatReturnAgreesWithFine_data() { addEngineRows(); }
+    void vatReturnAgreesWithFine()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection c;
+        setCompany(c, u"have_vat"_s, u"1"_s);
+        const Rental rental = makeRental(c, dialogs, kLateBack);
+        // A fine of 4,200 before VAT: 294 of VAT on it.
+        Sql(c).add(u"update v_rent set fine_bath = 4200"_s).exec();
+        const struct
+        {
+            QString typeVat, fine, deposit, refund;
+        } cases[] = {{u"0"_s, u"4,494.00"_s, u"5,350.00"_s, u"856.00"_s},
+                     {u"1"_s, u"4,200.00"_s, u"5,000.00"_s, u"800.00"_s}};
+        for (const auto& expected : cases) {
+            setCompany(c, u"type_vat"_s, expected.typeVat);
+            const LaidOutPage fine = page(c, RentLayout::Fine3, rental.fineNumber);
+            QCOMPARE(beside(fine, u"รวมทั้งสิ้น"_s), expected.fine);
+            QCOMPARE(beside(page(c, RentLayout::Fine1, rental.fineNumber), u"รวมเงิน "_s), expected.fine);
+
+            const LaidOutPage shortReturn = page(c, RentLayout::Rent2, rental.returnNumber);
+            QVERIFY2(shortReturn.find(expected.fine), qPrintable(all(shortReturn)));
+            QVERIFY(shortReturn.find(expected.deposit));
+            QCOMPARE(beside(shortReturn, u"รับเงินคืน"_s), expected.refund);
+
+            const LaidOutDocument creditNote = laidOut(c, RentLayout::Rent4, rental.returnNumber);
+            const LaidOutPage p = creditNote.pages.value(0);
+            QCOMPARE(beside(p, u"รวม (3) + (4) = (5)"_s), expected.deposit);
+            QCOMPARE(beside(p, u"หักค่าปรับตามใบปรับเลขที่ FINE2000001"_s), expected.fine);
+            QCOMPARE(beside(p, u"รับเงินคืน"_s), expected.refund);
+            checkClear(creditNote);
+        }
+    }
+
     // Under VAT the full-page return is a credit note giving back the deposit with its VAT.
     void creditNote_data()
     {
@@ -409,7 +447,7 @@ private Q_SLOTS:
         QVERIFY(p.find(u"ใบลดหนี้ / ใบเสร็จรับเงิน / ใบคืนสินค้า"_s));
         QVERIFY(!p.find(u"ใบรับคืนรถยนต์"_s)); // HEAD2 is for flat-rate returns only
         QCOMPARE(beside(p, u"อ้างถึงใบกำกับภาษี / ใบเช่าเลขที่ "_s), u"RENT2000001"_s);
-        QCOMPARE(beside(p, u"วันที่ "_s), u"01/03/2007"_s);
+        QCOMPARE(beside(p, u"วันที่ "_s), u"01/03/2550"_s);
         const QStringList captions{u"รวมมูลค่าสินค้าตามใบกำกับภาษีเดิม (1)"_s, u"มูลค่าที่ถูกต้อง (2)"_s,
                                    u"ผลต่าง (1)-(2)=(3)"_s, u"ภาษีมูลค่าเพิ่ม 7 %) = (4)"_s,
                                    u"รวม (3) + (4) = (5)"_s};
@@ -446,6 +484,12 @@ private Q_SLOTS:
         QVERIFY(p.find(u"99 ถนนสุขุมวิท แขวงคลองเตย กรุงเทพมหานคร รหัสไปรษณีย์ 10110"_s));
         QVERIFY(p.find(u" Tel. 02-111-2222 Fax. 02-111-3333"_s));
         QVERIFY(p.find(u"เลขประจำตัวผู้เสียภาษี 0105559012345"_s));
+        // Under VAT every form is a tax document: the number names the head office or branch.
+        setCompany(c, u"have_vat"_s, u"1"_s);
+        for (RentLayout layout : {RentLayout::Rent1, RentLayout::Rent3})
+            QVERIFY2(
+                page(c, layout, rental.rentalNumber).find(u"เลขประจำตัวผู้เสียภาษี  0105559012345  สำนักงานใหญ่"_s),
+                qPrintable(all(page(c, layout, rental.rentalNumber))));
     }
 
     // On a pre-printed form only the data print, in the blank paper's places.

@@ -81,7 +81,7 @@ void typeRental(QWidget* w, const QString& code)
     type(w, "passport", u"P1234567"_s);
     type(w, "hotel", u"โรงแรมริมหาด"_s);
     chooseVehicle(w, code);
-    lineEdit(w, "rentDate")->setText(u"01/03/2007"_s);
+    lineEdit(w, "rentDate")->setText(u"01/03/2550"_s);
     control<QTimeEdit>(w, "rentTime")->setTime(QTime(10, 0));
     type(w, "days", u"2"_s);
     pressEnter(w, "days");
@@ -166,7 +166,7 @@ private Q_SLOTS:
         // Back a day and a half late.
         click(&w, "return");
         QCOMPARE(page(&w), u"returnPage"_s);
-        lineEdit(&w, "returnDateEntry")->setText(u"04/03/2007"_s);
+        lineEdit(&w, "returnDateEntry")->setText(u"04/03/2550"_s);
         control<QTimeEdit>(&w, "returnTimeEntry")->setTime(QTime(22, 0));
         pressEnter(&w, "returnTimeEntry");
         QCOMPARE(lineEdit(&w, "fineUnits")->text(), u"2"_s);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(lineEdit(&w, "hotel")->text(), u"โรงแรมริมหาด"_s);
         QCOMPARE(lineEdit(&w, "vehicleCode")->text(), u"กข-1001"_s);
         QCOMPARE(lineEdit(&w, "days")->text(), u"2"_s);
-        QCOMPARE(lineEdit(&w, "rentDate")->text(), u"01/03/2007"_s);
+        QCOMPARE(lineEdit(&w, "rentDate")->text(), u"01/03/2550"_s);
         QVERIFY(enabled(&w, "save"));
         QCOMPARE(line.received(), QByteArray());
 
@@ -322,7 +322,7 @@ private Q_SLOTS:
         click(&w, "driverPageBack");
         QCOMPARE(lineEdit(&w, "driver")->text(), u"นายสมศักดิ์ ขับดี"_s);
         chooseVehicle(&w, u"กข-1002"_s);
-        lineEdit(&w, "rentDate")->setText(u"01/03/2007"_s);
+        lineEdit(&w, "rentDate")->setText(u"01/03/2550"_s);
         click(&w, "save");
         QCOMPARE(w.shownRental()->agent, u"Sunny Tours"_s);
         QCOMPARE(w.shownRental()->magazine, u"Travel Asia"_s);

@@ -143,6 +143,16 @@ private Q_SLOTS:
         type(&w, u"quantity"_s, u"2"_s);
         click(&w, u"lineOk"_s);
         QCOMPARE(stock(u"BRK-01"_s), 0.0);
+
+        // Deleting the line would take back the two the job has drawn: refused, the line stays.
+        control<QTableView>(&w, u"lines"_s)->selectRow(0);
+        dialogs.clear();
+        dialogs.answerQuestion(true);
+        click(&w, u"deleteLine"_s);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), QStringList{trade_texts::kNotEnough});
+        QCOMPARE(stock(u"BRK-01"_s), 0.0);
+        Connection after;
+        QCOMPARE(Sql(after).add(u"select * from ordersv1"_s).open().size(), 2);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/trade_documents.h"
+#include "trading/vehicle_queries.h"
 
 using namespace vt;
 using test::ScriptedDialogs;
@@ -289,6 +290,10 @@ private Q_SLOTS:
         fewer.autoId = ReadTradeLines(c, purchase, bought).at(0).value(QStringLiteral("auto")).toInt();
         QCOMPARE(WriteTradeLine(c, purchase, bought, QStringLiteral("10/08/2569"), fewer),
                  LineWriteOutcome::NotEnoughStock);
+        // Deleting it would take the stock below zero just the same.
+        QCOMPARE(DeleteTradeLine(c, purchase, bought, *fewer.autoId), LineWriteOutcome::NotEnoughStock);
+        QCOMPARE(ReadTradeLines(c, purchase, bought).size(), 1);
+        QCOMPARE(AvailableQuantity(c, QStringLiteral("A")), 0.0);
 
         // The document goes; whatever still refers to it is refused and stores nothing.
         const QList<QSqlRecord> lines = ReadTradeLines(c, setup, number);

@@ -108,12 +108,16 @@ private Q_SLOTS:
 
         // A date that names no day is refused, and the rows stay as they were.
         auto* from = window.findChild<QLineEdit*>(QStringLiteral("from"));
-        from->setText(QStringLiteral("31/02/2567"));
         window.findChild<QComboBox*>(QStringLiteral("count"))->setCurrentText(QStringLiteral("3"));
-        click(window, "runButton");
-        QCOMPARE(dialogs.texts(), QStringList{kReportDateRefused + QStringLiteral("ตั้งแต่วันที่")});
-        QCOMPARE(asked.value(QStringLiteral("count")), QStringLiteral("40"));
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("8,200.00"));
+        for (const QString& wrong :
+             {QStringLiteral("31/02/2567"), QStringLiteral("00/02/2567"), QStringLiteral("01/02/0543")}) {
+            dialogs.clear();
+            from->setText(wrong);
+            click(window, "runButton");
+            QCOMPARE(dialogs.texts(), QStringList{kReportDateRefused + QStringLiteral("ตั้งแต่วันที่")});
+            QCOMPARE(asked.value(QStringLiteral("count")), QStringLiteral("40"));
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("8,200.00"));
+        }
 
         // Preview and print lay the rows out in the report's own order, whatever the grid's sort.
         grid->sortByColumn(1, Qt::DescendingOrder);
