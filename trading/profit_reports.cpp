@@ -244,6 +244,8 @@ const ReportDefinition& ProfitByPeriodReport()
             QStringLiteral("services"), QStringLiteral("purchases"),   QStringLiteral("parts"),
             QStringLiteral("income"),   QStringLiteral("expenditure"), QStringLiteral("result")};
         definition.windowTotals = profitFigures(kParts);
+        // Ten columns of figures: the page lies on its side.
+        definition.paper = {279.4, 215.9};
         definition.chart = ReportChart{ReportChart::Kind::Bar,
                                        QStringLiteral("รายรับ รายจ่าย และกำไร - ขาดทุน รายเดือน"), monthChart};
         return definition;

@@ -286,6 +286,9 @@ private Q_SLOTS:
         QCOMPARE(c.result(), TenThousandths(2000));
 
         // The window says when its figures are before VAT, and so does the paper.
+        const ReportRun run = RunReport(ProfitByPeriodReport(), connection,
+                                        {{u"from"_s, u"01/04/2567"_s}, {u"to"_s, u"30/04/2567"_s}});
+        QCOMPARE(run.heading.contains(kProfitBeforeVat), vat);
         ScriptedDialogs dialogs;
         ReportWindow window(ProfitByPeriodReport());
         test::showActive(&window);
