@@ -444,25 +444,22 @@ private Q_SLOTS:
         VT_TEST_DATABASE(database, Engine::SQLite);
         Connection connection;
         addVatDocuments(connection);
+        Sql(connection).add(u"update velmosys set of_name = 'เต็นท์รถดี', of_taxid = '0105559012342'"_s).exec();
         const ReportDefinition& definition = PurchaseTaxReport();
         const QByteArray csv =
             ReportCsv(definition, RunReport(definition, connection, {{u"month"_s, u"03/2567"_s}}));
-        QCOMPARE(QString::fromUtf8(csv),
-                 QString::fromUtf8("\xEF\xBB\xBF") +
-                     u"รายงานภาษีซื้อ\r\n"
-                     u"ภาษีซื้อเดือน 03/2567\r\n"
-                     u"ชื่อสถานประกอบการ  \r\n"
-                     u"เลขประจำตัวผู้เสียภาษี  \r\n"
-                     u"(ใช้อ้างอิงเท่านั้น ไม่สามารถยื่นหน่วยราชการโดยตรงได้)\r\n"
-                     u"\r\n"
-                     u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม,เลขประจำตัวผู้เสียภาษี,"
-                     u"สำนักงานใหญ่/สาขา\r\n"
-                     u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42,,\r\n"
-                     u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00,0105559012342,"
-                     u"สาขาที่ 00002\r\n"
-                     u"รวม,,,101234.57,7086.42,,\r\n"
-                     // The grand total sums no column: labelled, clear of the columns it is not the sum of.
-                     u"ยอดรวมทั้งหมด,108320.99,,,,,\r\n"_s);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(
+            QString::fromUtf8(csv.mid(3)).split(u"\r\n"_s),
+            (QStringList{
+                u"รายงานภาษีซื้อ"_s, u"ภาษีซื้อเดือน 03/2567"_s, u"ชื่อสถานประกอบการ  เต็นท์รถดี"_s,
+                u"เลขประจำตัวผู้เสียภาษี  0105559012342"_s, u"(ใช้อ้างอิงเท่านั้น ไม่สามารถยื่นหน่วยราชการโดยตรงได้)"_s,
+                u""_s, u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม,เลขประจำตัวผู้เสียภาษี,สำนักงานใหญ่/สาขา"_s,
+                u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42,,"_s,
+                u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00,0105559012342,สาขาที่ 00002"_s,
+                u"รวม,,,101234.57,7086.42,,"_s,
+                // The grand total sums no column: labelled, clear of the columns.
+                u"ยอดรวมทั้งหมด,108320.99,,,,,"_s, QString()}));
     }
 
     void commandLineRefusals_data()
