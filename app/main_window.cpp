@@ -173,6 +173,8 @@ void TMainWindow::buildMenus()
              {"ภาษีซื้อ", "N65"},
              {"พาหนะที่ขาย-จำหน่าย", "N66"},
              {"ภาษีขาย", "N67"},
+             {"รายงานภาษีซื้อ", "mTbTaxAll"},
+             {"รายงานภาษีขาย", "mTsTaxAll"},
              {nullptr, nullptr},
              {"วิเคราะห์กำไร-ขาดทุน (ตามรายการพาหนะ)", "N14"},
              {"วิเคราะห์กำไร-ขาดทุน (ตามช่วงเวลา)", "N60"}});
@@ -247,6 +249,8 @@ void TMainWindow::buildMenus()
                                         {"N12", "TRflag2"},
                                         {"N16", "TRflag3"},
                                         {"VDO1", "TRproduct2"},
+                                        {"mTbTaxAll", "TbTaxAll"},
+                                        {"mTsTaxAll", "TsTaxAll"},
                                         {"N14", "TProfit_Car"},
                                         {"N60", "TProfit"},
                                         {"N36", "Trep_service"},

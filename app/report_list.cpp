@@ -7,6 +7,7 @@
 #include "trading/party_lists.h"
 #include "trading/profit_reports.h"
 #include "trading/tax_reports.h"
+#include "trading/vat_reports.h"
 #include "trading/vehicle_reports.h"
 
 namespace vt {
@@ -16,6 +17,7 @@ const QList<const ReportDefinition*>& Reports()
     static const QList<const ReportDefinition*> reports = {
         &SupplierListReport(),    &CustomerListReport(),
         &PurchaseTaxReport(),     &SalesTaxReport(),
+        &PurchaseVatReport(),     &SalesVatReport(),
         &BuySaleReport(),         &VehicleRegisterList(),
         &ParkingTimeList(),       &RegistrationStatusReport(),
         &InsuranceStatusReport(), &DebtorBillReport(),

@@ -17,6 +17,13 @@ bool allDigits(const QString& text)
     return !text.isEmpty();
 }
 
+// The decimals a shown number has after its point.
+int decimalsOf(const QString& shown)
+{
+    const qsizetype point = shown.lastIndexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(shown.size() - point - 1);
+}
+
 // A period must name real days: day 00, a negative day or year 0000 would still make a date key,
 // and the report would cover another period.
 bool isDate(const QString& text)
@@ -88,7 +95,69 @@ ReportRun RunReport(const ReportDefinition& definition, Connection& connection, 
         run.heading = definition.heading(connection);
     if (definition.headingFromRows)
         run.heading += definition.headingFromRows(run.rows);
+    if (definition.note) {
+        run.note = definition.note(connection);
+        if (!run.note.isEmpty())
+            run.heading.append(run.note);
+    }
     return run;
+}
+
+QStringList ReportChoiceLines(const ReportDefinition& definition, const ReportValues& values)
+{
+    QStringList lines;
+    for (const ReportParameter& parameter : definition.parameters) {
+        const QString value = values.value(parameter.name).trimmed();
+        // A fixed choice is named by the title already.
+        if (!value.isEmpty() && !parameter.fixed)
+            lines.append(parameter.caption.trimmed() + QLatin1Char(' ') + value);
+    }
+    return lines;
+}
+
+QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const Rows& rows)
+{
+    QList<ReportFigure> figures;
+    const QList<double> sums = ReportSums(definition, rows);
+    if (!definition.windowTotals.isEmpty()) {
+        for (const ReportTotal& total : definition.windowTotals) {
+            const double value = total.value(sums);
+            figures.append({total.name, total.panel, total.caption, value, AmountText(value), 2});
+        }
+    } else {
+        for (qsizetype i = 0; i < sums.size(); ++i) {
+            const QString& column = definition.summed.at(i);
+            const qsizetype at = ColumnPosition(definition, column);
+            const QString text = ReportSumText(definition, i, sums.at(i));
+            figures.append({QStringLiteral("sum_") + column,
+                            QString(),
+                            at >= 0 ? definition.columns.at(at).caption : column,
+                            sums.at(i),
+                            text,
+                            decimalsOf(text),
+                            {},
+                            column});
+        }
+        if (!definition.grandTotalCaption.isEmpty() && !sums.isEmpty()) {
+            const double total = ReportGrandTotal(definition, sums);
+            const QString text = ReportSumText(definition, -1, total);
+            figures.append({QStringLiteral("grandTotal"), QString(), definition.grandTotalCaption, total,
+                            text, decimalsOf(text)});
+        }
+    }
+    const QList<double> counts = ReportCounts(definition, rows);
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+        const ReportCount& count = definition.counted.at(i);
+        const QString text = MaskedNumberText(counts.at(i), count.mask);
+        figures.append({QStringLiteral("count_%1").arg(i), QString(), count.caption, counts.at(i), text,
+                        decimalsOf(text), count.unit});
+    }
+    return figures;
+}
+
+QString ReportFigureLabel(const ReportFigure& figure)
+{
+    return figure.panel.isEmpty() ? figure.caption : figure.panel + QLatin1Char(' ') + figure.caption;
 }
 
 bool IsReportValue(const ReportParameter& parameter, const QString& text)

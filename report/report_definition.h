@@ -212,6 +212,9 @@ struct ReportDefinition
     std::function<QStringList(Connection& connection)> heading;
     // Lines after those, made from the rows the report read (the month of the first row's bill, say).
     std::function<QStringList(const Rows& rows)> headingFromRows;
+    // A remark read when the report runs (that the figures are before VAT, say): shown under the
+    // grid, printed with the heading and written in the files' first rows; empty for none.
+    std::function<QString(Connection& connection)> note;
     // Once the report has run, a new choice in a parameter runs it again.
     bool rerunOnChange = false;
     // The page header also carries the date and time of printing.
@@ -271,17 +274,49 @@ double ReportGrandTotal(const ReportDefinition& definition, const QList<double>&
 // The `index`th sum as the window and the paper show it; index -1 for the grand total.
 QString ReportSumText(const ReportDefinition& definition, qsizetype index, double sum);
 
+// A figure the report shows under its grid, as the window shows it and the paper and the files
+// carry it.
+struct ReportFigure
+{
+    // The label's object name in the window.
+    QString name;
+    // The caption of the panel it stands in, or empty.
+    QString panel;
+    QString caption;
+    double value = 0;
+    // As the window shows it.
+    QString text;
+    // The decimals its text shows, which the files keep.
+    int decimals = 2;
+    // Shown after the figure ("รายการ", "บาท").
+    QString unit = {};
+    // The summed column whose sum it is, which the files and the paper put it under; empty for a
+    // figure of its own, which they write in a labelled row.
+    QString column = {};
+};
+// Every figure the report shows under its grid for these rows, in the order shown: its window
+// totals when it has them, else the sums of its summed columns and the grand total; then its counts.
+QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const Rows& rows);
+// A figure's caption with its panel's, as a labelled row reads it ("รายรับ รวม").
+QString ReportFigureLabel(const ReportFigure& figure);
+
 // What a report prints and exports beside its rows, read on the same connection as they are.
 struct ReportRun
 {
     ReportValues values;
     Rows rows;
+    // The lines under the title, the note included.
     QStringList heading = {};
+    QString note = {};
     // The chart drawn from the rows, for the printed form; null until a window draws it.
     QImage chart = {};
 };
 // Reads the rows and the heading for these values. Throws DbError.
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
+
+// What the values choose, a line for each parameter the user chooses or the command line gives
+// ("ตั้งแต่วันที่ 01/03/2567", "เดือนภาษี 03/2567"), for the files to name the period they cover.
+QStringList ReportChoiceLines(const ReportDefinition& definition, const ReportValues& values);
 
 // Whether `text` is a value the parameter accepts: a date that exists (ThaiDateFromText), a month
 // "MM/YYYY" (the month 01 … 12, a Buddhist year of four digits from 544), one of the choices; any

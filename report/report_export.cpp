@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace vt {
@@ -153,9 +154,27 @@ ReportDefinition onScreen(const ReportDefinition& definition)
     return shown;
 }
 
-Table exportTable(const ReportDefinition& definition, const Rows& rows)
+// The column a labelled figure's value stands in: the first after the label's own that sums
+// nothing, so that a spreadsheet's sum of a column never takes it in; past the table when every
+// column is summed.
+qsizetype figureColumn(const ReportDefinition& definition)
 {
+    for (qsizetype c = 1; c < definition.columns.size(); ++c)
+        if (!definition.summed.contains(definition.columns.at(c).column))
+            return c;
+    return std::max<qsizetype>(definition.columns.size(), 1);
+}
+
+Table exportTable(const ReportDefinition& definition, const ReportRun& run)
+{
+    const Rows& rows = run.rows;
     Table table;
+    // What the file covers comes first: the report, what it was run for and its heading.
+    table.append({textCell(ReportTitle(definition, run.values).trimmed(), true)});
+    for (const QString& line : ReportChoiceLines(definition, run.values) + run.heading)
+        table.append({textCell(line)});
+    table.append(QList<Cell>());
+
     QList<Cell> header;
     QList<bool> dateColumns;
     for (const GridColumn& column : definition.columns) {
@@ -171,18 +190,21 @@ Table exportTable(const ReportDefinition& definition, const Rows& rows)
         }
         table.append(cells);
     }
-    if (definition.summed.isEmpty())
-        return table;
-    const QList<double> sums = ReportSums(definition, rows);
-    table.append(sumsRow(definition, definition.endCaption, sums));
-    if (!definition.grandTotalCaption.isEmpty()) {
-        // Under the last sum, where a reader looks for it.
-        QList<double> grand(sums.size(), 0.0);
-        grand.last() = ReportGrandTotal(definition, sums);
-        QList<Cell> row = sumsRow(definition, definition.grandTotalCaption, grand);
-        for (qsizetype i = 0; i + 1 < sums.size(); ++i)
-            if (const qsizetype at = ColumnPosition(definition, definition.summed.at(i)); at >= 0)
-                row[at] = {};
+    if (!definition.summed.isEmpty())
+        table.append(sumsRow(definition, definition.endCaption, ReportSums(definition, rows)));
+    // Every other figure under the grid on a row of its own, after its label.
+    const qsizetype at = figureColumn(definition);
+    for (const ReportFigure& figure : ReportFigures(definition, rows)) {
+        if (!figure.column.isEmpty())
+            continue;
+        QList<Cell> row(std::max(definition.columns.size(), at + 1));
+        row[0] = textCell(ReportFigureLabel(figure), true);
+        row[at] = numberCell(figure.value,
+                             figure.decimals > 0 ? QStringLiteral("#,##0.") + QString(figure.decimals, u'0')
+                                                 : QStringLiteral("#,##0"),
+                             true);
+        if (!figure.unit.isEmpty())
+            row.insert(at + 1, textCell(figure.unit));
         table.append(row);
     }
     return table;
@@ -265,7 +287,8 @@ private:
 // Day, month and year as the accountant reads them: the Buddhist-era year (calendar 07).
 const QString kXlsxDateFormat = QStringLiteral("[$-1070000]dd/mm/yyyy");
 
-std::optional<QString> writeXlsx(const ReportDefinition& definition, const Rows& rows, const QString& path)
+std::optional<QString> writeXlsx(const ReportDefinition& definition, const ReportRun& run,
+                                 const QString& path)
 {
     const QString failed = QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2");
     // The library writes a file by name; it is made aside and then put in place whole.
@@ -279,16 +302,22 @@ std::optional<QString> writeXlsx(const ReportDefinition& definition, const Rows&
             return failed.arg(path, QStringLiteral("xlsxwriter"));
         lxw_worksheet* sheet =
             workbook_add_worksheet(book.get(), definition.name.left(31).toUtf8().constData());
-        const QByteArray title = definition.title.trimmed().toUtf8();
+        // The workbook's properties name the report and what it covers as well as its first rows.
+        const QByteArray title = ReportTitle(definition, run.values).trimmed().toUtf8();
+        const QByteArray subject =
+            ReportChoiceLines(definition, run.values).join(QStringLiteral("  ")).toUtf8();
+        const QByteArray keywords = definition.name.toUtf8();
         lxw_doc_properties properties{};
         properties.title = const_cast<char*>(title.constData());
+        properties.subject = const_cast<char*>(subject.constData());
+        properties.keywords = const_cast<char*>(keywords.constData());
         workbook_set_properties(book.get(), &properties);
 
         for (qsizetype c = 0; c < definition.columns.size(); ++c) {
             const int width = definition.columns.at(c).width;
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width > 0 ? width + 2 : 16, nullptr);
         }
-        const Table table = exportTable(definition, rows);
+        const Table table = exportTable(definition, run);
         for (qsizetype r = 0; r < table.size(); ++r) {
             for (qsizetype c = 0; c < table.at(r).size(); ++c) {
                 const Cell& cell = table.at(r).at(c);
@@ -341,10 +370,10 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path)
     return std::nullopt;
 }
 
-QByteArray ReportCsv(const ReportDefinition& definition, const Rows& rows)
+QByteArray ReportCsv(const ReportDefinition& definition, const ReportRun& run)
 {
     QString text;
-    for (const QList<Cell>& row : exportTable(onScreen(definition), rows)) {
+    for (const QList<Cell>& row : exportTable(onScreen(definition), run)) {
         QStringList fields;
         for (const Cell& cell : row)
             fields.append(csvField(cell));
@@ -360,9 +389,9 @@ std::optional<QString> ExportReport(const ReportDefinition& definition, const Re
         return refusal;
     switch (ExportFormatOf(path).value_or(ExportFormat::Csv)) {
     case ExportFormat::Csv:
-        return writeWhole(path, ReportCsv(definition, run.rows));
+        return writeWhole(path, ReportCsv(definition, run));
     case ExportFormat::Xlsx:
-        return writeXlsx(onScreen(definition), run.rows, path);
+        return writeXlsx(onScreen(definition), run, path);
     case ExportFormat::Pdf:
         return WritePdf(LayOutReport(definition, run.rows,
                                      {run.values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),

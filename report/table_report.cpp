@@ -279,17 +279,28 @@ private:
             report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
             report_.summary.line(0, 0, report_.contentWidth(), 0);
         }
-        const QList<double> counts = ReportCounts(d_, rows_);
-        for (qsizetype i = 0; i < counts.size(); ++i) {
-            const ReportCount& count = d_.counted.at(i);
-            const double y = report_.summary.height() + (i == 0 ? 1 : 0);
-            report_.summary.text(0, y, 40, kRowHeight, count.caption, style(kTableFont, true));
-            report_.summary.text(40, y, 35, kRowHeight, MaskedNumberText(counts.at(i), count.mask),
+        // Every other figure the window shows under the grid, on a line of its own after its label.
+        bool first = true;
+        for (const ReportFigure& figure : ReportFigures(d_, rows_)) {
+            if (!figure.column.isEmpty() ||
+                (figure.name == QLatin1String("grandTotal") && grandTotalInFooter()))
+                continue;
+            const double y = report_.summary.height() + (first ? 1 : 0);
+            first = false;
+            report_.summary.text(0, y, 70, kRowHeight, ReportFigureLabel(figure), style(kTableFont, true));
+            report_.summary.text(70, y, 35, kRowHeight, figure.text,
                                  style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
-            if (!count.unit.isEmpty())
-                report_.summary.text(77, y, 30, kRowHeight, count.unit, style(kTableFont, true));
+            if (!figure.unit.isEmpty())
+                report_.summary.text(107, y, 30, kRowHeight, figure.unit, style(kTableFont, true));
             report_.summary.setHeight(y + kRowHeight);
         }
+    }
+
+    // The page footer carries the grand total on every page.
+    bool grandTotalInFooter() const
+    {
+        return reportTotalsOnEveryPage() && !d_.summed.isEmpty() && !d_.grandTotalCaption.isEmpty() &&
+               !d_.pageGrandTotal.isEmpty();
     }
 
     bool reportTotalsOnEveryPage() const

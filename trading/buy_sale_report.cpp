@@ -3,6 +3,7 @@
 #include "data/clock.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "trading/trade_arithmetic.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -94,26 +95,25 @@ Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromD
         const QString kind = document.mid(4, 1);
         const bool withVat = kind == QLatin1String("2") || kind == QLatin1String("4");
         const double discount = cell(first, documentDiscount).toDouble();
+        QList<double> amounts;
         double documentAmount = 0;
-        for (qsizetype row = first; row < end; ++row)
-            documentAmount += cell(row, price).toDouble();
+        for (qsizetype row = first; row < end; ++row) {
+            amounts.append(cell(row, price).toDouble());
+            documentAmount += amounts.last();
+        }
+        // The document's net after its discount, shared over its lines to the satang so that the
+        // lines' nets as printed add up to the document's.
+        const QList<qint64> nets =
+            withVat ? QList<qint64>() : DocumentShares(documentAmount - discount, amounts);
 
-        double shared = 0;
         for (qsizetype row = first; row < end; ++row) {
             const double p = cell(row, price).toDouble();
             const double r = cell(row, taxRate).toDouble();
             QVariant before, vat, net;
             if (!withVat) {
-                // The last line takes the remainder, so the document's discount is taken exactly once.
-                double share = 0;
-                if (row + 1 == end)
-                    share = discount - shared;
-                else if (documentAmount != 0)
-                    share = discount * p / documentAmount;
-                shared += share;
                 before = p;
                 vat = 0.0;
-                net = p - share;
+                net = double(nets.at(row - first)) / 10000;
             } else if (typeVat == QLatin1String("0")) {
                 before = p;
                 vat = p * r / 100;

@@ -17,9 +17,10 @@ enum class BuySaleSide
 // number, date and discount, the line's code, name, quantity, discount percent, amount and VAT
 // rate, and three amounts: total_price before VAT, total_rate_vat the VAT and total_vat the net.
 // The VAT kinds take them from the line amount by the company's current TYPE_VAT (empty for a
-// TYPE_VAT that names no option); the kinds without VAT share their document's discount over
-// their lines in proportion to the line amounts, the last line taking what rounding leaves, so
-// that the lines' nets add up to the document's. A start after the end gives no rows.
+// TYPE_VAT that names no option); the kinds without VAT share their document's net after its
+// discount over their lines in proportion to the line amounts, each to the satang
+// (DocumentShares), so that the lines' nets add up to the document's. A start after the end gives
+// no rows.
 Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate);
 
 // The statement BuySaleLines reads with, its range in :mBegin and :mEnd as date keys; the benchmark

@@ -1,6 +1,7 @@
 #include "trading/profit_reports.h"
 
 #include "data/clock.h"
+#include "data/company_settings.h"
 #include "data/tovifunc.h"
 #include "trading/profit.h"
 
@@ -18,6 +19,8 @@ const QString kRentals = QStringLiteral("รายการให้เช่า
 const QString kPurchases = QStringLiteral("รายการซื้อพาหนะ");
 const QString kParts = QStringLiteral("รายการซื้ออะไหล่");
 const QString kRepairs = QStringLiteral("รายการซ่อม");
+const QString kFines = QStringLiteral("ค่าปรับคืนช้า");
+const QString kServices = QStringLiteral("งานซ่อมให้ลูกค้า");
 const QString kSum = QStringLiteral("รวม");
 constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -38,26 +41,31 @@ GridColumn amount(const QString& caption, const QString& column, const QString& 
     return made;
 }
 
-// The seven figures under the grid from the sums of sales, rentals, purchases and the fourth
-// figure, in that order, each in whole ten-thousandths so that they add exactly.
-QList<ReportTotal> sevenFigures(const QString& costCaption)
+// The figures under the grid from the sums of the summed columns, which begin with sales, rentals,
+// fines, services, purchases and the cost figure in that order, each in whole ten-thousandths so
+// that they add exactly: the seven of the analysis with fines and services among the income.
+QList<ReportTotal> profitFigures(const QString& costCaption)
 {
-    const auto whole = [](const QList<double>& sums, qsizetype i) { return TenThousandths(sums.at(i)); };
+    const auto sum = [](qsizetype i) { return [i](const QList<double>& s) { return s.at(i); }; };
+    const auto added = [](qsizetype first, qsizetype last) {
+        return [first, last](const QList<double>& s) {
+            qint64 whole = 0;
+            for (qsizetype i = first; i <= last; ++i)
+                whole += TenThousandths(s.at(i));
+            return Baht(whole);
+        };
+    };
     return {
-        {QStringLiteral("sales"), kSales, [](const QList<double>& s) { return s.at(0); }, kProfitIncome},
-        {QStringLiteral("rentals"), kRentals, [](const QList<double>& s) { return s.at(1); }, kProfitIncome},
-        {QStringLiteral("income"), kSum,
-         [whole](const QList<double>& s) { return Baht(whole(s, 0) + whole(s, 1)); }, kProfitIncome},
-        {QStringLiteral("purchases"), kPurchases, [](const QList<double>& s) { return s.at(2); },
-         kProfitExpenditure},
-        {QStringLiteral("costs"), costCaption, [](const QList<double>& s) { return s.at(3); },
-         kProfitExpenditure},
-        {QStringLiteral("expenditure"), kSum,
-         [whole](const QList<double>& s) { return Baht(whole(s, 2) + whole(s, 3)); }, kProfitExpenditure},
+        {QStringLiteral("sales"), kSales, sum(0), kProfitIncome},
+        {QStringLiteral("rentals"), kRentals, sum(1), kProfitIncome},
+        {QStringLiteral("fines"), kFines, sum(2), kProfitIncome},
+        {QStringLiteral("services"), kServices, sum(3), kProfitIncome},
+        {QStringLiteral("income"), kSum, added(0, 3), kProfitIncome},
+        {QStringLiteral("purchases"), kPurchases, sum(4), kProfitExpenditure},
+        {QStringLiteral("costs"), costCaption, sum(5), kProfitExpenditure},
+        {QStringLiteral("expenditure"), kSum, added(4, 5), kProfitExpenditure},
         {QStringLiteral("result"), kProfitResult,
-         [whole](const QList<double>& s) {
-             return Baht(whole(s, 0) + whole(s, 1) - whole(s, 2) - whole(s, 3));
-         }},
+         [added](const QList<double>& s) { return added(0, 3)(s) - added(4, 5)(s); }},
     };
 }
 
@@ -78,13 +86,19 @@ ReportDefinition profitReport(const QString& name, const QString& printTitle,
     report.sumMask = kAmountMask;
     report.endCaption = kSum;
     report.printedAt = true;
+    // A VAT company's VAT is the Revenue Department's: its figures are all before VAT.
+    report.note = [](Connection& connection) {
+        return ReadCompanySettings(connection).taxSystem == TaxSystem::ValueAdded ? kProfitBeforeVat
+                                                                                  : QString();
+    };
     return report;
 }
 
 // Period ---------------------------------------------------------------------------------------
 
 const QStringList kMonthColumns = {QStringLiteral("month"),       QStringLiteral("sales"),
-                                   QStringLiteral("rentals"),     QStringLiteral("income"),
+                                   QStringLiteral("rentals"),     QStringLiteral("fines"),
+                                   QStringLiteral("services"),    QStringLiteral("income"),
                                    QStringLiteral("purchases"),   QStringLiteral("parts"),
                                    QStringLiteral("expenditure"), QStringLiteral("result")};
 
@@ -96,8 +110,9 @@ Rows monthRows(Connection& connection, const ReportValues& values)
     QList<QVariantList> rows;
     for (const ProfitMonth& month : months) {
         const ProfitFigures& f = month.figures;
-        rows.append({ProfitMonthText(month.month), Baht(f.sales), Baht(f.rentals), Baht(f.income()),
-                     Baht(f.purchases), Baht(f.costs), Baht(f.expenditure()), Baht(f.result())});
+        rows.append({ProfitMonthText(month.month), Baht(f.sales), Baht(f.rentals), Baht(f.fines),
+                     Baht(f.services), Baht(f.income()), Baht(f.purchases), Baht(f.costs),
+                     Baht(f.expenditure()), Baht(f.result())});
     }
     return rowsOf(kMonthColumns, std::move(rows));
 }
@@ -124,6 +139,10 @@ QString sourceCaption(ProfitSource source)
         return kSales;
     case ProfitSource::Rental:
         return kRentals;
+    case ProfitSource::Fine:
+        return kFines;
+    case ProfitSource::Service:
+        return kServices;
     case ProfitSource::Purchase:
         return kPurchases;
     case ProfitSource::Repair:
@@ -132,9 +151,11 @@ QString sourceCaption(ProfitSource source)
     return kRepairs;
 }
 
+// The figures' columns come in the order of ProfitSource.
 const QStringList kDocumentColumns = {QStringLiteral("source"),    QStringLiteral("number"),
                                       QStringLiteral("doc_date"),  QStringLiteral("doc_amount"),
                                       QStringLiteral("sales"),     QStringLiteral("rentals"),
+                                      QStringLiteral("fines"),     QStringLiteral("services"),
                                       QStringLiteral("purchases"), QStringLiteral("repairs")};
 
 Rows documentRows(Connection& connection, const ReportValues& values)
@@ -147,6 +168,8 @@ Rows documentRows(Connection& connection, const ReportValues& values)
                          document.number,
                          document.date,
                          Baht(document.documentAmount),
+                         QVariant(),
+                         QVariant(),
                          QVariant(),
                          QVariant(),
                          QVariant(),
@@ -208,17 +231,21 @@ const ReportDefinition& ProfitByPeriodReport()
             {QStringLiteral("เดือน"), QStringLiteral("month"), {}, kLeft, 10},
             amount(kSales, QStringLiteral("sales"), QStringLiteral("ขายพาหนะ")),
             amount(kRentals, QStringLiteral("rentals"), QStringLiteral("ให้เช่าพาหนะ")),
+            amount(kFines, QStringLiteral("fines"), QStringLiteral("ค่าปรับ")),
+            amount(kServices, QStringLiteral("services"), QStringLiteral("งานซ่อม")),
             amount(kProfitIncome, QStringLiteral("income")),
             amount(kPurchases, QStringLiteral("purchases"), QStringLiteral("ซื้อพาหนะ")),
             amount(kParts, QStringLiteral("parts"), QStringLiteral("ซื้ออะไหล่")),
             amount(kProfitExpenditure, QStringLiteral("expenditure")),
             amount(kProfitResult, QStringLiteral("result")),
         };
-        definition.summed = {QStringLiteral("sales"),     QStringLiteral("rentals"),
-                             QStringLiteral("purchases"), QStringLiteral("parts"),
-                             QStringLiteral("income"),    QStringLiteral("expenditure"),
-                             QStringLiteral("result")};
-        definition.windowTotals = sevenFigures(kParts);
+        definition.summed = {
+            QStringLiteral("sales"),    QStringLiteral("rentals"),     QStringLiteral("fines"),
+            QStringLiteral("services"), QStringLiteral("purchases"),   QStringLiteral("parts"),
+            QStringLiteral("income"),   QStringLiteral("expenditure"), QStringLiteral("result")};
+        definition.windowTotals = profitFigures(kParts);
+        // Ten columns of figures: the page lies on its side.
+        definition.paper = {279.4, 215.9};
         definition.chart = ReportChart{ReportChart::Kind::Bar,
                                        QStringLiteral("รายรับ รายจ่าย และกำไร - ขาดทุน รายเดือน"), monthChart};
         return definition;
@@ -246,12 +273,15 @@ const ReportDefinition& ProfitByVehicleReport()
             amount(QStringLiteral("ยอดทั้งเอกสาร"), QStringLiteral("doc_amount"), QStringLiteral("ทั้งเอกสาร")),
             amount(kSales, QStringLiteral("sales"), QStringLiteral("ขายพาหนะ")),
             amount(kRentals, QStringLiteral("rentals"), QStringLiteral("ให้เช่าพาหนะ")),
+            amount(kFines, QStringLiteral("fines"), QStringLiteral("ค่าปรับ")),
+            amount(kServices, QStringLiteral("services"), QStringLiteral("งานซ่อม")),
             amount(kPurchases, QStringLiteral("purchases"), QStringLiteral("ซื้อพาหนะ")),
             amount(kRepairs, QStringLiteral("repairs"), QStringLiteral("ซ่อม")),
         };
-        definition.summed = {QStringLiteral("sales"), QStringLiteral("rentals"), QStringLiteral("purchases"),
-                             QStringLiteral("repairs")};
-        definition.windowTotals = sevenFigures(kRepairs);
+        definition.summed = {QStringLiteral("sales"),     QStringLiteral("rentals"),
+                             QStringLiteral("fines"),     QStringLiteral("services"),
+                             QStringLiteral("purchases"), QStringLiteral("repairs")};
+        definition.windowTotals = profitFigures(kRepairs);
         return definition;
     }();
     return report;

@@ -17,5 +17,8 @@ QString ProfitMonthText(const QDate& month);
 inline const QString kProfitIncome = QStringLiteral("รายรับ");
 inline const QString kProfitExpenditure = QStringLiteral("รายจ่าย");
 inline const QString kProfitResult = QStringLiteral("กำไร - ขาดทุน");
+// Under the grid and on paper in a VAT company.
+inline const QString kProfitBeforeVat =
+    QStringLiteral("ทุกรายการเป็นยอดก่อนภาษีมูลค่าเพิ่ม (ภาษีมูลค่าเพิ่มเป็นของกรมสรรพากร)");
 
 } // namespace vt

@@ -1,6 +1,8 @@
 #include "trading/trade_arithmetic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace vt {
 
@@ -86,25 +88,40 @@ std::optional<double> TierUnitPrice(double quantity, const QList<double>& thresh
 
 QList<qint64> DocumentShares(double grandTotal, const QList<double>& lineAmounts)
 {
-    const qint64 whole = std::llround(grandTotal * 10000);
+    const qint64 satang = std::llround(grandTotal * 100);
     const qsizetype count = lineAmounts.size();
-    QList<qint64> shares;
-    shares.reserve(count);
     double weight = 0;
     for (double amount : lineAmounts)
         weight += amount;
-    // Each line takes the rounded running share up to its end less the one up to its start, so the
-    // roundings cancel and the shares add up to the whole.
-    qint64 before = 0;
-    double running = 0;
+    // Every line first takes the whole satang below its exact part; the satang left over go one
+    // each to the lines whose exact parts lost most, the earlier line first among equals.
+    QList<qint64> shares(count, 0);
+    QList<double> remainders(count, 0.0);
+    qint64 left = satang;
     for (qsizetype i = 0; i < count; ++i) {
-        running += lineAmounts.at(i);
-        const qint64 upTo = i + 1 == count ? whole
-                            : weight != 0  ? std::llround(double(whole) * (running / weight))
-                                           : whole * qint64(i + 1) / qint64(count);
-        shares.append(upTo - before);
-        before = upTo;
+        const double exact =
+            weight != 0 ? double(satang) * (lineAmounts.at(i) / weight) : double(satang) / count;
+        shares[i] = qint64(std::floor(exact));
+        remainders[i] = exact - double(shares[i]);
+        left -= shares[i];
     }
+    QList<qsizetype> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&remainders](qsizetype a, qsizetype b) { return remainders.at(a) > remainders.at(b); });
+    // Rounding in the exact parts may leave a satang more or less than the lines can take once
+    // each; the walk goes round again, or gives back from the smallest remainders, until none is left.
+    for (qsizetype step = 0; left != 0 && count > 0; ++step) {
+        if (left > 0) {
+            ++shares[order.at(step % count)];
+            --left;
+        } else {
+            --shares[order.at(count - 1 - step % count)];
+            ++left;
+        }
+    }
+    for (qint64& share : shares)
+        share *= 100;
     return shares;
 }
 

@@ -69,10 +69,11 @@ struct DocumentTotals
 DocumentTotals DocumentTotalsFor(const QList<StoredLine>& lines, TradeKind kind, const QString& typeVat,
                                  double documentDiscount);
 
-// Each line's share of a document's grand total, in whole ten-thousandths of a baht: in proportion
-// to the lines' amounts (TOTAL, VAT included), so that the document's discount and VAT are shared
-// out with them, and adding up exactly to the grand total at four decimals. Lines whose amounts add
-// up to nothing share the grand total equally.
+// Each line's share of a document's grand total, in whole ten-thousandths of a baht that are
+// always whole satang: in proportion to the lines' amounts (TOTAL, VAT included), so that the
+// document's discount and VAT are shared out with them. The shares are rounded to the satang by the
+// largest remainder, so that printed to two decimals they add up to the grand total as printed.
+// Lines whose amounts add up to nothing share the grand total equally.
 QList<qint64> DocumentShares(double grandTotal, const QList<double>& lineAmounts);
 
 // P_BILL: "0", the Buddhist year's last two digits and the month of the due date, the kind digit

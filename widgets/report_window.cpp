@@ -220,17 +220,23 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
         legend->setObjectName(QStringLiteral("legend"));
         layout->addWidget(legend);
     }
+    if (definition.note) {
+        note_ = new QLabel(this);
+        note_->setObjectName(QStringLiteral("note"));
+        note_->hide();
+        layout->addWidget(note_);
+    }
     if (!definition.counted.isEmpty()) {
         auto* countsRow = new QHBoxLayout;
         for (const ReportCount& count : definition.counted) {
             auto* label = new QLabel(this);
-            label->setObjectName(QStringLiteral("count_%1").arg(counts_.size()));
+            label->setObjectName(QStringLiteral("count_%1").arg(figures_.size()));
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             countsRow->addWidget(new QLabel(count.caption, this));
             countsRow->addWidget(label);
             if (!count.unit.isEmpty())
                 countsRow->addWidget(new QLabel(count.unit, this));
-            counts_.append(label);
+            figures_.insert(label->objectName(), label);
         }
         countsRow->addStretch();
         layout->addLayout(countsRow);
@@ -259,7 +265,7 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
             label->setMinimumWidth(sumWidth(label));
             row->addWidget(new QLabel(total.caption, this));
             row->addWidget(label);
-            sums_.append(label);
+            figures_.insert(total.name, label);
         }
         layout->addLayout(totalsRow);
     } else if (!definition.summed.isEmpty()) {
@@ -274,15 +280,16 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
             label->setMinimumWidth(sumWidth(label));
             sumsRow->addWidget(new QLabel(at >= 0 ? definition.columns.at(at).caption : column, this));
             sumsRow->addWidget(label);
-            sums_.append(label);
+            figures_.insert(label->objectName(), label);
         }
         if (!definition.grandTotalCaption.isEmpty()) {
-            grandTotal_ = new QLabel(ReportSumText(definition, -1, 0), this);
-            grandTotal_->setObjectName(QStringLiteral("grandTotal"));
-            grandTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grandTotal_->setMinimumWidth(sumWidth(grandTotal_));
+            auto* grandTotal = new QLabel(ReportSumText(definition, -1, 0), this);
+            grandTotal->setObjectName(QStringLiteral("grandTotal"));
+            grandTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grandTotal->setMinimumWidth(sumWidth(grandTotal));
             sumsRow->addWidget(new QLabel(definition.grandTotalCaption, this));
-            sumsRow->addWidget(grandTotal_);
+            sumsRow->addWidget(grandTotal);
+            figures_.insert(grandTotal->objectName(), grandTotal);
         }
         layout->addLayout(sumsRow);
     }
@@ -508,19 +515,13 @@ void ReportWindow::exportRows()
 
 void ReportWindow::showSums()
 {
-    const QList<double> sums = ReportSums(definition_, run_.rows);
-    if (!definition_.windowTotals.isEmpty()) {
-        for (qsizetype i = 0; i < sums_.size(); ++i)
-            sums_.at(i)->setText(AmountText(definition_.windowTotals.at(i).value(sums)));
-        return;
+    for (const ReportFigure& figure : ReportFigures(definition_, run_.rows))
+        if (QLabel* label = figures_.value(figure.name))
+            label->setText(figure.text);
+    if (note_) {
+        note_->setText(run_.note);
+        note_->setVisible(!run_.note.isEmpty());
     }
-    for (qsizetype i = 0; i < sums_.size(); ++i)
-        sums_.at(i)->setText(ReportSumText(definition_, i, sums.at(i)));
-    if (grandTotal_)
-        grandTotal_->setText(ReportSumText(definition_, -1, ReportGrandTotal(definition_, sums)));
-    const QList<double> counts = ReportCounts(definition_, run_.rows);
-    for (qsizetype i = 0; i < counts_.size(); ++i)
-        counts_.at(i)->setText(MaskedNumberText(counts.at(i), definition_.counted.at(i).mask));
 }
 
 void ReportWindow::deliver(const ReportButton& button)

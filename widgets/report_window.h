@@ -59,12 +59,12 @@ private:
     QHash<QString, QWidget*> editors_;
     // The captions that follow the values chosen, by parameter.
     QHash<QString, QLabel*> captions_;
-    QList<QLabel*> counts_;
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QChartView* chartView_ = nullptr;
-    QList<QLabel*> sums_;
-    QLabel* grandTotal_ = nullptr;
+    // The labels of the figures under the grid, by their names (ReportFigure::name).
+    QHash<QString, QLabel*> figures_;
+    QLabel* note_ = nullptr;
     QList<QPushButton*> outputButtons_;
     QList<ReportPickPanel*> pickPanels_;
     ReportRun run_;

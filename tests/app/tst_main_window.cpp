@@ -161,14 +161,15 @@ private Q_SLOTS:
     {
         ScriptedDialogs dialogs;
         TMainWindow window;
-        const QStringList components = QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_exit "
-                                                      "m_instock mout_stock m_R_Bill m_P_Bill m_cash_drawer "
-                                                      "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 "
-                                                      "N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "
-                                                      "N45 N57 N64 N65 N66 N67 N14 N60 N4 N7 N55 N15 N12 N16 "
-                                                      "VDO1 N29 N36 N44 CannotReadTHAI1 N6 N881 N13 "
-                                                      "mbuy mservice mrent m_ref m_repbuy m_rep m_r_service")
-                                           .split(u' ');
+        const QStringList components =
+            QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_exit "
+                           "m_instock mout_stock m_R_Bill m_P_Bill m_cash_drawer "
+                           "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 "
+                           "N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "
+                           "N45 N57 N64 N65 N66 N67 mTbTaxAll mTsTaxAll N14 N60 N4 N7 N55 N15 N12 N16 "
+                           "VDO1 N29 N36 N44 CannotReadTHAI1 N6 N881 N13 "
+                           "mbuy mservice mrent m_ref m_repbuy m_rep m_r_service")
+                .split(u' ');
         for (const QString& component : components)
             QVERIFY2(window.findChild<QAction*>(component), qPrintable(component));
         QCOMPARE(window.findChild<QAction*>(QStringLiteral("m_login"))->text(),

@@ -327,25 +327,34 @@ private Q_SLOTS:
                 const QByteArray csvBytes = bytesOf(csvPath);
                 QVERIFY2(csvBytes.startsWith("\xEF\xBB\xBF"), qPrintable(what));
                 const Table csv = parseCsv(csvBytes);
-                const int totalsRows = definition->summed.isEmpty()              ? 0
-                                       : definition->grandTotalCaption.isEmpty() ? 1
-                                                                                 : 2;
-                QVERIFY2(csv.size() == 1 + rows + totalsRows, qPrintable(what + u"\n"_s + listing(csv)));
                 // The export writes the columns the grid shows, in their order.
                 GridColumns columns;
                 QList<int> modelColumn;
+                QStringList captions;
                 for (int c = 0; c < definition->columns.size(); ++c)
                     if (definition->columns.at(c).showsInGrid()) {
                         columns.append(definition->columns.at(c));
                         modelColumn.append(c);
+                        captions.append(definition->columns.at(c).caption);
                     }
-                for (int c = 0; c < columns.size(); ++c)
-                    QCOMPARE(csv.at(0).value(c), columns.at(c).caption);
+                // First what the file covers: the title, the values it ran for, then the captions.
+                const qsizetype header = csv.indexOf(captions);
+                QVERIFY2(header > 0, qPrintable(what + u"\n"_s + listing(csv)));
+                QCOMPARE(csv.at(0).value(0), ReportTitle(*definition, values).trimmed());
+                const QString covered = listing(csv.mid(0, header));
+                for (const ReportParameter& parameter : definition->parameters)
+                    if (parameter.kind == ReportParameter::Kind::Date ||
+                        parameter.kind == ReportParameter::Kind::Month)
+                        QVERIFY2(covered.contains(parameter.caption.trimmed() + u" "_s +
+                                                  values.value(parameter.name)),
+                                 qPrintable(what + u"\n"_s + covered));
+                QVERIFY2(csv.size() > header + rows, qPrintable(what + u"\n"_s + listing(csv)));
                 for (int r = 0; r < rows; ++r) {
-                    QCOMPARE(csv.at(r + 1).size(), columns.size());
+                    const QStringList& line = csv.at(header + 1 + r);
+                    QCOMPARE(line.size(), columns.size());
                     for (int c = 0; c < columns.size(); ++c) {
                         const QString shown = test::cellText(grid, r, modelColumn.at(c));
-                        const QString written = csv.at(r + 1).at(c);
+                        const QString written = line.at(c);
                         if (columns.at(c).isNumber() && !shown.isEmpty()) {
                             // Plain, with the decimals the grid shows, no thousands separators.
                             QVERIFY2(!written.contains(u','), qPrintable(what + written));
@@ -355,28 +364,35 @@ private Q_SLOTS:
                         }
                     }
                 }
-                if (totalsRows > 0) {
-                    const QStringList& totals = csv.at(rows + 1);
-                    QCOMPARE(totals.value(totals.indexOf(definition->endCaption)), definition->endCaption);
-                    QList<double> sums;
-                    for (const QString& summed : definition->summed)
-                        sums.append(numberOf(totals.value(ColumnPosition(columns, summed))));
-                    // The window shows either the sums themselves or figures made from them.
-                    for (const ReportTotal& total : definition->windowTotals)
-                        QCOMPARE(numberOf(window.findChild<QLabel*>(total.name)->text()),
-                                 numberOf(AmountText(total.value(sums))));
-                    if (definition->windowTotals.isEmpty())
-                        for (qsizetype i = 0; i < sums.size(); ++i)
-                            QCOMPARE(
-                                numberOf(
-                                    window.findChild<QLabel*>(u"sum_"_s + definition->summed.at(i))->text()),
-                                sums.at(i));
-                }
-                if (totalsRows > 1) {
-                    const QStringList& grand = csv.at(rows + 2);
-                    QVERIFY(grand.contains(definition->grandTotalCaption));
-                    QCOMPARE(numberOf(grand.value(ColumnPosition(columns, definition->summed.last()))),
-                             numberOf(window.findChild<QLabel*>(u"grandTotal"_s)->text()));
+                const Table after = csv.mid(header + 1 + rows);
+                if (!definition->summed.isEmpty())
+                    QVERIFY(after.value(0).contains(definition->endCaption));
+
+                // Every figure the window shows under its grid is in the file: a sum under the column it
+                // sums, any other on a row of its own after its label.
+                const QString pdf = QString::fromUtf8(output(u"pdftotext"_s, {pdfPath, u"-"_s}));
+                QVERIFY2(pdf.size() > 0, qPrintable(what));
+                for (const ReportFigure& figure : ReportFigures(*definition, Rows())) {
+                    const QString where = what + u" figure "_s + figure.name;
+                    auto* label = window.findChild<QLabel*>(figure.name);
+                    QVERIFY2(label, qPrintable(where));
+                    const double shown = numberOf(label->text());
+                    if (!figure.column.isEmpty()) {
+                        QCOMPARE(numberOf(after.value(0).value(ColumnPosition(columns, figure.column))),
+                                 shown);
+                        continue;
+                    }
+                    const auto labelled = after.cbegin() + (definition->summed.isEmpty() ? 0 : 1);
+                    const auto row = std::find_if(labelled, after.cend(), [&figure](const QStringList& line) {
+                        return line.value(0) == ReportFigureLabel(figure);
+                    });
+                    QVERIFY2(row != after.cend(), qPrintable(where + u"\n"_s + listing(after)));
+                    QVERIFY2(std::any_of(row->cbegin() + 1, row->cend(),
+                                         [shown](const QString& field) { return numberOf(field) == shown; }),
+                             qPrintable(where + u" "_s + row->join(u'|')));
+                    // Nor does the paper leave it out.
+                    QVERIFY2(pdf.contains(label->text().trimmed()),
+                             qPrintable(where + u" "_s + label->text()));
                 }
 
                 // The workbook holds the same cells, numbers as numbers and dates as dates.
@@ -386,34 +402,33 @@ private Q_SLOTS:
                         const QString written = csv.at(r).at(c);
                         const XlsxCell cell = sheet.value({r, c});
                         const QString where = what + u" cell %1,%2 "_s.arg(r).arg(c) + written;
+                        const bool numberColumn =
+                            r > header && c < columns.size() && columns.at(c).isNumber();
                         if (written.isEmpty()) {
                             QVERIFY2(cell.text.isEmpty(), qPrintable(where));
-                        } else if (r > 0 && c < columns.size() && columns.at(c).isNumber() &&
-                                   ReadNumber(written)) {
-                            QVERIFY2(cell.number, qPrintable(where));
-                            QVERIFY2(qAbs(cell.value - *ReadNumber(written)) < 0.005, qPrintable(where));
-                        } else if (cell.number) {
-                            QVERIFY2(cell.format.contains(u"yyyy"_s), qPrintable(where + cell.format));
+                        } else if (cell.number && cell.format.contains(u"yyyy"_s)) {
                             const QDate date = QDate(1899, 12, 30).addDays(qint64(cell.value));
                             QCOMPARE(u"%1/%2/%3"_s.arg(date.day(), 2, 10, QLatin1Char('0'))
                                          .arg(date.month(), 2, 10, QLatin1Char('0'))
                                          .arg(date.year() + 543),
                                      written);
+                        } else if (cell.number) {
+                            QVERIFY2(ReadNumber(written), qPrintable(where));
+                            QVERIFY2(qAbs(cell.value - *ReadNumber(written)) < 0.005, qPrintable(where));
                         } else {
+                            QVERIFY2(!(numberColumn && ReadNumber(written)), qPrintable(where));
                             QCOMPARE(cell.text, written);
                         }
                     }
 
                 // The PDF prints the same rows: its text holds the first row's plain Latin texts (Thai
                 // comes back from a PDF with its marks out of order), of the columns it prints.
-                const QString pdf = QString::fromUtf8(output(u"pdftotext"_s, {pdfPath, u"-"_s}));
-                QVERIFY2(pdf.size() > 0, qPrintable(what));
                 const GridColumns printed = PrintedColumns(*definition);
-                for (int c = 0; csv.size() > 1 + totalsRows && c < columns.size(); ++c) {
+                for (int c = 0; rows > 0 && c < columns.size(); ++c) {
                     // Some columns show on screen only.
                     if (ColumnPosition(printed, columns.at(c).column) < 0)
                         continue;
-                    const QString written = csv.at(1).at(c);
+                    const QString written = csv.at(header + 1).at(c);
                     const bool latin = std::all_of(written.cbegin(), written.cend(),
                                                    [](QChar ch) { return ch.unicode() < 0x80; });
                     if (!columns.at(c).isNumber() && columns.at(c).isPrinted() && latin && !written.isEmpty())
@@ -429,18 +444,22 @@ private Q_SLOTS:
         VT_TEST_DATABASE(database, Engine::SQLite);
         Connection connection;
         addVatDocuments(connection);
+        Sql(connection).add(u"update velmosys set of_name = 'เต็นท์รถดี', of_taxid = '0105559012342'"_s).exec();
         const ReportDefinition& definition = PurchaseTaxReport();
         const QByteArray csv =
-            ReportCsv(definition, definition.query(connection, {{u"month"_s, u"03/2567"_s}}));
-        QCOMPARE(QString::fromUtf8(csv),
-                 QString::fromUtf8("\xEF\xBB\xBF") +
-                     u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม,เลขประจำตัวผู้เสียภาษี,"
-                     u"สำนักงานใหญ่/สาขา\r\n"
-                     u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42,,\r\n"
-                     u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00,0105559012342,"
-                     u"สาขาที่ 00002\r\n"
-                     u"รวม,,,101234.57,7086.42,,\r\n"
-                     u"ยอดรวมทั้งหมด,,,,108320.99,,\r\n"_s);
+            ReportCsv(definition, RunReport(definition, connection, {{u"month"_s, u"03/2567"_s}}));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(
+            QString::fromUtf8(csv.mid(3)).split(u"\r\n"_s),
+            (QStringList{
+                u"รายงานภาษีซื้อ"_s, u"ภาษีซื้อเดือน 03/2567"_s, u"ชื่อสถานประกอบการ  เต็นท์รถดี"_s,
+                u"เลขประจำตัวผู้เสียภาษี  0105559012342"_s, u"(ใช้อ้างอิงเท่านั้น ไม่สามารถยื่นหน่วยราชการโดยตรงได้)"_s,
+                u""_s, u"วันที่,เลขที่,รายการ,มูลค่าสินค้า/บริการ,ภาษีมูลค่าเพิ่ม,เลขประจำตัวผู้เสียภาษี,สำนักงานใหญ่/สาขา"_s,
+                u"31/03/2567,BUYA4000002,กมล การค้า,1234.57,86.42,,"_s,
+                u"01/03/2567,BUYA4000001,\"ห้าง \"\"เอ\"\", บี\",100000.00,7000.00,0105559012342,สาขาที่ 00002"_s,
+                u"รวม,,,101234.57,7086.42,,"_s,
+                // The grand total sums no column: labelled, clear of the columns.
+                u"ยอดรวมทั้งหมด,108320.99,,,,,"_s, QString()}));
     }
 
     void commandLineRefusals_data()
@@ -537,7 +556,10 @@ private Q_SLOTS:
             dialogs.answerFileName(path);
             QTest::mouseClick(exportButton, Qt::LeftButton);
         }
-        QCOMPARE(readXlsx(xlsx).value({2, 3}).value, 200000.0);
+        const Sheet sheet = readXlsx(xlsx);
+        QCOMPARE(sheet.value({0, 0}).text, u"รายงานภาษีขาย"_s);
+        QCOMPARE(sheet.value({1, 0}).text, u"ภาษีขายเดือน 03/2567"_s);
+        QCOMPARE(sheet.value({8, 3}).value, 200000.0);
         QVERIFY(!QFile::exists(text));
         QVERIFY(!QFile::exists(inDataFolder));
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Warning), QStringList{kExportKindRefused});

@@ -198,12 +198,12 @@ private Q_SLOTS:
              {std::pair{"sqlite", Engine::SQLite}, {"postgresql", Engine::PostgreSQL}}) {
             QTest::addRow("%s in proportion", tag) << engine << QList<double>{30000, 20000} << 1000.0
                                                    << QStringList{u"29,400.00"_s, u"19,600.00"_s};
-            // Thirds that do not come out even: the last line takes what is left.
+            // Thirds that do not come out even: to the satang, adding up to the document's 200.00.
             QTest::addRow("%s thirds", tag) << engine << QList<double>{100, 100, 100} << 100.0
-                                            << QStringList{u"66.67"_s, u"66.67"_s, u"66.67"_s};
-            // Nothing to be in proportion to: the whole discount falls on the last line.
+                                            << QStringList{u"66.67"_s, u"66.67"_s, u"66.66"_s};
+            // Nothing to be in proportion to: the lines share the document's net equally.
             QTest::addRow("%s no amounts", tag)
-                << engine << QList<double>{0, 0} << 50.0 << QStringList{u"0.00"_s, u"-50.00"_s};
+                << engine << QList<double>{0, 0} << 50.0 << QStringList{u"-25.00"_s, u"-25.00"_s};
             QTest::addRow("%s no discount", tag)
                 << engine << QList<double>{100, 200} << 0.0 << QStringList{u"100.00"_s, u"200.00"_s};
         }
