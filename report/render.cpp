@@ -4,12 +4,17 @@
 #include "data/output_file.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace vt {
@@ -58,8 +63,69 @@ QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* devi
     return font;
 }
 
+namespace {
+
+// The shaped glyphs of a text as outlines, laid out in `rect` as QPainter::drawText lays them out.
+QPainterPath TextOutlines(const QRectF& rect, int flags, const QString& text, const QFont& font,
+                          QPaintDevice* device)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font, device);
+    QTextOption option(Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const double leading = QFontMetricsF(font, device).leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    QPointF origin = rect.topLeft();
+    if (flags & Qt::AlignBottom)
+        origin.ry() += rect.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        origin.ry() += (rect.height() - height) / 2;
+    QPainterPath outlines;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outlines.addPath(raw.pathForGlyph(glyphs.at(i)).translated(origin + positions.at(i)));
+    }
+    return outlines;
+}
+
+// Qt's PDF writer names every glyph of a PDF by a character its font maps to it. Thai shaping puts
+// raised, lowered or shifted forms of tone marks and vowels in place of the plain ones, and those
+// map to no character (or to a font's private code points), so the text read out of the file loses
+// its marks ("ชือ" for "ชื่อ"). In a PDF the shaped text is therefore painted as outlines, and the
+// text itself is laid over it unshaped and invisible: each character its own glyph, read back as
+// printed for searching, copying and electronic documents.
+void DrawPdfText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(TextOutlines(rect, flags, text, painter.font(), painter.device()),
+                     painter.pen().color());
+    QFont plain = painter.font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(plain);
+    painter.setPen(QColor(0, 0, 0, 0));
+    painter.drawText(rect, flags, text);
+    painter.restore();
+}
+
+} // namespace
+
 void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
 {
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     auto toDevice = [dotsPerMm](const QRectF& mm) {
         return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm,
                       mm.height() * dotsPerMm);
@@ -76,7 +142,10 @@ void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
             // A value wider than its field is cut at the field's edge rather than running into the next.
             painter.save();
             painter.setClipRect(rect);
-            painter.drawText(rect, TextItemFlags(item), item.text);
+            if (pdf)
+                DrawPdfText(painter, rect, TextItemFlags(item), item.text);
+            else
+                painter.drawText(rect, TextItemFlags(item), item.text);
             painter.restore();
             break;
         }

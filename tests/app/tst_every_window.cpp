@@ -138,7 +138,8 @@ private Q_SLOTS:
 
     // On a 1366×768 screen, with another window maximised: the new window opens in a frame of its
     // own, wholly inside the workspace and not squeezed below what it needs (or it scrolls); its
-    // dates are masked; and Enter on its own close button closes it together with its frame.
+    // dates are masked; and Enter on its own close button closes it together with its frame, even
+    // when it says something on its way out.
     void windowKit()
     {
         QFETCH(Engine, engine);
@@ -192,6 +193,8 @@ private Q_SLOTS:
         if (!close->isVisible())
             return; // shown only in some states (the login's "เข้าที่ทำงาน")
         QVERIFY(close->isEnabled());
+        // A box shown while closing holds the command up in its own event loop, as a real one does.
+        dialogs.runEventsWhileShown(true);
         if (close->focusPolicy() & Qt::TabFocus) {
             close->setFocus();
             QTest::keyClick(close, Qt::Key_Return);
