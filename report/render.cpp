@@ -3,6 +3,7 @@
 #include "data/connection_settings.h"
 #include "data/output_file.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageLayout>
@@ -101,12 +102,22 @@ QPainterPath TextOutlines(const QRectF& rect, int flags, const QString& text, co
     return outlines;
 }
 
+// Thai vowels above and below, tone marks and sara am: the characters shaping may set as other forms.
+bool HasThaiMarks(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x0E31 || (u >= 0x0E33 && u <= 0x0E3A) || (u >= 0x0E47 && u <= 0x0E4E);
+    });
+}
+
 // Qt's PDF writer names every glyph of a PDF by a character its font maps to it. Thai shaping puts
 // raised, lowered or shifted forms of tone marks and vowels in place of the plain ones, and those
 // map to no character (or to a font's private code points), so the text read out of the file loses
 // its marks ("ชือ" for "ชื่อ"). In a PDF the shaped text is therefore painted as outlines, and the
 // text itself is laid over it unshaped and invisible: each character its own glyph, read back as
-// printed for searching, copying and electronic documents.
+// printed for searching, copying and electronic documents. Texts without such characters keep their
+// glyphs: outlines make a file larger.
 void DrawPdfText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     painter.save();
@@ -142,7 +153,7 @@ void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
             // A value wider than its field is cut at the field's edge rather than running into the next.
             painter.save();
             painter.setClipRect(rect);
-            if (pdf)
+            if (pdf && HasThaiMarks(item.text))
                 DrawPdfText(painter, rect, TextItemFlags(item), item.text);
             else
                 painter.drawText(rect, TextItemFlags(item), item.text);
@@ -199,19 +210,32 @@ std::optional<QString> WritePdf(const LaidOutDocument& document, const QString& 
         return refusal;
     // Written beside the target under a temporary name and renamed over it once complete: a full
     // disk or a crash leaves the old file as it was, never a truncated one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
+    // Made in memory first: the whole document then goes to the file in one write whose every byte
+    // is checked, however the PDF writer flushes its own pieces.
+    QByteArray bytes;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Vanta Tiltra 3.0"));
         RenderDocument(writer, document);
     }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     // Flushed first so that a full disk is reported as such (commit() forgets why it failed); the
     // temporary file goes with `file` unless committed.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
+    // A disk that fills up takes part of a write and says nothing; the next write tells why.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
+        if (part <= 0)
+            break;
+        written += part;
+    }
+    if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     if (!file.commit())
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());

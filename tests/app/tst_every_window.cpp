@@ -2,6 +2,7 @@
 #include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
+#include "app/message_dialogs.h"
 #include "app/report_list.h"
 #include "app/system_setting_window.h"
 #include "billing/creditor_billing_window.h"
@@ -25,6 +26,7 @@
 #include "widgets/date_field.h"
 #include "widgets/report_window.h"
 
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -221,6 +223,10 @@ private Q_SLOTS:
             {"customer-register.png", [](TMainWindow&) { return new TRef_Customer; }},
             {"debtor-billing.png", [](TMainWindow&) { return new TP_Bill2; }},
             {"creditor-billing.png", [](TMainWindow&) { return new TR_Bill; }},
+            {"rent-out-window.png", [](TMainWindow&) { return new TRent_Car; }},
+            {"repair-job-window.png", [](TMainWindow&) { return new TService_Car; }},
+            {"popularity-chart.png",
+             [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TRproduct2"))); }},
         };
         for (const auto& [file, make] : shots) {
             TMainWindow main;
@@ -232,6 +238,17 @@ private Q_SLOTS:
             QVERIFY(main.grab().save(QDir(folder).filePath(QString::fromLatin1(file))));
             processState().TradeWindowOpen = false;
         }
+        TMainWindow main;
+        main.resize(1366, 768);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        std::unique_ptr<QFileDialog> save(
+            MakeSaveDialog(&main, QStringLiteral("ส่งออก"), QStringLiteral("รายงาน.xlsx"),
+                           QStringLiteral("CSV (*.csv);;Excel (*.xlsx);;PDF (*.pdf)")));
+        save->show();
+        QTest::qWait(100);
+        QCOMPARE(save->selectedNameFilter(), QStringLiteral("Excel (*.xlsx)"));
+        QVERIFY(save->grab().save(QDir(folder).filePath(QStringLiteral("save-dialog.png"))));
     }
 };
 
