@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <memory>
 
 namespace vt {
 
@@ -70,13 +72,40 @@ std::optional<QString> MessageDialogs::input(const QString& title, const QString
     return text;
 }
 
+QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,
+                            const QString& filter)
+{
+    auto* dialog = new QFileDialog(parent, title, QString(), filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("บันทึกใน"));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ชื่อแฟ้ม"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ชนิดแฟ้ม"));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("บันทึก"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    const QFileInfo suggested(suggestedName);
+    if (!suggested.path().isEmpty() && suggested.path() != QLatin1String("."))
+        dialog->setDirectory(suggested.path());
+    dialog->selectFile(suggested.fileName());
+    // The type shown is the one the proposed name has, not simply the first of the list.
+    const QString pattern = QStringLiteral("*.") + suggested.suffix().toLower();
+    for (const QString& type : dialog->nameFilters())
+        if (!suggested.suffix().isEmpty() && type.contains(pattern, Qt::CaseInsensitive)) {
+            dialog->selectNameFilter(type);
+            break;
+        }
+    dialog->selectFile(suggested.fileName());
+    return dialog;
+}
+
 std::optional<QString> MessageDialogs::saveFileName(const QString& title, const QString& suggestedName,
                                                     const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(parentWindow(), title, suggestedName, filter);
-    if (path.isEmpty())
+    std::unique_ptr<QFileDialog> dialog(MakeSaveDialog(parentWindow(), title, suggestedName, filter));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return path;
+    return dialog->selectedFiles().first();
 }
 
 } // namespace vt

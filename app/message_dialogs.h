@@ -2,7 +2,15 @@
 
 #include "data/dialogs.h"
 
+class QFileDialog;
+class QWidget;
+
 namespace vt {
+
+// The dialog that asks where to save a file: Qt's own, so that it speaks Thai whatever the desktop
+// speaks, with the file type that goes with the name proposed chosen.
+QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,
+                            const QString& filter);
 
 // The real message boxes, parented to the active window.
 class MessageDialogs : public Dialogs

@@ -271,6 +271,11 @@ QString AmountInWords(const QString& amountText)
     return result + QLatin1Char(' ') + baht;
 }
 
+QString PrintedAmountInWords(double amount)
+{
+    return AmountInWords(RoundedDecimalText(amount, kAmountDecimals)).remove(QLatin1Char(' '));
+}
+
 QString ZeroPad(const QString& text, int width)
 {
     const QString trimmed = text.trimmed();

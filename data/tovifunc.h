@@ -16,6 +16,9 @@ namespace vt {
 // "หนึ่งล้านล้าน"). Zero, negative amounts and amounts below half a satang read "ศูนย์บาทถ้วน".
 // Throws ConversionError when the text is not a number.
 QString AmountInWords(const QString& amountText);
+// The same words as written on a form, without the spaces between their groups, as Thai writes an
+// amount: "หนึ่งพันสองร้อยสามสิบสี่บาทห้าสิบสตางค์".
+QString PrintedAmountInWords(double amount);
 
 // Trimmed `text` with "0" in front up to `width` characters; never cut, empty stays empty.
 QString ZeroPad(const QString& text, int width);

@@ -243,10 +243,6 @@ void TRent_Car::connectCommands()
         connect(figure, &QLineEdit::editingFinished, this, [this] { recomputeTotals(); });
     command(main_->rateKind, &QComboBox::activated, &TRent_Car::rateKindChosen);
     connect(main_->payCard, &QRadioButton::clicked, this, [this] { main_->creditCard->setFocus(); });
-    connect(main_->fuelBegin, &QSlider::actionTriggered, this, [this] {
-        if (mode_ == EditMode::Add)
-            main_->rateKind->setFocus();
-    });
 
     command(returnPage_->now, &QPushButton::clicked, &TRent_Car::returnNow);
     command(returnPage_->returnTime, &QTimeEdit::editingFinished, &TRent_Car::computeFine);

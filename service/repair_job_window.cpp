@@ -217,6 +217,8 @@ QWidget* TService_Car::buildJobPage()
     vatLabel_ = new QLabel(QStringLiteral("ภาษี"), page);
     vatBox_ = amountBox(QStringLiteral("vatBox"), page);
     shownBox_ = amountBox(QStringLiteral("shownBox"), page);
+    grandLabel_ = new QLabel(QStringLiteral("รวมทั้งสิ้น"), page);
+    grandBox_ = amountBox(QStringLiteral("grandBox"), page);
 
     auto* grid = new QGridLayout;
     const auto pair = [page](QWidget* a, QWidget* b) {
@@ -278,10 +280,12 @@ QWidget* TService_Car::buildJobPage()
     totals->addWidget(sumBox_);
     totals->addWidget(discountLabel_);
     totals->addWidget(discount_);
-    totals->addWidget(vatLabel_);
-    totals->addWidget(vatBox_);
     totals->addWidget(new QLabel(QStringLiteral("รวมเงิน"), page));
     totals->addWidget(shownBox_);
+    totals->addWidget(vatLabel_);
+    totals->addWidget(vatBox_);
+    totals->addWidget(grandLabel_);
+    totals->addWidget(grandBox_);
 
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(grid);
@@ -407,8 +411,9 @@ void TService_Car::showTaxSystem()
 {
     for (QWidget* widget : std::initializer_list<QWidget*>{sumLabel_, sumBox_, discountLabel_, discount_})
         widget->setVisible(!setup_.vat);
-    vatLabel_->setVisible(false);
-    vatBox_->setVisible(false);
+    // The amount before VAT alone would leave the clerk to work out what the customer pays.
+    for (QWidget* widget : std::initializer_list<QWidget*>{vatLabel_, vatBox_, grandLabel_, grandBox_})
+        widget->setVisible(setup_.vat);
 }
 
 void TService_Car::applyWording(const QString& catagory)
@@ -539,6 +544,7 @@ void TService_Car::showAmounts(const Rows& lines, double discount, double makerP
     sumBox_->setText(AmountText(amounts_.sum));
     vatBox_->setText(AmountText(amounts_.vat));
     shownBox_->setText(AmountText(amounts_.shown));
+    grandBox_->setText(AmountText(amounts_.total));
 }
 
 // The caretaker's particulars come from the caretakers' register; a code that is not a

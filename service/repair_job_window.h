@@ -146,6 +146,9 @@ private:
     QLabel* vatLabel_;
     QLineEdit* vatBox_;
     QLineEdit* shownBox_;
+    // Under VAT: what the customer pays, VAT included.
+    QLabel* grandLabel_;
+    QLineEdit* grandBox_;
     QLabel* receivedCaption_;
     QLabel* conditionCaption_;
     QLabel* picture_;

@@ -103,9 +103,12 @@ private:
         entry(0, 1, QStringLiteral("ค่าซ่อมพาหนะเลขที่"), field("ser_no1"), split);
         entry(0, 2, QStringLiteral("ยี่ห้อ"), field("brand"), split);
         entry(0, 3, QStringLiteral("รุ่น"), field("model"), split);
+        entry(0, 4, QStringLiteral("ชื่อลูกค้า"), field("cust_name"), split);
+        entry(0, 5, QStringLiteral("ที่อยู่"), s_.customerAddress, split);
         entry(split, 0, wording_.sheetReturnDate, field("recv_date"), width_);
-        entry(split, 1, QStringLiteral("รหัสช่าง"), field("maker_no"), width_);
-        const double boxHeight = 4 * 6 + 2;
+        entry(split, 1, QStringLiteral("ช่าง"),
+              s_.mechanicName.isEmpty() ? field("maker_no") : s_.mechanicName, width_);
+        const double boxHeight = 6 * 6 + 2;
         if (blankPaper_) {
             band.box(0, y, split - 2, boxHeight);
             band.box(split, y, width_ - split, boxHeight);
@@ -162,9 +165,9 @@ private:
                                  l.text(row, QStringLiteral("descrip")),
                                  plainNumber(l.number(row, QStringLiteral("qty"))),
                                  l.text(row, QStringLiteral("u_name")),
-                                 plainNumber(l.number(row, QStringLiteral("p_peru"))),
+                                 MaskedNumberText(l.number(row, QStringLiteral("p_peru")), kMoney),
                                  plainNumber(l.number(row, QStringLiteral("disc"))),
-                                 plainNumber(l.number(row, QStringLiteral("sum")))};
+                                 MaskedNumberText(l.number(row, QStringLiteral("sum")), kMoney)};
         Band band(6);
         for (qsizetype i = 0; i < cols.size(); ++i)
             band.text(e[i].first + 1, 0, e[i].second - 2, 5.5, values[i],
@@ -196,8 +199,7 @@ private:
         const double net = RepairSheetNetAmount(s_);
         amountRow(band, y, QStringLiteral("รวมสุทธิ"), net);
         y += 7;
-        band.text(0, y, width_, 6,
-                  QLatin1Char('<') + AmountInWords(RoundedDecimalText(net, 2)) + QLatin1Char('>'),
+        band.text(0, y, width_, 6, QLatin1Char('<') + PrintedAmountInWords(net) + QLatin1Char('>'),
                   {10, true});
         y += 8;
         const QStringList names{QStringLiteral("ผู้ตรวจซ่อม"), QStringLiteral("ผู้รับเงิน"),
@@ -244,6 +246,25 @@ RepairSheet LoadRepairSheet(Connection& connection, const QString& jobNumber)
     if (job.isEmpty())
         return sheet;
     sheet.job = job.at(0);
+    const Rows caretaker =
+        Sql(connection)
+            .add(QStringLiteral(" select * from car_man where cust_no =:p_cust_no "))
+            .bind(QStringLiteral("p_cust_no"), sheet.job.value(QStringLiteral("cust_no")).toString())
+            .open();
+    if (!caretaker.isEmpty()) {
+        QStringList parts;
+        for (const char* column : {"cust_add1", "cust_add2", "cust_add4", "cust_zip"})
+            if (const QString part = caretaker.text(0, QLatin1String(column)).trimmed(); !part.isEmpty())
+                parts.append(part);
+        sheet.customerAddress = parts.join(QLatin1Char(' '));
+    }
+    const Rows mechanic =
+        Sql(connection)
+            .add(QStringLiteral(" select mak_name from maker where mak_no =:p_mak_no "))
+            .bind(QStringLiteral("p_mak_no"), sheet.job.value(QStringLiteral("maker_no")).toString())
+            .open();
+    if (!mechanic.isEmpty())
+        sheet.mechanicName = mechanic.text(0, QStringLiteral("mak_name"));
     sheet.lines = ReadRepairLines(connection, jobNumber);
     const QString typeVat = OptionCode(sheet.company.vatType);
     sheet.mode = RepairTaxModeOfJob(jobNumber, typeVat);

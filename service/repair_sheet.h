@@ -22,6 +22,9 @@ struct RepairSheet
     RepairJobAmounts amounts;
     CompanySettings company;
     QString dataFolder;
+    // From the registers, for the lines the customer signs under.
+    QString customerAddress;
+    QString mechanicName;
 };
 
 RepairSheet LoadRepairSheet(Connection& connection, const QString& jobNumber);

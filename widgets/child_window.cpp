@@ -1,6 +1,7 @@
 #include "widgets/child_window.h"
 
 #include "data/dialogs.h"
+#include "widgets/field_entry.h"
 #include "widgets/window_placement.h"
 
 #include <QEvent>
@@ -10,7 +11,7 @@ namespace vt {
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    PressButtonsOnEnter();
+    UseFieldKeyboardRules();
 }
 
 ChildWindow::~ChildWindow()

@@ -1,7 +1,8 @@
 #include "widgets/window_placement.h"
 
-#include "widgets/enter_key.h"
+#include "widgets/field_entry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,14 @@ public:
     FrameCloser(QMdiSubWindow* frame, QWidget* window) : QObject(frame), frame_(frame), window_(window)
     {
         window->installEventFilter(this);
+        // A window that asks or tells something while closing (a modal box runs its own event
+        // loop) is still shown when the check below runs; once it is gone its frame goes too.
+        connect(window, &QObject::destroyed, this, [frame = QPointer<QMdiSubWindow>(frame)] {
+            QTimer::singleShot(0, qApp, [frame] {
+                if (frame && !frame->isHidden())
+                    frame->close();
+            });
+        });
     }
 
 protected:
@@ -119,7 +128,7 @@ void CentreChildWindow(QWidget* window)
 
 void ShowInWorkspace(QMdiArea* workspace, QWidget* window)
 {
-    PressButtonsOnEnter();
+    UseFieldKeyboardRules();
     window->setAttribute(Qt::WA_DeleteOnClose);
     // A new window joins a maximised one as a window of its own, not maximised in its place.
     workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);

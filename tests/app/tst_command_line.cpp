@@ -541,11 +541,11 @@ private Q_SLOTS:
         NewDatabaseOptions options;
         options.demo = true;
         VT_TEST_DATABASE(db, Engine::SQLite, options);
-        VT_SMALL_DISK(disk, QStringLiteral("64k"));
+        VT_SMALL_DISK(disk, QStringLiteral("512k"));
         QByteArray old(20000, 'o');
         QVERIFY(writeBytes(disk.path(QStringLiteral("old.pdf")), old));
         // Leaves about 12 KB: less than the document needs.
-        QVERIFY(writeBytes(disk.path(QStringLiteral("filler")), QByteArray(30000, 0)));
+        QVERIFY(writeBytes(disk.path(QStringLiteral("filler")), QByteArray(480000, 0)));
 
         for (const QString& name : {QStringLiteral("old.pdf"), QStringLiteral("new.pdf")}) {
             const Run result = run({QStringLiteral("--print-pdf"), kSale, disk.path(name),

@@ -2,6 +2,7 @@
 #include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
+#include "app/message_dialogs.h"
 #include "app/report_list.h"
 #include "app/system_setting_window.h"
 #include "billing/creditor_billing_window.h"
@@ -25,6 +26,7 @@
 #include "widgets/date_field.h"
 #include "widgets/report_window.h"
 
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -139,7 +141,8 @@ private Q_SLOTS:
 
     // On a 1366×768 screen, with another window maximised: the new window opens in a frame of its
     // own, wholly inside the workspace and not squeezed below what it needs (or it scrolls); its
-    // dates are masked; and Enter on its own close button closes it together with its frame.
+    // dates are masked; and Enter on its own close button closes it together with its frame, even
+    // when it says something on its way out.
     void windowKit()
     {
         QFETCH(Engine, engine);
@@ -193,6 +196,8 @@ private Q_SLOTS:
         if (!close->isVisible())
             return; // shown only in some states (the login's "เข้าที่ทำงาน")
         QVERIFY(close->isEnabled());
+        // A box shown while closing holds the command up in its own event loop, as a real one does.
+        dialogs.runEventsWhileShown(true);
         if (close->focusPolicy() & Qt::TabFocus) {
             close->setFocus();
             QTest::keyClick(close, Qt::Key_Return);
@@ -219,6 +224,10 @@ private Q_SLOTS:
             {"customer-register.png", [](TMainWindow&) { return new TRef_Customer; }},
             {"debtor-billing.png", [](TMainWindow&) { return new TP_Bill2; }},
             {"creditor-billing.png", [](TMainWindow&) { return new TR_Bill; }},
+            {"rent-out-window.png", [](TMainWindow&) { return new TRent_Car; }},
+            {"repair-job-window.png", [](TMainWindow&) { return new TService_Car; }},
+            {"popularity-chart.png",
+             [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("TRproduct2"))); }},
         };
         for (const auto& [file, make] : shots) {
             TMainWindow main;
@@ -230,6 +239,17 @@ private Q_SLOTS:
             QVERIFY(main.grab().save(QDir(folder).filePath(QString::fromLatin1(file))));
             processState().TradeWindowOpen = false;
         }
+        TMainWindow main;
+        main.resize(1366, 768);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        std::unique_ptr<QFileDialog> save(
+            MakeSaveDialog(&main, QStringLiteral("ส่งออก"), QStringLiteral("รายงาน.xlsx"),
+                           QStringLiteral("CSV (*.csv);;Excel (*.xlsx);;PDF (*.pdf)")));
+        save->show();
+        QTest::qWait(100);
+        QCOMPARE(save->selectedNameFilter(), QStringLiteral("Excel (*.xlsx)"));
+        QVERIFY(save->grab().save(QDir(folder).filePath(QStringLiteral("save-dialog.png"))));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "report/render.h"
 #include "report/report_layout.h"
+#include "support/pdf_text.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -7,6 +8,8 @@
 #include <QtTest>
 
 using namespace vt;
+
+Q_DECLARE_METATYPE(vt::TextStyle)
 
 namespace {
 
@@ -111,6 +114,50 @@ private Q_SLOTS:
         QVERIFY2(details.contains(QStringLiteral("612 x 396 pts")), qPrintable(details)); // half letter
     }
 
+    // What a PDF's text layer gives back is what was printed, tone marks and the vowels above and
+    // below included, however the caption is set.
+    void pdfTextReadsBackAsPrinted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TextStyle>("style");
+        const TextStyle plain;
+        TextStyle bold;
+        bold.bold = true;
+        bold.pointSize = 14;
+        TextStyle right;
+        right.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        TextStyle wrapped;
+        wrapped.wrap = true;
+        QTest::newRow("tone mark over an upper vowel") << QStringLiteral("ชื่อลูกค้า") << plain;
+        QTest::newRow("tone mark over a lower vowel") << QStringLiteral("ที่อยู่ ปู่ ญี่ปุ่น") << plain;
+        QTest::newRow("sara am under a tone mark") << QStringLiteral("น้ำมันเชื้อเพลิง ค่าน้ำ") << plain;
+        QTest::newRow("bold heading") << QStringLiteral("ใบกำกับภาษี/ใบเสร็จรับเงิน") << bold;
+        QTest::newRow("right-aligned caption") << QStringLiteral("เลขประจำตัวผู้เสียภาษี") << right;
+        QTest::newRow("amount in words") << QStringLiteral("<สองพันห้าร้อยสิบสี่บาทห้าสิบสตางค์>") << plain;
+        QTest::newRow("wrapped over lines")
+            << QStringLiteral("ผู้ซื้อได้ตรวจรับสินค้าถูกต้องเรียบร้อยแล้ว ที่อยู่ 99/9 ถนนพหลโยธิน แขวงลาดยาว "
+                              "เขตจตุจักร กรุงเทพมหานคร")
+            << wrapped;
+    }
+
+    void pdfTextReadsBackAsPrinted()
+    {
+        QFETCH(QString, text);
+        QFETCH(TextStyle, style);
+        ReportLayout report(QStringLiteral("ทดสอบ"), paper::kHalfLetter, QMarginsF(10, 10, 10, 10));
+        Band band(20);
+        band.text(0, 0, 60, 20, text, style);
+        report.addDetail(band);
+        const LaidOutDocument document = report.layout();
+        QCOMPARE(test::TextsMissingFromPdf(document), QStringList());
+        // Nothing beside it either: the text is there once, not once more from the glyphs drawn.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("caption.pdf"));
+        QCOMPARE(WritePdf(document, path), std::nullopt);
+        QCOMPARE(test::PdfText(path).remove(QRegularExpression(QStringLiteral("\\s+"))),
+                 QString(text).remove(QLatin1Char(' ')));
+    }
+
     // A wrapping text keeps its size while it fits, goes onto further lines in a tall field, is set
     // smaller in a low one, and in every case ends inside its field.
     void wrappingTextFitsItsField_data()
@@ -160,7 +207,8 @@ private Q_SLOTS:
         const QFont font = TextItemFont(item, rect, &image);
         QCOMPARE(font.pointSizeF() < 10, smaller);
         const double needed = QFontMetricsF(font, &image).horizontalAdvance(figure);
-        QVERIFY2(needed <= rect.width() + 0.5, qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(rect.width())));
+        QVERIFY2(needed <= rect.width() + 0.5,
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(rect.width())));
     }
 
     void wrappingTextFitsItsField()

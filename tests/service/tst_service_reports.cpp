@@ -9,6 +9,7 @@
 #include "service/repair_sheet.h"
 #include "service/service_reports.h"
 #include "support/captured_output.h"
+#include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
@@ -53,6 +54,7 @@ QString jobWithLines(Connection& c, bool vat, const QString& typeVat, bool withL
     job.brand = u"Toyota"_s;
     job.model = u"Vios"_s;
     job.caretakerCode = u"C0001"_s;
+    job.caretakerName = u"คุณสมชาย ใจดี"_s;
     job.creditTerm = u"สด"_s;
     job.discount = 100;
     job.workDone = u"เปลี่ยนผ้าเบรก"_s;
@@ -126,7 +128,14 @@ private Q_SLOTS:
         {
             Connection c;
             setSettings(c, typeVat, 0, u"1"_s);
+            Sql::insert(c, u"car_man"_s,
+                        {{u"cust_no"_s, u"C0001"_s},
+                         {u"cust_name"_s, u"คุณสมชาย ใจดี"_s},
+                         {u"cust_add1"_s, u"12 ถนนพหลโยธิน"_s},
+                         {u"cust_add4"_s, u"กรุงเทพฯ"_s}});
+            Sql::insert(c, u"maker"_s, {{u"mak_no"_s, u"M04"_s}, {u"mak_name"_s, u"ช่างสมศักดิ์"_s}});
             number = jobWithLines(c, vat, typeVat);
+            Sql(c).add(u"update service set maker_no = 'M04'"_s).exec();
             QVERIFY(PrintRepairSheet(c, number));
             QVERIFY(!PrintRepairSheet(c, u"SR011999999"_s));
         }
@@ -138,16 +147,21 @@ private Q_SLOTS:
         const QStringList texts = sheet.pages.first().texts();
         QVERIFY(texts.contains(u"ใบซ่อม"_s));
         // The job's fields under their captions; CATAGORY "1" words the return date.
+        // The customer who signs it by name and address, the mechanic by name, amounts by the mask.
         for (const QString& text : {number, u"วันที่ส่งมอบ"_s, u"10/01/2549"_s, u"กข1234"_s, u"Toyota"_s,
-                                    u"Vios"_s, u"เปลี่ยนผ้าเบรก"_s, u"ค่าบริการ 0B"_s, u"250"_s, u"500"_s})
+                                    u"Vios"_s, u"เปลี่ยนผ้าเบรก"_s, u"ค่าบริการ 0B"_s, u"250.00"_s, u"500.00"_s,
+                                    u"คุณสมชาย ใจดี"_s, u"12 ถนนพหลโยธิน กรุงเทพฯ"_s, u"ช่างสมศักดิ์"_s})
             QVERIFY2(texts.contains(text), qPrintable(text + u" in "_s + texts.join(u'|')));
         // The footer: three amounts after their captions, and the last in words.
         const qsizetype sum = texts.lastIndexOf(u"รวม"_s);
         QCOMPARE(texts.mid(sum, 6),
                  (QStringList{u"รวม"_s, amounts[0], middleCaption, amounts[1], u"รวมสุทธิ"_s, amounts[2]}));
         const QString net = QString(amounts[2]).remove(u',');
-        QVERIFY(texts.contains(u"<"_s + AmountInWords(net) + u">"_s));
+        QVERIFY(texts.contains(u"<"_s + PrintedAmountInWords(net.toDouble()) + u">"_s));
+        QVERIFY(!PrintedAmountInWords(net.toDouble()).contains(u' '));
         QCOMPARE(texts.contains(u"ส่วนลด/บาท"_s), !vat);
+        // Saved as a PDF, every word reads back as printed.
+        QCOMPARE(test::TextsMissingFromPdf(sheet), QStringList());
     }
 
     // A job without lines prints nothing but zeros; a pre-printed form gets only the values.
@@ -165,10 +179,10 @@ private Q_SLOTS:
         QVERIFY(sheet);
         const QStringList texts = sheet->pages.first().texts();
         QCOMPARE(texts.count(u"0.00"_s), 3);
-        QVERIFY(texts.contains(u"<"_s + AmountInWords(u"0.00"_s) + u">"_s));
+        QVERIFY(texts.contains(u"<"_s + PrintedAmountInWords(0) + u">"_s));
         for (const QString& shown : {u"ใบซ่อม"_s, number, u"Toyota"_s, u"10/01/2549"_s})
             QVERIFY2(texts.contains(shown), qPrintable(shown));
-        for (const QString& caption : {u"เลขที่"_s, u"วันที่ส่งคืน"_s, u"รหัสช่าง"_s, u"ที่"_s, u"รายการ"_s, u"รวม"_s,
+        for (const QString& caption : {u"เลขที่"_s, u"วันที่ส่งคืน"_s, u"ช่าง"_s, u"ที่"_s, u"รายการ"_s, u"รวม"_s,
                                        u"ส่วนลด/บาท"_s, u"รวมสุทธิ"_s, u"ผู้รับเงิน"_s})
             QVERIFY2(!texts.contains(caption), qPrintable(caption));
         QVERIFY(!LayOutRepairSheetForPdf(c, u"SR011999999"_s));

@@ -1,5 +1,8 @@
 #include "support/scripted_dialogs.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace vt::test {
 
 ScriptedDialogs::ScriptedDialogs()
@@ -31,17 +34,27 @@ QStringList ScriptedDialogs::texts(Kind kind) const
 
 void ScriptedDialogs::information(const QString& text)
 {
-    messages_.append({Kind::Information, text, {}});
+    record(Kind::Information, text, {});
 }
 
 void ScriptedDialogs::warning(const QString& text)
 {
-    messages_.append({Kind::Warning, text, {}});
+    record(Kind::Warning, text, {});
 }
 
 void ScriptedDialogs::error(const QString& text)
 {
-    messages_.append({Kind::Error, text, {}});
+    record(Kind::Error, text, {});
+}
+
+void ScriptedDialogs::record(Kind kind, const QString& text, const QString& title)
+{
+    messages_.append({kind, text, title});
+    if (!modalLoops_)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool ScriptedDialogs::nextAnswer()
@@ -55,19 +68,19 @@ bool ScriptedDialogs::nextAnswer()
 
 bool ScriptedDialogs::question(const QString& text)
 {
-    messages_.append({Kind::Question, text, {}});
+    record(Kind::Question, text, {});
     return nextAnswer();
 }
 
 bool ScriptedDialogs::warningQuestion(const QString& text)
 {
-    messages_.append({Kind::WarningQuestion, text, {}});
+    record(Kind::WarningQuestion, text, {});
     return nextAnswer();
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& title, const QString& prompt, const QString&)
 {
-    messages_.append({Kind::Input, prompt, title});
+    record(Kind::Input, prompt, title);
     if (inputs_.isEmpty()) {
         ++unanswered_;
         return std::nullopt;
@@ -78,7 +91,7 @@ std::optional<QString> ScriptedDialogs::input(const QString& title, const QStrin
 std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const QString& suggestedName,
                                                      const QString&)
 {
-    messages_.append({Kind::FileName, suggestedName, title});
+    record(Kind::FileName, suggestedName, title);
     if (fileNames_.isEmpty()) {
         ++unanswered_;
         return std::nullopt;

@@ -38,6 +38,10 @@ public:
     void answerInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
     void answerFileName(std::optional<QString> path) { fileNames_.enqueue(std::move(path)); }
 
+    // Each box runs an event loop while it is shown, as a real modal box does: timers and posted
+    // events of the window that asked run in the middle of its command.
+    void runEventsWhileShown(bool on) { modalLoops_ = on; }
+
     const QList<Message>& messages() const { return messages_; }
     QStringList texts() const;
     QStringList texts(Kind kind) const;
@@ -56,6 +60,7 @@ public:
                                         const QString& filter) override;
 
 private:
+    void record(Kind kind, const QString& text, const QString& title);
     bool nextAnswer();
 
     QList<Message> messages_;
@@ -63,6 +68,7 @@ private:
     QQueue<std::optional<QString>> inputs_;
     QQueue<std::optional<QString>> fileNames_;
     int unanswered_ = 0;
+    bool modalLoops_ = false;
 };
 
 } // namespace vt::test
