@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <memory>
 
@@ -12,9 +14,39 @@ namespace vt {
 
 namespace {
 
+// The window the user works in: the one holding the focus, else this program's active or first
+// shown window. A box without a parent opens wherever the system puts it, perhaps over another
+// copy of the program.
+QWidget* workingWidget()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window))
+            return window;
+    return nullptr;
+}
+
 QWidget* parentWindow()
 {
-    return QApplication::activeWindow();
+    QWidget* working = workingWidget();
+    return working ? working->window() : nullptr;
+}
+
+// Centred on the child window the command came from, not on the whole main window.
+void centreOnWorkingWindow(QWidget* box)
+{
+    QWidget* working = workingWidget();
+    QMdiSubWindow* child = nullptr;
+    for (QWidget* w = working; w && !child; w = w->parentWidget())
+        child = qobject_cast<QMdiSubWindow*>(w);
+    if (!child)
+        return;
+    box->adjustSize();
+    box->move(child->mapToGlobal(child->rect().center()) - box->rect().center());
 }
 
 const QString kTitle = QStringLiteral("Vanta Tiltra 3.0");
@@ -31,6 +63,7 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& text,
     for (const auto& [which, caption] : captions)
         if (QAbstractButton* button = box.button(which))
             button->setText(QString::fromUtf8(caption));
+    centreOnWorkingWindow(&box);
     return QMessageBox::StandardButton(box.exec());
 }
 

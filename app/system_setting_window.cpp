@@ -2,6 +2,7 @@
 
 #include "billing/promptpay.h"
 #include "data/company_settings.h"
+#include "data/database_failure.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
 #include "widgets/window_placement.h"
@@ -458,8 +459,8 @@ void TSystemSetting::Save()
         WritePromptPayId(connection(), promptPay_->text());
         transaction.commit();
         saved = true;
-    } catch (const DbError&) {
-        dialogs().error(texts::kCannotSave);
+    } catch (const DbError& error) {
+        dialogs().error(FailureText(error, texts::kCannotSave));
     }
     runCommand([&] {
         readTables();

@@ -1,6 +1,7 @@
 #include "billing/billing_window.h"
 
 #include "billing/billing_window_parts.h"
+#include "data/database_failure.h"
 #include "data/dialogs.h"
 #include "report/output.h"
 #include "report/table_report.h"
@@ -92,8 +93,8 @@ void BillingWindow::saveStatus()
                            listed_.value(QStringLiteral("to")), panel_->status(), *payment)
                 .isEmpty())
             dialogs().information(bill_texts::kNoDocuments);
-    } catch (const DbError&) {
-        dialogs().error(bill_texts::kCannotSave);
+    } catch (const DbError& error) {
+        dialogs().error(FailureText(error, bill_texts::kCannotSave));
     }
     showBill();
 }

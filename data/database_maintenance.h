@@ -30,14 +30,26 @@ QString BackupDatabase(const ConnectionSettings& settings, const QString& target
 // The problems the embedded engine's integrity check lists; empty when it says "ok".
 QStringList IntegrityProblems(Connection& connection);
 
-// Sessions of other programs on the server database (this program's own windows not counted).
-int OtherServerSessions(Connection& connection);
+// The others on the server database, one name each, as the user knows them: the machine and the
+// process of another copy of this program, the name or address of anything else. This process's
+// own windows are not counted.
+QStringList OtherServerSessions(Connection& connection);
+
+// On a PostgreSQL server a database tool holds this advisory lock while it works, and every
+// connection of the program looks for it when it opens: a copy whose windows lost their connection
+// cannot come back in the middle of a repair.
+inline constexpr qint64 kServerToolLockKey = 0x76616e7461; // "vanta"
 
 namespace maintenance_texts {
+inline const QString kToolAtWork =
+    QStringLiteral("ขณะนี้กำลังซ่อมแซมหรือจัดระเบียบฐานข้อมูล %1 อยู่  รอสักครู่ แล้วดำเนินการใหม่อีกครั้ง");
 inline const QString kCopyDamaged = QStringLiteral("แฟ้มสำรอง %1 ตรวจสอบแล้วไม่สมบูรณ์ จึงลบทิ้ง:\n%2");
 inline const QString kUsersOnServer =
-    QStringLiteral("ขณะนี้มีผู้ใช้อื่นเปิดฐานข้อมูลนี้อยู่ %1 ราย  กรุณาปิดโปรแกรมทุกเครื่องที่ใช้ฐานข้อมูลนี้ก่อน "
+    QStringLiteral("ขณะนี้มีผู้ใช้อื่นเปิดฐานข้อมูลนี้อยู่ %1 ราย (%2)  กรุณาปิดโปรแกรมทุกเครื่องที่ใช้ฐานข้อมูลนี้ก่อน "
                    "แล้วลองใหม่อีกครั้ง");
+// A copy of the program on machine %1, process %2.
+inline const QString kWorkstation = QStringLiteral("เครื่อง %1 โปรแกรมหมายเลข %2");
+inline const QString kUnnamedSession = QStringLiteral("ไม่ทราบชื่อ");
 } // namespace maintenance_texts
 
 } // namespace vt

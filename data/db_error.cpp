@@ -31,6 +31,7 @@ DbError fromSQLite(const QSqlError& error)
         return {DbErrorKind::TableLocked, text};
     case 19: // SQLITE_CONSTRAINT; 2067 unique, 1555 primary key
         return {DbErrorKind::ConstraintViolated, text, code == 2067 || code == 1555};
+    case 10: // SQLITE_IOERR: the file went away, as a shared folder off the network does
     case 14: // SQLITE_CANTOPEN
     case 26: // SQLITE_NOTADB
         return {DbErrorKind::MissingDatabase, text};

@@ -80,6 +80,31 @@ std::optional<ConflictOutcome> RetryOnLockConflict(RecordOperation operation,
     }
 }
 
+bool OfferCurrentRecord(const QStringList& differences)
+{
+    using namespace lock_texts;
+    if (!dialogs().warningQuestion(kEditedByOther))
+        return false;
+    dialogs().information(kCurrentRecord + QLatin1Char('\n') +
+                          (differences.isEmpty() ? kSameAsTyped : differences.join(QLatin1Char('\n'))));
+    return true;
+}
+
+QStringList CurrentDifferences(const ColumnValues& typed, const QSqlRecord& now,
+                               const QHash<QString, QString>& captions)
+{
+    QStringList lines;
+    for (const auto& [column, value] : typed) {
+        const QString caption = captions.value(column);
+        if (caption.isEmpty() || now.indexOf(column) < 0)
+            continue;
+        const QString current = now.value(column).toString();
+        if (current != value.toString())
+            lines.append(caption + QStringLiteral(" : ") + current);
+    }
+    return lines;
+}
+
 int ExecOptimistic(Sql& statement, Sql& stillThere)
 {
     const int touched = statement.exec();

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "data/db_error.h"
+#include "data/optimistic_update.h"
 
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -35,6 +39,16 @@ ConflictOutcome AnswerLockConflict(RecordOperation operation, const DbError& err
 std::optional<ConflictOutcome> RetryOnLockConflict(RecordOperation operation,
                                                    const std::function<void()>& attempt);
 
+// Another workstation saved the record after this one began editing it: says so and offers the
+// record as it is now, as the lines "caption : value" where it differs from what this clerk typed.
+// True when the clerk looked; the window then takes the record as it is now for the values read,
+// so that saving again writes what was typed over it. What was typed stays in the form either way.
+bool OfferCurrentRecord(const QStringList& differences);
+// The lines "caption : value now" for the typed columns whose value now differs; a column without
+// a caption is not shown.
+QStringList CurrentDifferences(const ColumnValues& typed, const QSqlRecord& now,
+                               const QHash<QString, QString>& captions);
+
 // Runs an update or delete whose where-clause carries the values read when editing began. When it
 // touches no row, the record was changed or deleted by someone else meanwhile: `stillThere` (a
 // select by the record's key) tells which, and the matching DbError is thrown.
@@ -56,6 +70,9 @@ inline const QString kPostTableLocked =
     QStringLiteral("The table is locked. Do you want to try to post this record again?");
 inline const QString kChangedByOther = QStringLiteral("ข้อมูลถูกเปลี่ยนแปลงโดยผู้ใช้คนอื่น");
 inline const QString kDeletedByOther = QStringLiteral("ข้อมูลถูกลบโดยผู้ใช้คนอื่น");
+inline const QString kEditedByOther = QStringLiteral("ข้อมูลถูกแก้ไขโดยผู้ใช้คนอื่น ... ต้องการดูข้อมูลปัจจุบันหรือไม่ ?");
+inline const QString kCurrentRecord = QStringLiteral("ข้อมูลปัจจุบัน (ข้อมูลที่พิมพ์ไว้ยังอยู่ บันทึกอีกครั้งเพื่อใช้ข้อมูลที่พิมพ์ไว้)");
+inline const QString kSameAsTyped = QStringLiteral("ตรงกับข้อมูลที่พิมพ์ไว้");
 } // namespace lock_texts
 
 } // namespace vt

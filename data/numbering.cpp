@@ -1,5 +1,6 @@
 #include "data/numbering.h"
 
+#include "data/database_failure.h"
 #include "data/dialogs.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -118,8 +119,8 @@ std::optional<QString> NextDocumentNumber(Connection& connection, const NumberSe
     try {
         checkSeries(series);
         last = lastNumber(connection, series);
-    } catch (const DbError&) {
-        dialogs().information(kCannotNumber);
+    } catch (const DbError& error) {
+        dialogs().information(FailureText(error, kCannotNumber));
         return std::nullopt;
     }
     if (last.isEmpty())

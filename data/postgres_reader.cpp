@@ -18,7 +18,8 @@ namespace vt {
 namespace {
 
 // The server's numbers for the built-in types read here.
-enum TypeNumber : Oid {
+enum TypeNumber : Oid
+{
     BoolType = 16,
     ByteaType = 17,
     Int8Type = 20,
@@ -102,7 +103,8 @@ QDateTime momentOf(const char* text, int length)
     }
     // With a zone, or a form the fast path does not know.
     QString general = QString::fromLatin1(text, length);
-    if (general.size() > 3 && (general.at(general.size() - 3) == u'+' || general.at(general.size() - 3) == u'-'))
+    if (general.size() > 3 &&
+        (general.at(general.size() - 3) == u'+' || general.at(general.size() - 3) == u'-'))
         general += QStringLiteral(":00");
     return QDateTime::fromString(general, Qt::ISODate).toLocalTime();
 }
@@ -228,14 +230,41 @@ std::pair<QByteArray, QStringList> PostgresReader::numberedParameters(const QStr
     return {numbered.toUtf8(), names};
 }
 
-std::unique_ptr<PostgresReader> PostgresReader::attach(const QSqlDatabase& database)
+namespace {
+
+// The driver's libpq connection as it is now; null when it has none or cannot share it. Asked for
+// afresh each time: the driver frees it on close and makes another on open.
+PGconn* driverHandle(const QSqlDatabase& database, bool* shared = nullptr)
 {
     const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
     // The driver names the type by libpq's structure or by its alias, depending on how it was built.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    const bool ours = handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 ||
+                                           qstrcmp(handle.typeName(), "PGconn*") == 0);
+    if (shared)
+        *shared = ours;
+    return ours ? *static_cast<PGconn* const*>(handle.constData()) : nullptr;
+}
+
+} // namespace
+
+bool PostgresSessionLost(const QSqlDatabase& database, bool probe)
+{
+    bool shared = false;
+    PGconn* connection = driverHandle(database, &shared);
+    if (!shared)
+        return !database.isOpen();
+    if (!connection)
+        return true;
+    // The server's last words and the end of the stream may come in two reads.
+    for (int read = 0; probe && read < 2 && PQstatus(connection) == CONNECTION_OK && !PQisBusy(connection);
+         ++read)
+        PQconsumeInput(connection);
+    return PQstatus(connection) != CONNECTION_OK;
+}
+
+std::unique_ptr<PostgresReader> PostgresReader::attach(const QSqlDatabase& database)
+{
+    PGconn* connection = driverHandle(database);
     if (!connection || PQstatus(connection) != CONNECTION_OK)
         return nullptr;
     return std::unique_ptr<PostgresReader>(new PostgresReader(connection));
@@ -248,10 +277,10 @@ void PostgresReader::fail(const QString& what, const pg_result* result) const
     const QString message =
         QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(handle_)).trimmed();
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QSqlError::ErrorType kind =
-        PQstatus(handle_) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError;
-    throw DbError::fromSql(Engine::PostgreSQL,
-                           QSqlError(what, message, kind, state ? QString::fromLatin1(state) : QString()));
+    // A session that ended here is told apart by the connection (ClassifiedFailure), as the
+    // driver's own failures are.
+    throw DbError::fromSql(Engine::PostgreSQL, QSqlError(what, message, QSqlError::StatementError,
+                                                         state ? QString::fromLatin1(state) : QString()));
 }
 
 PostgresReader::Prepared& PostgresReader::prepared(const QString& text)
@@ -265,8 +294,11 @@ PostgresReader::Prepared& PostgresReader::prepared(const QString& text)
     auto [numbered, parameters] = numberedParameters(text);
     // Numbered across the process: two of our connections may share one server session.
     static QAtomicInt preparedCount;
-    Prepared statement{QByteArrayLiteral("vt_read_") + QByteArray::number(preparedCount.fetchAndAddRelaxed(1) + 1),
-                       parameters, {}, nullptr};
+    Prepared statement{QByteArrayLiteral("vt_read_") +
+                           QByteArray::number(preparedCount.fetchAndAddRelaxed(1) + 1),
+                       parameters,
+                       {},
+                       nullptr};
     PGresult* result =
         PQprepare(handle_, statement.name.constData(), numbered.constData(), int(parameters.size()), nullptr);
     const bool prepared = result && PQresultStatus(result) == PGRES_COMMAND_OK;

@@ -45,7 +45,7 @@ private:
     struct Prepared
     {
         QByteArray name;
-        QStringList parameters; // with their leading ':'
+        QStringList parameters;          // with their leading ':'
         std::vector<unsigned int> types; // the columns' type numbers, from the first run
         std::shared_ptr<const RowLayout> layout;
     };
@@ -55,5 +55,9 @@ private:
     pg_conn* handle_;
     QHash<QString, Prepared> statements_;
 };
+
+// Whether the driver's session with the server has ended. With `probe`, what the server sent
+// meanwhile is read first: a server that shuts down says goodbye before it goes.
+bool PostgresSessionLost(const QSqlDatabase& database, bool probe);
 
 } // namespace vt

@@ -1,5 +1,6 @@
 #include "data/sql.h"
 
+#include "data/database_failure.h"
 #include "data/table_statements.h"
 
 #include <QDateTime>
@@ -118,9 +119,37 @@ QSqlQuery& executed(Connection& connection, const QStringList& lines,
     if (!query.exec()) {
         const DbError error = DbError::fromSql(connection.engine(), query.lastError());
         query.finish();
-        throw error;
+        throw ClassifiedFailure(connection, error);
     }
     return query;
+}
+
+Rows readRows(Connection& connection, const QStringList& lines,
+              const QList<std::pair<QString, QVariant>>& bindings)
+{
+    RowReader* reader = nullptr;
+    try {
+        reader = connection.rowReader();
+        if (reader)
+            return reader->read(lines.join(QLatin1Char('\n')), bindings);
+    } catch (const DbError& error) {
+        throw ClassifiedFailure(connection, error);
+    }
+    // Only when the engine's own library cannot share the driver's connection.
+    QSqlQuery& query = executed(connection, lines, bindings);
+    const QSqlRecord layout = query.record();
+    const int columns = layout.count();
+    QVariantList cells;
+    if (const int known = query.size(); known > 0)
+        cells.reserve(qsizetype(known) * columns);
+    while (query.next())
+        for (int column = 0; column < columns; ++column)
+            cells.append(query.value(column));
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (error.isValid())
+        throw ClassifiedFailure(connection, DbError::fromSql(connection.engine(), error));
+    return Rows::fromCells(layout, std::move(cells));
 }
 
 } // namespace
@@ -157,23 +186,15 @@ void KeepFreedMemoryForReuse()
 
 Rows Sql::open()
 {
-    if (RowReader* reader = connection_.rowReader())
-        return reader->read(lines_.join(QLatin1Char('\n')), bindings_);
-    // Only when the engine's own library cannot share the driver's connection.
-    QSqlQuery& query = executed(connection_, lines_, bindings_);
-    const QSqlRecord layout = query.record();
-    const int columns = layout.count();
-    QVariantList cells;
-    if (const int known = query.size(); known > 0)
-        cells.reserve(qsizetype(known) * columns);
-    while (query.next())
-        for (int column = 0; column < columns; ++column)
-            cells.append(query.value(column));
-    const QSqlError error = query.lastError();
-    query.finish();
-    if (error.isValid())
-        throw DbError::fromSql(connection_.engine(), error);
-    return Rows::fromCells(layout, std::move(cells));
+    try {
+        return readRows(connection_, lines_, bindings_);
+    } catch (const DbError& error) {
+        // A read between transactions changes nothing, so one that found the session gone runs
+        // again on a new one; a database still out of reach fails the same way again.
+        if (error.kind() != DbErrorKind::MissingDatabase || connection_.transactionDepth() > 0)
+            throw;
+    }
+    return readRows(connection_, lines_, bindings_);
 }
 
 int Sql::exec()
@@ -188,7 +209,7 @@ void Sql::run(Connection& connection, const QString& statement)
 {
     QSqlQuery query(connection.database());
     if (!query.exec(statement))
-        throw DbError::fromSql(connection.engine(), query.lastError());
+        throw ClassifiedFailure(connection, DbError::fromSql(connection.engine(), query.lastError()));
 }
 
 void Sql::insert(Connection& connection, const QString& table,
@@ -200,10 +221,18 @@ void Sql::insert(Connection& connection, const QString& table,
 Transaction::Transaction(Connection& connection) : connection_(connection)
 {
     level_ = connection_.transactionDepth_ + 1;
-    if (level_ == 1)
-        Sql::run(connection_, connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                     : QStringLiteral("BEGIN"));
-    else
+    if (level_ == 1) {
+        const QString begin = connection_.engine() == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                     : QStringLiteral("BEGIN");
+        try {
+            Sql::run(connection_, begin);
+        } catch (const DbError& error) {
+            // Nothing was begun on a session that had ended; a new one begins it.
+            if (error.kind() != DbErrorKind::MissingDatabase)
+                throw;
+            Sql::run(connection_, begin);
+        }
+    } else
         Sql::run(connection_, QStringLiteral("SAVEPOINT vt_%1").arg(level_));
     connection_.transactionDepth_ = level_;
     active_ = true;

@@ -141,6 +141,18 @@ std::unique_ptr<SqliteReader> SqliteReader::attach(const QSqlDatabase& database)
     return std::unique_ptr<SqliteReader>(new SqliteReader(connection));
 }
 
+bool SqliteFileLost(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection || !sameEngineAsDriver(database))
+        return false;
+    const int code = sqlite3_extended_errcode(connection) & 0xFF;
+    return code == SQLITE_IOERR || code == SQLITE_CANTOPEN;
+}
+
 SqliteReader::~SqliteReader()
 {
     for (const Prepared& prepared : std::as_const(statements_))
@@ -203,7 +215,8 @@ Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVar
     if (!kept.layout && everyColumnDeclared(statement))
         kept.layout = std::make_shared<const RowLayout>(layoutOf(statement, false));
     std::shared_ptr<const RowLayout> layout =
-        kept.layout ? kept.layout : std::make_shared<const RowLayout>(layoutOf(statement, step == SQLITE_ROW));
+        kept.layout ? kept.layout
+                    : std::make_shared<const RowLayout>(layoutOf(statement, step == SQLITE_ROW));
     for (; step == SQLITE_ROW; step = sqlite3_step(statement))
         for (int column = 0; column < columns; ++column)
             cells.append(valueOf(statement, column));

@@ -50,4 +50,8 @@ private:
     QHash<QString, Prepared> statements_;
 };
 
+// Whether the last failure on the driver's connection was the file going away (an I/O error or a
+// file that can no longer be opened), as when a shared folder drops off the network.
+bool SqliteFileLost(const QSqlDatabase& database);
+
 } // namespace vt

@@ -1,6 +1,10 @@
 #include "data/table_statements.h"
 
+#include "data/optimistic_update.h"
 #include "data/schema.h"
+
+#include <QSqlRecord>
+#include <algorithm>
 
 namespace vt {
 
@@ -22,14 +26,15 @@ void checkColumns(const TableDef& table, const ColumnValues& values)
 }
 
 // " where a =:poa and b is null ", binding each value that is not null.
-void addWhere(Sql& statement, const TableDef& table, const ColumnValues& where)
+void addWhere(Sql& statement, const TableDef& table, const ColumnValues& where,
+              const QString& joint = QStringLiteral(" where "))
 {
     checkColumns(table, where);
     QStringList conditions;
     for (const auto& [column, value] : where)
         conditions.append(value.isNull() ? QString(column + QStringLiteral(" is null"))
                                          : QString(column + QStringLiteral(" =:po") + column));
-    statement.add(QStringLiteral(" where %1 ").arg(conditions.join(QStringLiteral(" and "))));
+    statement.add(joint + conditions.join(QStringLiteral(" and ")) + QLatin1Char(' '));
     for (const auto& [column, value] : where)
         if (!value.isNull())
             statement.bind(QStringLiteral("po") + column, value);
@@ -86,6 +91,23 @@ Sql DeleteStatement(Connection& connection, const QString& table, const ColumnVa
     statement.add(QStringLiteral(" delete from %1 ").arg(definition.name));
     addWhere(statement, definition, where);
     return statement;
+}
+
+void AddWhere(Sql& statement, const QString& table, const ColumnValues& where)
+{
+    addWhere(statement, checkedTable(table), where);
+}
+
+ColumnValues KeyAndReadValues(const ColumnValues& key, const ColumnValues& written, const QSqlRecord& read)
+{
+    ColumnValues where = key;
+    for (const auto& [column, value] : written) {
+        const bool inKey =
+            std::any_of(key.cbegin(), key.cend(), [&](const auto& k) { return k.first == column; });
+        if (!inKey && read.indexOf(column) >= 0)
+            where.append({column, read.value(column)});
+    }
+    return where;
 }
 
 Sql SelectByKey(Connection& connection, const QString& table, const ColumnValues& key)

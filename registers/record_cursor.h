@@ -19,6 +19,7 @@ public:
     // The current record's column; empty when there is none.
     QVariant value(const QString& column) const { return record_.value(column); }
     QString text(const QString& column) const { return value(column).toString(); }
+    const QSqlRecord& record() const { return record_; }
 
     // Past either end a move stays on the first or last record; prior and next also step from a
     // record removed meanwhile.

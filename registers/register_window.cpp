@@ -1,5 +1,6 @@
 #include "registers/register_window.h"
 
+#include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
@@ -362,6 +363,7 @@ void RegisterWindow::edit()
 {
     setMode(EditMode::Edit);
     editedCode_ = list_.text(config_.keyColumn);
+    editedRecord_ = list_.record();
     codeField()->setFocus();
 }
 
@@ -415,7 +417,8 @@ bool RegisterWindow::write()
     } else {
         // An edit that finds no record under the remembered code lost its record to another user.
         const ColumnValues key{{config_.keyColumn, editedCode_}};
-        Sql update = UpdateStatement(connection(), config_.table, values, key);
+        Sql update = UpdateStatement(connection(), config_.table, values,
+                                     KeyAndReadValues(key, values, editedRecord_));
         Sql stillThere = SelectByKey(connection(), config_.table, key);
         ExecOptimistic(update, stillThere);
     }
@@ -453,30 +456,79 @@ void RegisterWindow::save()
     }
 
     const QString code = codeField()->text();
+    refusedField_.clear();
+    bool written = false;
     try {
-        refusedField_.clear();
-        if (!write()) {
-            dialogs().error(config_.unreadableNumberMessage.isEmpty()
-                                ? texts::kSaveFailed
-                                : config_.unreadableNumberMessage.arg(refusedField_));
-            return;
-        }
-        reload();
+        written = write();
     } catch (const DbError& error) {
-        if (mode() == EditMode::Edit && error.isUniqueViolation())
-            dialogs().error(texts::kCodeTaken.arg(code));
-        else
-            dialogs().error(texts::kSaveFailed);
+        answerSaveFailure(error, code);
         return;
     }
-    // After an edit the record is found under the code it was saved with, which is the remembered
-    // one unless the code itself was changed.
-    if (mode() == EditMode::Add && config_.afterAdd == RegisterConfig::AfterAdd::LastRecord)
-        list_.last(connection());
-    else
-        list_.locateIgnoringCase(connection(), config_.keyColumn, code);
+    if (!written) {
+        dialogs().error(config_.unreadableNumberMessage.isEmpty()
+                            ? texts::kSaveFailed
+                            : config_.unreadableNumberMessage.arg(refusedField_));
+        return;
+    }
+    // Committed: the record is saved whatever the reading back meets; a failure there is told as
+    // what it is, and the form keeps showing what was saved.
+    const bool added = mode() == EditMode::Add;
     setMode(EditMode::Normal);
-    showCurrent();
+    runCommand([&] {
+        reload();
+        // After an edit the record is found under the code it was saved with, which is the
+        // remembered one unless the code itself was changed.
+        if (added && config_.afterAdd == RegisterConfig::AfterAdd::LastRecord)
+            list_.last(connection());
+        else
+            list_.locateIgnoringCase(connection(), config_.keyColumn, code);
+        showCurrent();
+    });
+}
+
+void RegisterWindow::answerSaveFailure(const DbError& error, const QString& code)
+{
+    if (error.isUniqueViolation()) {
+        dialogs().error(texts::kCodeTaken.arg(code));
+        codeField()->setFocus();
+    } else if (error.kind() == DbErrorKind::ChangedByOtherUser) {
+        offerCurrentRecord();
+    } else if (error.kind() == DbErrorKind::DeletedByOtherUser) {
+        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + editedCode_);
+    } else {
+        dialogs().error(FailureText(error, texts::kSaveFailed));
+    }
+}
+
+void RegisterWindow::offerCurrentRecord()
+{
+    std::optional<QSqlRecord> current;
+    const bool read = runCommand([&] {
+        const Rows rows = Sql(connection())
+                              .add(QStringLiteral(" select * from %1 ").arg(config_.table))
+                              .add(QStringLiteral(" where %1 =:pkey ").arg(config_.keyColumn))
+                              .bind(QStringLiteral("pkey"), editedCode_)
+                              .open();
+        if (!rows.isEmpty())
+            current = rows.at(0);
+    });
+    if (!read)
+        return;
+    if (!current) {
+        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + editedCode_);
+        return;
+    }
+    QStringList differences;
+    QString caption;
+    for (const RegisterField& field : config_.fields) {
+        if (!field.caption.isEmpty())
+            caption = field.caption; // a continuation line goes by the caption above it
+        const QString now = current->value(field.column).toString();
+        if (field.visible && current->indexOf(field.column) >= 0 && now != fieldText(field.column))
+            differences.append(caption + QStringLiteral(" : ") + now);
+    }
+    if (OfferCurrentRecord(differences))
+        editedRecord_ = *current;
 }
 
 void RegisterWindow::cancel()

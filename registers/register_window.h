@@ -129,6 +129,8 @@ private:
     void refresh();
     void checkCodeNotTaken();
     bool write();
+    void answerSaveFailure(const DbError& error, const QString& code);
+    void offerCurrentRecord();
 
     void openSearch();
     void chooseSearchKind();
@@ -143,6 +145,7 @@ private:
     RegisterConfig config_;
     RecordCursor list_;
     QString editedCode_;
+    QSqlRecord editedRecord_; // as it was read when editing began
     bool checkingCode_ = false;
     QString refusedField_; // caption of the number field the last save could not read
 

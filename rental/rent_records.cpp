@@ -2,6 +2,7 @@
 
 #include "data/company_settings.h"
 #include "data/document_write.h"
+#include "data/lock_conflicts.h"
 #include "data/table_statements.h"
 #include "rental/rent_texts.h"
 #include "trading/vehicle_queries.h"
@@ -349,7 +350,7 @@ QString RentSaveMessage(RentSaveOutcome outcome)
 }
 
 RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const RentRow& typed,
-                          const QDate& today)
+                          const QDate& today, const std::optional<RentRow>& read)
 {
     std::optional<RowKey> stored;
     if (typed.autoId)
@@ -362,6 +363,8 @@ RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const 
     const std::optional<RentRow> before = typed.autoId ? ReadRental(connection, *typed.autoId) : std::nullopt;
     if (typed.autoId && !before)
         DocumentWriteGuard::requireRow(0);
+    if (before && read && !(*before == *read))
+        throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
 
     RentRow row = typed;
     row.quantity = 1;

@@ -81,6 +81,7 @@ struct RentRow
     QString memo; // RENT_MEMO
 
     bool isOut() const { return status == RentStatusCode(RentStatus::Out); }
+    bool operator==(const RentRow&) const = default;
     RentFigures figures(const QString& haveVat, const QString& typeVat) const
     {
         return RentTotals(rateKind, price, days, deposit, haveVat, typeVat);
@@ -171,9 +172,10 @@ QString RentSaveMessage(RentSaveOutcome outcome);
 // from `today`. A rental that takes a vehicle (a new one, or an edit to another vehicle) is checked
 // again under the vehicle's lock, so two workstations never rent one vehicle twice. An edited rental
 // keeps its return data as stored; a returned one stays returned. Nothing is written unless Saved.
-// Throws DbError when the engine refuses (DeletedByOtherUser when the rental is gone).
+// Throws DbError when the engine refuses (DeletedByOtherUser when the rental is gone,
+// ChangedByOtherUser when it no longer is as `read`, the rental as it was read when editing began).
 RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const RentRow& typed,
-                          const QDate& today);
+                          const QDate& today, const std::optional<RentRow>& read = std::nullopt);
 
 // What the return page saves.
 struct ReturnEntry

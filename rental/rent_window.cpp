@@ -3,6 +3,7 @@
 #include "data/clock.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
+#include "data/lock_conflicts.h"
 #include "data/process_state.h"
 #include "data/tovifunc.h"
 #include "rental/rent_pages.h"
@@ -597,9 +598,14 @@ void TRent_Car::saveRental()
         return;
     RentSaveResult saved;
     try {
-        saved = SaveRental(connection(), setup_, *row, Clock::today());
+        saved = SaveRental(connection(), setup_, *row, Clock::today(),
+                           mode_ == EditMode::Edit ? shown_ : std::nullopt);
     } catch (const DbError& error) {
         // Rolled back: the window stays as typed so that the user can try again.
+        if (error.kind() == DbErrorKind::ChangedByOtherUser) {
+            offerCurrentRental(*row);
+            return;
+        }
         if (error.kind() == DbErrorKind::Other || error.kind() == DbErrorKind::MissingDatabase)
             throw;
         dialogs().information(error.isLock() ? texts::kLockedTryAgain : texts::kCannotWrite);
@@ -614,6 +620,32 @@ void TRent_Car::saveRental()
     openCashDrawer();
     setMode(EditMode::Normal);
     reloadList(saved.autoId);
+}
+
+void TRent_Car::offerCurrentRental(const RentRow& typed)
+{
+    std::optional<RentRow> current;
+    if (!typed.autoId || !runCommand([&] { current = ReadRental(connection(), *typed.autoId); }))
+        return;
+    if (!current) {
+        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + typed.rentalNumber);
+        return;
+    }
+    QStringList differences;
+    auto differs = [&](const QString& caption, const QString& now, const QString& typedText) {
+        if (now != typedText)
+            differences.append(caption + QStringLiteral(" : ") + now);
+    };
+    differs(QStringLiteral("รหัสรถ"), current->vehicleCode, typed.vehicleCode);
+    differs(QStringLiteral("ชื่อผู้เช่า"), current->renterName, typed.renterName);
+    differs(QStringLiteral("คนขับ"), current->driver, typed.driver);
+    differs(QStringLiteral("จำนวนวัน"), QString::number(current->days), QString::number(typed.days));
+    differs(QStringLiteral("ราคา"), QString::number(current->price), QString::number(typed.price));
+    differs(QStringLiteral("มัดจำ"), QString::number(current->deposit), QString::number(typed.deposit));
+    differs(QStringLiteral("โทรศัพท์"), current->phone, typed.phone);
+    differs(QStringLiteral("หมายเหตุ"), current->memo, typed.memo);
+    if (OfferCurrentRecord(differences))
+        shown_ = current;
 }
 
 void TRent_Car::openCashDrawer()

@@ -64,6 +64,7 @@ private:
     void recomputeTotals();
     void rateKindChosen();
     void openCashDrawer();
+    void offerCurrentRental(const RentRow& typed);
 
     void openVehicleLookup();
     void searchVehicle();

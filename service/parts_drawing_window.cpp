@@ -1,5 +1,6 @@
 #include "service/parts_drawing_window.h"
 
+#include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
@@ -298,8 +299,8 @@ void Tbetween::deleteLine()
     const int autoId = linesModel_->value(row, QStringLiteral("auto")).toInt();
     try {
         DeleteRepairLine(connection(), typeVat_, jobNumber_, autoId);
-    } catch (const DbError&) {
-        dialogs().error(texts::kLineLocked);
+    } catch (const DbError& error) {
+        dialogs().error(FailureText(error, texts::kLineLocked));
     }
     runCommand([this] { showLines(); });
 }
@@ -405,8 +406,8 @@ bool Tbetween::writeLine(double quantity, double unitPrice, double discount)
             quantity_->setFocus();
             return false;
         }
-    } catch (const DbError&) {
-        dialogs().error(texts::kLineLocked);
+    } catch (const DbError& error) {
+        dialogs().error(FailureText(error, texts::kLineLocked));
         return false;
     }
     runCommand([this] { showLines(); });

@@ -2,9 +2,10 @@
 
 #include "data/clock.h"
 #include "data/company_settings.h"
+#include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
-#include "data/process_state.h"
+#include "data/lock_conflicts.h"
 #include "data/tovifunc.h"
 #include "service/parts_drawing_window.h"
 #include "service/repair_chooser.h"
@@ -607,7 +608,7 @@ void TService_Car::startEditing(Editing what)
 void TService_Car::updateControls()
 {
     const bool browsing = toolbar_->browsing();
-    const bool mayChange = processState().Login.UserLevel <= 3;
+    const bool mayChange = DocumentRights::mayChangeIssued();
     const bool any = !job_.isEmpty();
     toolbar_->edit->setVisible(mayChange);
     toolbar_->remove->setVisible(mayChange);
@@ -615,8 +616,8 @@ void TService_Car::updateControls()
     toolbar_->remove->setEnabled(browsing && any);
     for (QPushButton* button : {mechanic_, finished_, handBack_})
         button->setEnabled(browsing && any);
-    // Without a job it says why nothing opens.
-    drawParts_->setEnabled(browsing);
+    // Without a job it says why nothing opens; above level 3 only a job made here takes parts.
+    drawParts_->setEnabled(browsing && (job_.isEmpty() || rights_.mayChange(shownNumber())));
     jobSearch_->setEnabled(browsing);
     sheet_->setEnabled(browsing && any);
 }
@@ -705,12 +706,60 @@ void TService_Car::save()
     job.stage = JobStage(std::max(0, stage_->checkedId()));
     job.remark = remark_->toPlainText();
     job.workDone = workDone_->toPlainText();
+    job.stored = job_;
     std::optional<QString> saved;
-    if (!runCommand([&] { saved = SaveRepairJob(connection(), setup_, job); }) || !saved)
+    bool changedMeanwhile = false;
+    const bool written = runCommand([&] {
+        try {
+            saved = SaveRepairJob(connection(), setup_, job);
+        } catch (const DbError& error) {
+            if (error.kind() != DbErrorKind::ChangedByOtherUser)
+                throw;
+            changedMeanwhile = true;
+        }
+    });
+    if (changedMeanwhile)
+        offerCurrentJob(job);
+    if (!written || !saved)
         return;
+    if (job.number.isEmpty())
+        rights_.madeHere(*saved);
     setBrowsing();
     runCommand([&] { moveTo(*saved); });
     receivedDate_->setFocus();
+}
+
+void TService_Car::offerCurrentJob(const RepairJob& typed)
+{
+    QSqlRecord current;
+    if (!runCommand([&] { current = ReadRepairJob(connection(), typed.number); }))
+        return;
+    if (current.isEmpty()) {
+        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + typed.number);
+        return;
+    }
+    const ColumnValues shown{{QStringLiteral("cust_name"), typed.caretakerName},
+                             {QStringLiteral("ser_no1"), typed.vehicleCode},
+                             {QStringLiteral("status"), typed.condition},
+                             {QStringLiteral("damage"), typed.damage},
+                             {QStringLiteral("maker_name"), typed.mechanicName},
+                             {QStringLiteral("fini_date"), typed.finishedDate},
+                             {QStringLiteral("recv_date"), typed.returnDate},
+                             {QStringLiteral("process"), int(typed.stage)},
+                             {QStringLiteral("rem"), typed.remark},
+                             {QStringLiteral("rem2"), typed.workDone}};
+    static const QHash<QString, QString> captions{{QStringLiteral("cust_name"), QStringLiteral("ผู้ดูแลรถ")},
+                                                  {QStringLiteral("ser_no1"), QStringLiteral("รหัสรถ")},
+                                                  {QStringLiteral("status"), QStringLiteral("สภาพ")},
+                                                  {QStringLiteral("damage"), QStringLiteral("อาการ")},
+                                                  {QStringLiteral("maker_name"), QStringLiteral("ช่าง")},
+                                                  {QStringLiteral("fini_date"), QStringLiteral("วันที่ซ่อมเสร็จ")},
+                                                  {QStringLiteral("recv_date"), QStringLiteral("วันที่คืนสินค้า")},
+                                                  {QStringLiteral("process"), QStringLiteral("สถานะ")},
+                                                  {QStringLiteral("rem"), QStringLiteral("หมายเหตุ")},
+                                                  {QStringLiteral("rem2"), QStringLiteral("งานที่ทำ")}};
+    if (OfferCurrentRecord(CurrentDifferences(shown, current, captions)))
+        job_ = current;
 }
 
 void TService_Car::deleteJob()
@@ -732,8 +781,8 @@ void TService_Car::deleteJob()
             runCommand([this] { moveTo(shownNumber()); });
             return;
         }
-    } catch (const DbError&) {
-        dialogs().error(texts::kDeleteLocked);
+    } catch (const DbError& error) {
+        dialogs().error(FailureText(error, texts::kDeleteLocked));
         setBrowsing();
         return;
     }
@@ -748,6 +797,8 @@ void TService_Car::drawParts()
         dialogs().information(texts::kNoJob);
         return;
     }
+    if (!rights_.mayChange(shownNumber()))
+        return;
     auto* drawing = new Tbetween(shownNumber(), setup_.typeVat, this);
     setEnabled(false);
     drawing->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/document_rights.h"
 #include "service/repair_jobs.h"
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
@@ -71,6 +72,7 @@ private:
     void handBackJob();
     void cancel();
     void save();
+    void offerCurrentJob(const RepairJob& typed);
     void deleteJob();
     void drawParts();
     void returnDateLeft();
@@ -100,6 +102,7 @@ private:
     RepairJobSetup listed_;
     QString officeNo_;
     QSqlRecord job_; // the job shown; empty while a new one is being made
+    DocumentRights rights_;
     QString dueDate_;
     QString appointmentDate_;
     QString creditTerm_;

@@ -22,6 +22,12 @@ QString dateOrBlank(const QString& date)
     return date.trimmed().isEmpty() ? kBlankDateText : date;
 }
 
+// Columns a save works out from the lines and the mechanic rather than from what the clerk set.
+const QStringList kWorkedOutColumns{QStringLiteral("pbill"),      QStringLiteral("sdisc"),
+                                    QStringLiteral("stax"),       QStringLiteral("maker_no"),
+                                    QStringLiteral("maker_perc"), QStringLiteral("for_maker"),
+                                    QStringLiteral("sum"),        QStringLiteral("total")};
+
 ColumnValues jobColumns(const RepairJobSetup& setup, const RepairJob& job, const QString& number,
                         const std::optional<Mechanic>& mechanic, const RepairJobAmounts& amounts)
 {
@@ -159,10 +165,19 @@ std::optional<QString> SaveRepairJob(Connection& connection, const RepairJobSetu
     const RepairJobAmounts amounts = RepairJobAmountsFor(
         RepairLinesOf(ReadRepairLines(connection, job.number)), RepairTaxModeOfJob(job.number, setup.typeVat),
         job.discount, mechanic ? mechanic->commission : 0.0);
-    DocumentWriteGuard::requireRow(UpdateStatement(connection, QStringLiteral("service"),
-                                                   jobColumns(setup, job, job.number, mechanic, amounts),
-                                                   {{QStringLiteral("serv_no"), job.number}})
-                                       .exec());
+    // What the clerk set must still be as it was read; the amounts are worked out again anyway.
+    ColumnValues typed = jobColumns(setup, job, job.number, mechanic, amounts);
+    ColumnValues compared;
+    for (const auto& column : std::as_const(typed))
+        if (!kWorkedOutColumns.contains(column.first))
+            compared.append(column);
+    const int touched =
+        UpdateStatement(connection, QStringLiteral("service"), typed,
+                        KeyAndReadValues({{QStringLiteral("serv_no"), job.number}}, compared, job.stored))
+            .exec();
+    // The row is there (the guard holds it), so no row touched means it was changed.
+    if (touched == 0)
+        throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
     guard.commit();
     return job.number;
 }

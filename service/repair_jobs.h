@@ -61,6 +61,9 @@ struct RepairJob
     JobStage stage = JobStage::InRepair;
     QString remark;
     QString workDone; // REM2
+    // The job as it was read when editing began: a job another workstation changed meanwhile is
+    // refused with ChangedByOtherUser instead of written over.
+    QSqlRecord stored;
 };
 
 struct Mechanic

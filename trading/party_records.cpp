@@ -109,7 +109,7 @@ bool PartyCodeTaken(Connection& connection, const QString& table, const QString&
 }
 
 void SaveParty(Connection& connection, const QString& table, const PartyFields& party,
-               const std::optional<QString>& originalCode)
+               const std::optional<QString>& originalCode, const QSqlRecord& read)
 {
     const ColumnValues values = PartyColumnValues(party);
     Transaction transaction(connection);
@@ -117,7 +117,8 @@ void SaveParty(Connection& connection, const QString& table, const PartyFields& 
         InsertStatement(connection, partyTable(table), values).exec();
     } else {
         const ColumnValues key{{QStringLiteral("cust_no"), *originalCode}};
-        Sql update = UpdateStatement(connection, partyTable(table), values, key);
+        Sql update =
+            UpdateStatement(connection, partyTable(table), values, KeyAndReadValues(key, values, read));
         Sql stillThere = SelectByKey(connection, table, key);
         ExecOptimistic(update, stillThere);
     }

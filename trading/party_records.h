@@ -34,8 +34,10 @@ qsizetype PartyPosition(Connection& connection, const QString& table, const QStr
 bool PartyCodeTaken(Connection& connection, const QString& table, const QString& code);
 
 // Inserts a new party, or updates the one whose code was `originalCode`, with its tax identity, in
-// one transaction. The discount column is always written 0. Throws DbError.
+// one transaction. The discount column is always written 0. An update carries the party as it was
+// read when editing began (`read`): a party another workstation changed meanwhile is left alone
+// and DbErrorKind::ChangedByOtherUser thrown. Throws DbError.
 void SaveParty(Connection& connection, const QString& table, const PartyFields& party,
-               const std::optional<QString>& originalCode);
+               const std::optional<QString>& originalCode, const QSqlRecord& read = {});
 
 } // namespace vt

@@ -2,6 +2,7 @@
 
 #include "data/clock.h"
 #include "data/dialogs.h"
+#include "data/lock_conflicts.h"
 #include "data/tovifunc.h"
 #include "trading/record_grid.h"
 #include "trading/status_lamps.h"
@@ -209,6 +210,7 @@ void TRef_Project::showVehicle(const std::optional<QString>& wanted)
         return;
     }
     const QSqlRecord& vehicle = *found;
+    shownRecord_ = vehicle;
     current_ = vehicle.value(kCode).toString();
     const QString& code = current_;
     form_->showRecord(vehicle);
@@ -276,6 +278,7 @@ void TRef_Project::edit()
     if (current_.isEmpty())
         return;
     editedCode_ = form_->text(kCode);
+    editedRecord_ = shownRecord_;
     setMode(EditMode::Edit);
     form_->field(QStringLiteral("pro_name"))->setFocus();
 }
@@ -318,11 +321,15 @@ bool TRef_Project::writeVehicle()
     try {
         if (mode() == EditMode::Add) {
             InsertVehicle(connection(), values);
-        } else if (UpdateVehicle(connection(), editedCode_, values) == 0) {
+        } else if (UpdateVehicle(connection(), editedCode_, values, editedRecord_) == 0) {
             dialogs().warning(texts::kDeletedMeanwhile);
             return false;
         }
     } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::ChangedByOtherUser) {
+            offerCurrentVehicle();
+            return false;
+        }
         if (!error.isUniqueViolation())
             throw;
         dialogs().warning(texts::kCodeTakenOnSave);
@@ -330,6 +337,26 @@ bool TRef_Project::writeVehicle()
         return false;
     }
     return true;
+}
+
+void TRef_Project::offerCurrentVehicle()
+{
+    std::optional<QSqlRecord> current;
+    if (!runCommand([&] { current = FindVehicle(connection(), editedCode_); }))
+        return;
+    if (!current) {
+        dialogs().warning(texts::kDeletedMeanwhile);
+        return;
+    }
+    ColumnValues typed;
+    QHash<QString, QString> captions;
+    const QHash<QString, QString> texts = form_->typedTexts();
+    for (const QString& column : RegistryColumns()) {
+        typed.append({column, texts.value(column)});
+        captions.insert(column, VehicleForm::captionOf(column));
+    }
+    if (OfferCurrentRecord(CurrentDifferences(typed, *current, captions)))
+        editedRecord_ = *current;
 }
 
 void TRef_Project::remove()

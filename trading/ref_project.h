@@ -4,6 +4,7 @@
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
 
+#include <QSqlRecord>
 #include <optional>
 
 class QPushButton;
@@ -54,6 +55,7 @@ private:
     void cancel();
     void save();
     bool writeVehicle();
+    void offerCurrentVehicle();
     void remove();
     void refresh();
     void enterPressed(const QString& column);
@@ -74,6 +76,8 @@ private:
     // every vehicle is held.
     QString current_;
     QString editedCode_;
+    QSqlRecord shownRecord_;
+    QSqlRecord editedRecord_; // as it was read when editing began
     bool checkingCode_ = false;
 };
 

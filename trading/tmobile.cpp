@@ -4,10 +4,13 @@
 #include "data/clock.h"
 #include "data/company_settings.h"
 #include "data/conversion_error.h"
+#include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
+#include "data/lock_conflicts.h"
 #include "data/process_state.h"
 #include "data/sql.h"
+#include "data/table_statements.h"
 #include "data/tovifunc.h"
 #include "trading/party_records.h"
 #include "trading/trade_line_panel.h"
@@ -386,16 +389,15 @@ void Tmobile::updateControls()
     toolbar_->navigator->setEnabled(toolbar && listed);
     for (qsizetype i = 0; i < prints_.size(); ++i)
         prints_.at(i)->setEnabled(toolbar && shown && i < 2);
-    main_->addLine->setEnabled(toolbar && shown);
-    main_->deleteLine->setEnabled(toolbar && shown && mayChange && !shownLines_.isEmpty());
-    main_->editLine->setEnabled(toolbar && shown && mayChange && !shownLines_.isEmpty());
+    const bool mayChangeLines = rights_.mayChange(shownNumber());
+    main_->addLine->setEnabled(toolbar && shown && mayChangeLines);
+    main_->deleteLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());
+    main_->editLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());
 }
 
 bool Tmobile::mayChangeSaved()
 {
-    // Levels above 3 may not change saved documents, their lines included. Asked again by every
-    // command: the level may have dropped (a logout) since the buttons were set.
-    return processState().Login.UserLevel <= 3;
+    return DocumentRights::mayChangeIssued();
 }
 
 void Tmobile::newDocument()
@@ -497,6 +499,10 @@ void Tmobile::saveDocument()
     try {
         saved = SaveTradeHeader(connection(), setup_, header);
     } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::ChangedByOtherUser) {
+            offerCurrentHeader(header);
+            return;
+        }
         if (!error.isLock())
             throw;
         dialogs().information(texts::kLocked);
@@ -504,8 +510,36 @@ void Tmobile::saveDocument()
     }
     if (!saved)
         return; // numbering refused; still a new document
+    if (state_ == EditMode::Add)
+        rights_.madeHere(*saved);
     setHeaderState(EditMode::Normal);
     reloadDocuments(*saved);
+}
+
+void Tmobile::offerCurrentHeader(const TradeHeader& typed)
+{
+    const Rows rows =
+        Sql(connection())
+            .add(QStringLiteral(" select * from %1 where inv_no =:pinv_no ").arg(setup_.tables.header))
+            .bind(QStringLiteral("pinv_no"), typed.number)
+            .open();
+    if (rows.isEmpty()) {
+        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + typed.number);
+        return;
+    }
+    const QSqlRecord current = rows.at(0);
+    const ColumnValues shown{
+        {QStringLiteral("inv_date"), typed.date},       {QStringLiteral("cust_no"), typed.partyCode},
+        {QStringLiteral("cust_name"), typed.partyName}, {QStringLiteral("sale_name"), typed.staffName},
+        {QStringLiteral("ref_order"), typed.reference}, {QStringLiteral("cust_cre"), typed.creditTerm}};
+    static const QHash<QString, QString> captions{{QStringLiteral("inv_date"), QStringLiteral("วันที่")},
+                                                  {QStringLiteral("cust_no"), QStringLiteral("รหัส")},
+                                                  {QStringLiteral("cust_name"), QStringLiteral("ชื่อ")},
+                                                  {QStringLiteral("sale_name"), QStringLiteral("พนักงานขาย")},
+                                                  {QStringLiteral("ref_order"), QStringLiteral("อ้างอิง")},
+                                                  {QStringLiteral("cust_cre"), QStringLiteral("เครดิต")}};
+    if (OfferCurrentRecord(CurrentDifferences(shown, current, captions)))
+        shownHeader_ = current;
 }
 
 void Tmobile::deleteDocument()
@@ -592,6 +626,8 @@ void Tmobile::recomputeDueDate()
 
 void Tmobile::startLine(EditMode state)
 {
+    if (!rights_.mayChange(shownNumber()))
+        return;
     const QString date = shownHeader_.value(QStringLiteral("inv_date")).toString();
     // Listed when a line starts rather than when the window opens: counting a long vehicle register
     // is work an opening need not do, and vehicles added meanwhile are listed too.
@@ -600,7 +636,7 @@ void Tmobile::startLine(EditMode state)
         linePanel_->startAdd(shownNumber(), date);
     } else {
         const int row = main_->currentLineRow();
-        if (row < 0 || row >= shownLines_.size() || !mayChangeSaved())
+        if (row < 0 || row >= shownLines_.size())
             return;
         linePanel_->startEdit(shownNumber(), date, shownLines_.at(row));
     }
@@ -620,7 +656,7 @@ void Tmobile::lineFinished(bool)
 void Tmobile::deleteLine()
 {
     const int row = main_->currentLineRow();
-    if (row < 0 || row >= shownLines_.size() || !mayChangeSaved() ||
+    if (row < 0 || row >= shownLines_.size() || !rights_.mayChange(shownNumber()) ||
         !dialogs().question(texts::kDeleteLineQuestion))
         return;
     try {
@@ -630,8 +666,10 @@ void Tmobile::deleteLine()
             dialogs().information(texts::kNotEnough);
         else if (outcome == LineWriteOutcome::SettledBill)
             dialogs().information(trade_document_texts::kSettledBill);
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
         // Rolled back; the lines shown again tell the user it is still there.
+        if (const QString text = FailureText(error, QString()); !text.isEmpty())
+            dialogs().error(text);
     }
     showDocument(shownNumber());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/document_rights.h"
 #include "trading/trade_documents.h"
 #include "trading/trade_window_kind.h"
 #include "widgets/child_window.h"
@@ -61,6 +62,7 @@ private:
     void editDocument();
     void abandonEdit();
     void saveDocument();
+    void offerCurrentHeader(const TradeHeader& typed);
     bool checkBeforeSave();
     void deleteDocument();
     void openPartyPage();
@@ -88,6 +90,7 @@ private:
     bool listed_ = false;
     EditMode state_ = EditMode::Normal;
     QSqlRecord shownHeader_;
+    DocumentRights rights_;
     QList<QSqlRecord> shownLines_;
     std::optional<QSqlRecord> party_; // the party the header is saved with
 

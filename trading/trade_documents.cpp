@@ -3,7 +3,9 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/document_write.h"
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
+#include "data/table_statements.h"
 #include "data/tovifunc.h"
 #include "service/parts_stock.h"
 #include "trading/vehicle_queries.h"
@@ -80,6 +82,13 @@ KeyedOrder TradeItemOrder(const TradeItems& items)
 }
 
 namespace {
+
+// Columns of a header the trading windows set from their fields.
+const QStringList kEditedHeaderColumns{
+    QStringLiteral("inv_date"),  QStringLiteral("due_date"),  QStringLiteral("cust_no"),
+    QStringLiteral("cust_name"), QStringLiteral("cust_card"), QStringLiteral("cust_birth"),
+    QStringLiteral("sale_no"),   QStringLiteral("sale_name"), QStringLiteral("ref_order"),
+    QStringLiteral("cust_cre"),  QStringLiteral("cust_disc")};
 
 // Columns of a header the trading windows never set: written back as they were read.
 const QStringList kCarriedColumns{
@@ -263,12 +272,20 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
     QStringList assignments;
     for (const QString& column : columns)
         assignments.append(column + QStringLiteral("=:p") + column);
+    // The header as it was read when editing began must still be there: a party, staff or billing
+    // flag changed meanwhile by another workstation is not written over unseen.
+    ColumnValues read;
+    for (const QString& column : kEditedHeaderColumns + kCarriedColumns)
+        read.append({column, QVariant()});
     Sql statement(connection);
     statement.add(QStringLiteral(" update %1 set ").arg(setup.tables.header))
-        .add(assignments.join(QLatin1Char(',')))
-        .add(QStringLiteral(" where inv_no =:pinv_no "));
+        .add(assignments.join(QLatin1Char(',')));
+    AddWhere(statement, setup.tables.header,
+             KeyAndReadValues({{QStringLiteral("inv_no"), header.number}}, read, header.stored));
     bindHeader(statement, setup, header, header.number, totals);
-    DocumentWriteGuard::requireRow(statement.exec());
+    // The row is there (the guard holds it), so no row touched means it was changed.
+    if (statement.exec() == 0)
+        throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
     guard.commit();
     return header.number;
 }

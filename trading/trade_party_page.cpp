@@ -1,8 +1,11 @@
 #include "trading/trade_party_page.h"
 
+#include "data/database_failure.h"
 #include "data/dialogs.h"
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "registers/party_columns.h"
 #include "registers/party_tax.h"
 #include "trading/party_records.h"
 #include "trading/trade_texts.h"
@@ -65,6 +68,7 @@ TradePartyPage::TradePartyPage(ChildWindow& owner, QWidget* parent) : QWidget(pa
         if (code_->text().isEmpty())
             return;
         editedCode_ = code_->text();
+        editedRecord_ = shownParty_.value_or(QSqlRecord());
         setMode(EditMode::Edit);
         name_->setFocus();
     });
@@ -229,6 +233,7 @@ void TradePartyPage::search()
 
 void TradePartyPage::showParty(const std::optional<QSqlRecord>& party)
 {
+    shownParty_ = party;
     auto text = [&](const char* column) {
         return party ? party->value(QString::fromLatin1(column)).toString() : QString();
     };
@@ -295,6 +300,30 @@ void TradePartyPage::checkNewCode()
     });
 }
 
+void TradePartyPage::offerCurrentParty(const PartyFields& typed)
+{
+    std::optional<QSqlRecord> current;
+    if (!owner_.runCommand([&] { current = FindParty(owner_.connection(), table_, editedCode_); }))
+        return;
+    if (!current) {
+        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + editedCode_);
+        return;
+    }
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("cust_name"), QStringLiteral("ชื่อ")},
+        {QStringLiteral("cust_add1"), QStringLiteral("ที่อยู่")},
+        {QStringLiteral("cust_add2"), QStringLiteral("ที่อยู่")},
+        {QStringLiteral("cust_add4"), QStringLiteral("จังหวัด")},
+        {QStringLiteral("cust_zip"), QStringLiteral("รหัสไปรษณีย์")},
+        {QStringLiteral("cust_tel"), QStringLiteral("โทร.")},
+        {QStringLiteral("cust_fax"), QStringLiteral("โทร. / Fax")},
+        {QStringLiteral("cust_cre"), QStringLiteral("การชำระเงิน")},
+        {QStringLiteral("cust_group"), QStringLiteral("เกรด")},
+    };
+    if (OfferCurrentRecord(CurrentDifferences(PartyColumnValues(typed), *current, captions)))
+        editedRecord_ = *current;
+}
+
 PartyFields TradePartyPage::fields() const
 {
     return {code_->text(),
@@ -335,13 +364,20 @@ void TradePartyPage::save()
             return;
         }
         SaveParty(owner_.connection(), table_, party,
-                  mode_ == EditMode::Edit ? std::optional<QString>(editedCode_) : std::nullopt);
-        loadParties();
-    } catch (const DbError&) {
-        dialogs().information(texts::kPartyCannotSave);
+                  mode_ == EditMode::Edit ? std::optional<QString>(editedCode_) : std::nullopt,
+                  editedRecord_);
+    } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::ChangedByOtherUser)
+            offerCurrentParty(party);
+        else if (error.isUniqueViolation())
+            dialogs().information(texts::kPartyCodeTaken);
+        else
+            dialogs().information(FailureText(error, texts::kPartyCannotSave));
         return;
     }
+    // Saved: a list that cannot be read back now is told as what it is.
     setMode(EditMode::Normal);
+    owner_.runCommand([this] { loadParties(); });
     // The saved party is the one "ใช้ข้อมูลนี้" takes.
     searchText_->setText(party.code);
 }

@@ -50,11 +50,14 @@ private:
     void checkNewCode();
     void save();
     PartyFields fields() const;
+    void offerCurrentParty(const PartyFields& typed);
 
     ChildWindow& owner_;
     QString table_;
     EditMode mode_ = EditMode::Normal;
     QString editedCode_;
+    std::optional<QSqlRecord> shownParty_;
+    QSqlRecord editedRecord_; // as it was read when editing began
 
     GridModel* model_;
     QTableView* list_;

@@ -195,6 +195,15 @@ VehicleForm::VehicleForm(QWidget* parent) : QWidget(parent)
     clear();
 }
 
+QString VehicleForm::captionOf(const QString& column)
+{
+    for (const QList<FieldDef>& group : kGroups)
+        for (const FieldDef& def : group)
+            if (column == QLatin1String(def.column))
+                return QString::fromUtf8(def.caption);
+    return {};
+}
+
 QWidget* VehicleForm::buildField(const QString& column, const QString& caption)
 {
     QWidget* widget = nullptr;

@@ -38,6 +38,8 @@ public:
     // Every typed date whole and real; otherwise the user is told which one, and false.
     bool checkDates();
     QWidget* field(const QString& column) const;
+    // The caption the field of this column goes by; empty for a column without one.
+    static QString captionOf(const QString& column);
     // The field after this one in Enter order; nullptr after the last.
     QWidget* fieldAfter(const QString& column) const;
 

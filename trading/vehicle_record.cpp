@@ -1,7 +1,9 @@
 #include "trading/vehicle_record.h"
 
 #include "data/decimal_text.h"
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
+#include "data/table_statements.h"
 
 namespace vt {
 
@@ -89,17 +91,26 @@ void InsertVehicle(Connection& connection, const VehicleRow& row)
     bindRow(statement, row).exec();
 }
 
-int UpdateVehicle(Connection& connection, const QString& code, const VehicleRow& row)
+int UpdateVehicle(Connection& connection, const QString& code, const VehicleRow& row, const QSqlRecord& read)
 {
     QStringList assignments;
-    for (const QString& column : RegistryColumns())
+    ColumnValues written;
+    for (const QString& column : RegistryColumns()) {
         assignments.append(column + QLatin1Char('=') + parameter(column));
+        written.append({column, QVariant()});
+    }
+    const ColumnValues key{{QStringLiteral("pro_no"), code}};
     Sql statement(connection);
-    statement.add(QStringLiteral(" update project set "))
-        .add(assignments.join(QStringLiteral(", ")))
-        .add(QStringLiteral(" where pro_no =:mpro_no "))
-        .bind(QStringLiteral("mpro_no"), code);
-    return bindRow(statement, row).exec();
+    statement.add(QStringLiteral(" update project set ")).add(assignments.join(QStringLiteral(", ")));
+    AddWhere(statement, QStringLiteral("project"), KeyAndReadValues(key, written, read));
+    Sql stillThere = SelectByKey(connection, QStringLiteral("project"), key);
+    try {
+        return ExecOptimistic(bindRow(statement, row), stillThere);
+    } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::DeletedByOtherUser)
+            return 0;
+        throw;
+    }
 }
 
 void DeleteVehicle(Connection& connection, const QString& code)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,8 +36,11 @@ std::variant<VehicleRow, BadNumber> VehicleRowFromTexts(const QHash<QString, QSt
 // Throws DbError; a code already taken comes back as a unique violation and writes nothing.
 void InsertVehicle(Connection& connection, const VehicleRow& row);
 // Updates the vehicle that had `code` when editing began; returns the rows touched (0 when
-// someone else deleted it meanwhile). Throws DbError.
-int UpdateVehicle(Connection& connection, const QString& code, const VehicleRow& row);
+// someone else deleted it meanwhile). With `read`, the vehicle as it was read when editing began,
+// a vehicle another workstation changed meanwhile is left alone and ChangedByOtherUser thrown.
+// Throws DbError.
+int UpdateVehicle(Connection& connection, const QString& code, const VehicleRow& row,
+                  const QSqlRecord& read = {});
 void DeleteVehicle(Connection& connection, const QString& code);
 bool VehicleCodeExists(Connection& connection, const QString& code);
 

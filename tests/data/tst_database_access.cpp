@@ -1,4 +1,6 @@
 #include "data/connection.h"
+#include "data/database_failure.h"
+#include "data/database_maintenance.h"
 #include "data/postgres_reader.h"
 #include "data/sql.h"
 #include "data/table_statements.h"
@@ -285,9 +287,8 @@ private Q_SLOTS:
         QCOMPARE(nothing.number(0, QStringLiteral("n")), 0.0);
 
         // A statement the engine refuses is reported, and the connection reads on.
-        const DbError error = failureOf([&] {
-            Sql(connection).add(QStringLiteral("select nothing from no_such_table")).open();
-        });
+        const DbError error = failureOf(
+            [&] { Sql(connection).add(QStringLiteral("select nothing from no_such_table")).open(); });
         QVERIFY(!error.engineText().isEmpty());
         QCOMPARE(count(connection, QStringLiteral("v_rent")), 1);
     }
@@ -424,6 +425,99 @@ private Q_SLOTS:
         QCOMPARE(connectionSettings().DataFolder, QString());
         QCOMPARE(connectionSettings().MaxConnections, 5);
         QVERIFY(connectionSettings().MultiUser);
+    }
+
+    // The server ends a session under an idle window (a restart, an administrator): the next
+    // command opens a new one unnoticed, reads and writes included, and nothing made on the old
+    // session is used again. Inside a transaction the command fails as unreachable, the transaction
+    // is given up, and the command after it works again.
+    void lostSessionIsOpenedAfresh()
+    {
+        VT_TEST_DATABASE(db, Engine::PostgreSQL);
+        Connection window;
+        const auto backend = [&] {
+            return Sql(window)
+                .add(QStringLiteral("select pg_backend_pid() as pid"))
+                .open()
+                .number(0, QStringLiteral("pid"));
+        };
+        const auto endSession = [](double pid) {
+            Connection administrator;
+            Sql(administrator)
+                .add(QStringLiteral("select pg_terminate_backend(:pid) as ended"))
+                .bind(QStringLiteral("pid"), qlonglong(pid))
+                .open();
+            // The session goes a moment after the server says it will.
+            QTRY_COMPARE(
+                Sql(administrator)
+                    .add(QStringLiteral("select count(*) as n from pg_stat_activity where pid = :pid"))
+                    .bind(QStringLiteral("pid"), qlonglong(pid))
+                    .open()
+                    .number(0, QStringLiteral("n")),
+                0.0);
+            // Its last words reach the window a moment after it has gone.
+            QTest::qWait(200);
+        };
+        const auto names = [&] {
+            return Sql(window)
+                .add(QStringLiteral("select cust_no from customer order by cust_no"))
+                .open()
+                .size();
+        };
+        Sql::insert(window, QStringLiteral("customer"),
+                    {{QStringLiteral("cust_no"), QStringLiteral("00001")}});
+        QCOMPARE(names(), 1);
+
+        double before = backend();
+        endSession(before);
+        QCOMPARE(names(), 1);
+        QVERIFY(backend() != before);
+
+        before = backend();
+        endSession(before);
+        QCOMPARE(Sql(window)
+                     .add(QStringLiteral("update customer set cust_tel = :t where cust_no = '00001'"))
+                     .bind(QStringLiteral("t"), QStringLiteral("02-111"))
+                     .exec(),
+                 1);
+
+        {
+            Transaction transaction(window);
+            endSession(backend());
+            try {
+                names();
+                QFAIL("a read inside a lost transaction went through");
+            } catch (const DbError& error) {
+                QCOMPARE(error.engineText(), UnreachableError(window).engineText());
+                QVERIFY2(error.engineText().contains(test::testServer()->host),
+                         qPrintable(error.engineText()));
+            }
+        }
+        QCOMPARE(names(), 1);
+    }
+
+    // While a database tool works no copy of the program comes (back) in; afterwards it does.
+    void toolAtWorkKeepsConnectionsOut()
+    {
+        VT_TEST_DATABASE(db, Engine::PostgreSQL);
+        Connection tool;
+        Sql(tool)
+            .add(QStringLiteral("select pg_advisory_lock(:key) as taken"))
+            .bind(QStringLiteral("key"), kServerToolLockKey)
+            .open();
+        Connection window;
+        try {
+            window.database();
+            QFAIL("a window came in while the tool worked");
+        } catch (const DbError& error) {
+            QCOMPARE(error.kind(), DbErrorKind::TableLocked);
+            QCOMPARE(error.engineText(), maintenance_texts::kToolAtWork.arg(DatabaseWhere(window)));
+        }
+        Sql(tool)
+            .add(QStringLiteral("select pg_advisory_unlock(:key) as released"))
+            .bind(QStringLiteral("key"), kServerToolLockKey)
+            .open();
+        QVERIFY(window.database().isOpen());
     }
 };
 

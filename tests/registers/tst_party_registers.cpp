@@ -1,4 +1,5 @@
 #include "data/connection.h"
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
 #include "registers/party_registers.h"
 #include "registers/party_tax.h"
@@ -202,7 +203,7 @@ private Q_SLOTS:
         }
         type(window.get(), QStringLiteral("cust_name"), QStringLiteral("ใหม่"));
         click(window.get(), QStringLiteral("saveButton"));
-        QCOMPARE(dialogs.texts(), QStringList{texts::kSaveFailed});
+        QCOMPARE(dialogs.texts(), QStringList{lock_texts::kDeletedByOther + QStringLiteral(" : 00001")});
         QCOMPARE(window->mode(), EditMode::Edit);
         QVERIFY(select(QStringLiteral("select * from customer")).isEmpty());
     }

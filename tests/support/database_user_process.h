@@ -15,6 +15,7 @@ public:
     ~DatabaseUserProcess();
 
     bool isReady() const { return ready_; }
+    qint64 pid() const { return process_.processId(); }
     QString errorText() const { return error_; }
     // Closes its input, which ends it; true when it ended well.
     bool finish();

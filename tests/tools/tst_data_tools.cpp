@@ -130,15 +130,20 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         QPointer<TDataTools> tool = openTool();
+        QString otherName;
         {
             DatabaseUserProcess other(kUser, QStringLiteral("hold"), db.folder());
             QVERIFY2(other.isReady(), qPrintable(other.errorText()));
+            // The other copy is named by its machine and process.
+            otherName = maintenance_texts::kWorkstation.arg(ProcessApplicationName().section(u'@', 1),
+                                                            QString::number(other.pid()));
             QTest::mouseClick(test::control<QPushButton>(tool, operation.toUtf8().constData()),
                               Qt::LeftButton);
             QVERIFY(other.finish());
         }
-        const QString refusal =
-            engine == Engine::SQLite ? database_lock_texts::kInUse : maintenance_texts::kUsersOnServer.arg(1);
+        const QString refusal = engine == Engine::SQLite
+                                    ? database_lock_texts::kInUse
+                                    : maintenance_texts::kUsersOnServer.arg(QStringLiteral("1"), otherName);
         // Compact: a plain box, then the error box, and the buttons stay off; repair: the error
         // box, then the plain box once more, and the buttons come back.
         using Kind = ScriptedDialogs::Kind;
