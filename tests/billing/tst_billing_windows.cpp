@@ -285,14 +285,17 @@ private Q_SLOTS:
             auto* grid = gridView(window, "gridBills");
             const int shown = grid->model()->rowCount();
             QVERIFY(shown > 0);
-            // Captions, one line per grid row, then the sum and the grand total.
-            QCOMPARE(rows.size(), 1 + shown + 2);
-            for (int column = 0; column < grid->model()->columnCount(); ++column) {
-                QCOMPARE(rows.at(0).at(column), headerText(grid, column));
+            // What the file covers, the captions, one line per grid row, then the sum and the grand total.
+            QStringList captions;
+            for (int column = 0; column < grid->model()->columnCount(); ++column)
+                captions.append(headerText(grid, column));
+            const qsizetype header = rows.indexOf(captions);
+            QVERIFY2(header > 0, qPrintable(rows.value(0).join(u',')));
+            QCOMPARE(rows.size(), header + 1 + shown + 2);
+            for (int column = 0; column < grid->model()->columnCount(); ++column)
                 for (int row = 0; row < shown; ++row)
-                    QCOMPARE(rows.at(row + 1).at(column), cellText(grid, row, column).remove(u','));
-            }
-            QCOMPARE(rows.at(shown + 1).last(), label(window, "lbTotal").remove(u','));
+                    QCOMPARE(rows.at(header + 1 + row).at(column), cellText(grid, row, column).remove(u','));
+            QCOMPARE(rows.at(header + 1 + shown).last(), label(window, "lbTotal").remove(u','));
         }
     }
 };
