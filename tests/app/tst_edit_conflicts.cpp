@@ -1,7 +1,9 @@
 // Two workstations editing one record: the second save is refused, says so, offers the record as it
 // is now, keeps what its clerk typed, and goes through when saved again after the clerk looked.
+// The other workstation is a second process: this test program run again with "workstation".
 
 #include "data/connection.h"
+#include "data/connection_settings.h"
 #include "data/lock_conflicts.h"
 #include "data/process_state.h"
 #include "data/sql.h"
@@ -11,10 +13,14 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "support/workstation.h"
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QTextStream>
 #include <QtTest>
 
 using namespace vt;
@@ -23,21 +29,115 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A window that edits a shared record, as either workstation drives it.
+struct EditWindow
+{
+    std::function<ChildWindow*()> make;
+    // Shows the record (the same one on every workstation) and starts editing it; returns its key.
+    std::function<QVariant(ChildWindow*)> beginEdit;
+    const char* saveButton;
+};
+
+const EditWindow kCustomerRegister{[] { return new TRef_Customer; },
+                                   [](ChildWindow* w) -> QVariant {
+                                       click(w, "lastButton");
+                                       click(w, "editButton");
+                                       return lineEdit(w, "cust_no")->text();
+                                   },
+                                   "saveButton"};
+const EditWindow kPartyPage{
+    [] { return new Tmobile(kTradeModeSell); },
+    [](ChildWindow* w) -> QVariant {
+        click(w, "add");
+        Connection c;
+        const QString code = Sql(c).add(u"select max(cust_no) as c from customer"_s).open().text(0, u"c"_s);
+        QTest::mouseClick(control<QRadioButton>(w, "partyByCode"), Qt::LeftButton);
+        type(w, "partySearch", code);
+        pressEnter(w, "partySearch");
+        click(w, "partyEdit");
+        return code;
+    },
+    "partySave"};
+const EditWindow kVehicleRegistry{[] { return new TRef_Project; },
+                                  [](ChildWindow* w) -> QVariant {
+                                      click(w, "lastButton");
+                                      click(w, "editButton");
+                                      return lineEdit(w, "pro_no")->text();
+                                  },
+                                  "saveButton"};
+const EditWindow kRental{[] { return new TRent_Car; },
+                         [](ChildWindow* w) -> QVariant {
+                             click(w, "lastButton");
+                             click(w, "edit");
+                             return *static_cast<TRent_Car*>(w)->shownRental()->autoId;
+                         },
+                         "save"};
+const EditWindow kRepairJob{[] { return new TService_Car; },
+                            [](ChildWindow* w) -> QVariant {
+                                click(w, "lastButton");
+                                click(w, "editButton");
+                                return static_cast<TService_Car*>(w)->shownNumber();
+                            },
+                            "saveButton"};
+const EditWindow kSaleHeader{[] { return new Tmobile(kTradeModeSell); },
+                             [](ChildWindow* w) -> QVariant {
+                                 click(w, "navLast");
+                                 click(w, "edit");
+                                 return static_cast<Tmobile*>(w)->shownNumber();
+                             },
+                             "save"};
+
+// One workstation types into `field` (stored in `column`) and saves.
+struct Edit
+{
+    const EditWindow* window;
+    const char* field;
+    const char* column;
+};
+
 struct EditCase
 {
     const char* name;
-    std::function<ChildWindow*()> make;
-    // Shows a record and starts editing it; returns the record's key.
-    std::function<QVariant(ChildWindow*)> beginEdit;
-    const char* field; // the one this clerk types into
-    const char* saveButton;
-    // The record's table and key column, the column this clerk types into, and the one the other
-    // workstation changes meanwhile.
     const char* table;
     const char* key;
-    const char* typedColumn;
-    const char* otherColumn;
+    Edit first; // begins editing first and saves last: refused
+    Edit other; // the other workstation, which saves in between
 };
+
+const QList<EditCase>& editCases()
+{
+    static const QList<EditCase> cases{
+        {"customer: register, party page meanwhile",
+         "customer",
+         "cust_no",
+         {&kCustomerRegister, "cust_tel", "cust_tel"},
+         {&kPartyPage, "pageAddress1", "cust_add1"}},
+        {"customer: party page, register meanwhile",
+         "customer",
+         "cust_no",
+         {&kPartyPage, "pagePhone", "cust_tel"},
+         {&kCustomerRegister, "cust_add1", "cust_add1"}},
+        {"vehicle registry",
+         "project",
+         "pro_no",
+         {&kVehicleRegistry, "pro_color", "pro_color"},
+         {&kVehicleRegistry, "pro_park", "pro_park"}},
+        {"rental", "v_rent", "auto", {&kRental, "renterName", "m_name"}, {&kRental, "hotel", "m_hotel"}},
+        {"repair job",
+         "service",
+         "serv_no",
+         {&kRepairJob, "damage", "damage"},
+         {&kRepairJob, "status", "status"}},
+        {"sale header",
+         "invoice",
+         "inv_no",
+         {&kSaleHeader, "reference", "ref_order"},
+         {&kSaleHeader, "reference", "ref_order"}},
+    };
+    return cases;
+}
+
+const QString kOtherTyped = u"OTHER"_s;
 
 QVariant stored(const EditCase& edit, const char* column, const QVariant& key)
 {
@@ -50,59 +150,29 @@ QVariant stored(const EditCase& edit, const char* column, const QVariant& key)
         .value(0, QString::fromLatin1(column));
 }
 
-const QList<EditCase>& editCases()
+// The other workstation: edits the case's record through its own window and saves. Answers
+// "answer: saved KEY" or "answer: refused MESSAGES".
+int otherWorkstation(const QString& folder, int index)
 {
-    static const QList<EditCase> cases{
-        {"customer register", [] { return new TRef_Customer; },
-         [](ChildWindow* w) -> QVariant {
-             click(w, "lastButton");
-             click(w, "editButton");
-             return lineEdit(w, "cust_no")->text();
-         },
-         "cust_tel", "saveButton", "customer", "cust_no", "cust_tel", "cust_add1"},
-        {"party page", [] { return new Tmobile(kTradeModeSell); },
-         [](ChildWindow* w) -> QVariant {
-             click(w, "add");
-             Connection c;
-             const QString code =
-                 Sql(c).add(u"select max(cust_no) as c from customer"_s).open().text(0, u"c"_s);
-             QTest::mouseClick(control<QRadioButton>(w, "partyByCode"), Qt::LeftButton);
-             type(w, "partySearch", code);
-             pressEnter(w, "partySearch");
-             click(w, "partyEdit");
-             return code;
-         },
-         "pagePhone", "partySave", "customer", "cust_no", "cust_tel", "cust_add1"},
-        {"vehicle registry", [] { return new TRef_Project; },
-         [](ChildWindow* w) -> QVariant {
-             click(w, "lastButton");
-             click(w, "editButton");
-             return lineEdit(w, "pro_no")->text();
-         },
-         "pro_color", "saveButton", "project", "pro_no", "pro_color", "pro_park"},
-        {"rental", [] { return new TRent_Car; },
-         [](ChildWindow* w) -> QVariant {
-             click(w, "lastButton");
-             click(w, "edit");
-             return *static_cast<TRent_Car*>(w)->shownRental()->autoId;
-         },
-         "renterName", "save", "v_rent", "auto", "m_name", "m_hotel"},
-        {"repair job", [] { return new TService_Car; },
-         [](ChildWindow* w) -> QVariant {
-             click(w, "lastButton");
-             click(w, "editButton");
-             return static_cast<TService_Car*>(w)->shownNumber();
-         },
-         "damage", "saveButton", "service", "serv_no", "damage", "rem"},
-        {"sale header", [] { return new Tmobile(kTradeModeSell); },
-         [](ChildWindow* w) -> QVariant {
-             click(w, "navLast");
-             click(w, "edit");
-             return static_cast<Tmobile*>(w)->shownNumber();
-         },
-         "reference", "save", "invoice", "inv_no", "ref_order", "sale_name"},
-    };
-    return cases;
+    connectionSettings() = ConnectionSettings::forDataFolder(folder);
+    processState().Login.UserLevel = 1;
+    const Edit& other = editCases().at(index).other;
+    QTextStream out(stdout);
+    ScriptedDialogs dialogs;
+    try {
+        std::unique_ptr<ChildWindow> window(other.window->make());
+        showActive(window.get());
+        const QVariant key = other.window->beginEdit(window.get());
+        type(window.get(), other.field, kOtherTyped);
+        click(window.get(), other.window->saveButton);
+        if (dialogs.texts().isEmpty())
+            out << "answer: saved " << key.toString() << Qt::endl;
+        else
+            out << "answer: refused " << dialogs.texts().join(u'|') << Qt::endl;
+    } catch (const DbError& error) {
+        out << "answer: failed " << error.engineText() << Qt::endl;
+    }
+    return 0;
 }
 
 } // namespace
@@ -137,38 +207,36 @@ private Q_SLOTS:
         options.demo = true;
         VT_TEST_DATABASE(db, engine, options);
         ScriptedDialogs dialogs;
-        std::unique_ptr<ChildWindow> window(edit.make());
+        std::unique_ptr<ChildWindow> window(edit.first.window->make());
         showActive(window.get());
         const QString typed = u"TYPED-1"_s;
-        const QVariant key = edit.beginEdit(window.get());
-        type(window.get(), edit.field, typed);
+        const QVariant key = edit.first.window->beginEdit(window.get());
+        type(window.get(), edit.first.field, typed);
         QVERIFY(!key.toString().isEmpty());
         QCOMPARE(dialogs.texts(), QStringList{});
 
-        // Another workstation saves its change to the same record meanwhile.
+        // The other workstation, a program of its own, saves its change to the same record meanwhile.
         {
-            Connection other;
-            QCOMPARE(
-                Sql(other)
-                    .add(u" update %1 set %2 = 'OTHER' where %3 = :k "_s.arg(
-                        QLatin1String(edit.table), QLatin1String(edit.otherColumn), QLatin1String(edit.key)))
-                    .bind(u"k"_s, key)
-                    .exec(),
-                1);
+            Workstation other(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), db.folder(),
+                              {u"workstation"_s, QString::number(index)});
+            QCOMPARE(other.answer(), u"saved "_s + key.toString());
         }
+        QCOMPARE(stored(edit, edit.other.column, key).toString(), kOtherTyped);
 
         // Refused: the other's change stays, this clerk's typing stays in the form.
+        const auto save = [&] { click(window.get(), edit.first.window->saveButton); };
         dialogs.answerQuestion(false);
-        click(window.get(), edit.saveButton);
+        save();
         QCOMPARE(dialogs.texts(), QStringList{lock_texts::kEditedByOther});
-        QCOMPARE(stored(edit, edit.otherColumn, key).toString(), u"OTHER"_s);
-        QVERIFY(stored(edit, edit.typedColumn, key).toString() != typed);
-        QCOMPARE(lineEdit(window.get(), edit.field)->text(), typed);
+        QCOMPARE(stored(edit, edit.other.column, key).toString(), kOtherTyped);
+        if (qstrcmp(edit.first.column, edit.other.column) != 0)
+            QVERIFY(stored(edit, edit.first.column, key).toString() != typed);
+        QCOMPARE(lineEdit(window.get(), edit.first.field)->text(), typed);
 
         // Refused again until the clerk has looked at the record as it is now.
         dialogs.clear();
         dialogs.answerQuestion(true);
-        click(window.get(), edit.saveButton);
+        save();
         QCOMPARE(dialogs.texts().size(), 2);
         QCOMPARE(dialogs.texts().at(0), lock_texts::kEditedByOther);
         QVERIFY2(dialogs.texts().at(1).startsWith(lock_texts::kCurrentRecord),
@@ -176,11 +244,21 @@ private Q_SLOTS:
 
         // Then what was typed is saved over it, on purpose.
         dialogs.clear();
-        click(window.get(), edit.saveButton);
+        save();
         QCOMPARE(dialogs.texts(), QStringList{});
-        QCOMPARE(stored(edit, edit.typedColumn, key).toString(), typed);
+        QCOMPARE(stored(edit, edit.first.column, key).toString(), typed);
     }
 };
 
-QTEST_MAIN(TestEditConflicts)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(2) == u"workstation"_s)
+        return otherWorkstation(arguments.at(1), arguments.at(3).toInt());
+    TestEditConflicts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_edit_conflicts.moc"
