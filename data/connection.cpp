@@ -128,7 +128,9 @@ DbError ClassifiedFailure(Connection& connection, const DbError& error)
 
 QString FailureText(const DbError& error, const QString& windowMessage)
 {
-    return error.kind() == DbErrorKind::MissingDatabase ? error.engineText() : windowMessage;
+    return error.kind() == DbErrorKind::MissingDatabase || error.kind() == DbErrorKind::DeletedByOtherUser
+               ? error.engineText()
+               : windowMessage;
 }
 
 QString ProcessApplicationName()

@@ -24,7 +24,8 @@ DbError UnreachableError(const Connection& connection);
 QString DatabaseWhere(const Connection& connection);
 
 // What a window tells the user when a command it answers with its own message fails: that
-// message, unless the database could not be reached or found, which the user must hear instead.
+// message, unless the database could not be reached or found, or the document was deleted by
+// another workstation (the error's text names it), which the user must hear instead.
 QString FailureText(const DbError& error, const QString& windowMessage);
 
 namespace db_texts {

@@ -1,6 +1,7 @@
 #include "data/document_write.h"
 
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/schema.h"
 
 #include <QMap>
@@ -17,18 +18,19 @@ void checkNames(const RowKey& row)
         throw DbError(DbErrorKind::Other, QStringLiteral("ไม่มีช่อง %1 ในตาราง %2").arg(row.column, row.table));
 }
 
-DbError deletedByOtherUser()
+DbError deletedByOtherUser(const QString& document)
 {
-    return {DbErrorKind::DeletedByOtherUser, lock_texts::kDeletedByOther};
+    return {DbErrorKind::DeletedByOtherUser, NamedRefusal(lock_texts::kDeletedByOther, document)};
 }
 
 } // namespace
 
-DocumentWriteGuard::DocumentWriteGuard(Connection& connection, const std::optional<RowKey>& header)
+DocumentWriteGuard::DocumentWriteGuard(Connection& connection, const std::optional<RowKey>& header,
+                                       const QString& document)
     : connection_(connection), transaction_(connection)
 {
     if (header && !lockRow(*header))
-        throw deletedByOtherUser();
+        throw deletedByOtherUser(document.isEmpty() ? header->key.toString() : document);
 }
 
 bool DocumentWriteGuard::lockRow(const RowKey& row)
@@ -72,10 +74,10 @@ bool DocumentWriteGuard::claim(const QList<StockClaim>& claims)
     return true;
 }
 
-void DocumentWriteGuard::requireRow(int touched)
+void DocumentWriteGuard::requireRow(int touched, const QString& document)
 {
     if (touched == 0)
-        throw deletedByOtherUser();
+        throw deletedByOtherUser(document);
 }
 
 } // namespace vt

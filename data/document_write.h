@@ -40,12 +40,14 @@ struct StockClaim
 // The guard opens the write transaction and locks the header row (PostgreSQL: select … for update;
 // SQLite: the transaction itself holds the write lock), so writes of one document run one after
 // another and totals summed inside it see every line. A header that is gone is refused with
-// DeletedByOtherUser. Without commit() everything is rolled back.
+// DeletedByOtherUser, naming the document. Without commit() everything is rolled back.
 class DocumentWriteGuard
 {
 public:
-    // header: none for a document that is written as one new row (a new rental).
-    explicit DocumentWriteGuard(Connection& connection, const std::optional<RowKey>& header = std::nullopt);
+    // header: none for a document that is written as one new row (a new rental). document: the
+    // number the user knows it by, where the header's key is not that number.
+    explicit DocumentWriteGuard(Connection& connection, const std::optional<RowKey>& header = std::nullopt,
+                                const QString& document = {});
     DocumentWriteGuard(const DocumentWriteGuard&) = delete;
     DocumentWriteGuard& operator=(const DocumentWriteGuard&) = delete;
 
@@ -54,7 +56,8 @@ public:
     // would take more than there is; nothing is locked for claims that take nothing.
     [[nodiscard]] bool claim(const QList<StockClaim>& claims);
     // A statement of the write that touched no row: its document or line was deleted meanwhile.
-    static void requireRow(int touched);
+    // The refusal names the document.
+    static void requireRow(int touched, const QString& document);
     void commit() { transaction_.commit(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/table_statements.h"
 #include "registers/register_texts.h"
 #include "widgets/buttons.h"
@@ -199,7 +200,8 @@ void NameListWindow::verifyCurrentRow()
 {
     const Rows stored = stillThere(list_.value(kId).toLongLong()).open();
     if (stored.isEmpty())
-        throw DbError(DbErrorKind::DeletedByOtherUser, lock_texts::kDeletedByOther);
+        throw DbError(DbErrorKind::DeletedByOtherUser,
+                      NamedRefusal(lock_texts::kDeletedByOther, list_.text(config_.nameColumn)));
     if (stored.text(0, config_.nameColumn) != list_.text(config_.nameColumn))
         throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
 }

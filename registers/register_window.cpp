@@ -4,6 +4,7 @@
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/tovifunc.h"
 #include "registers/party_tax.h"
 #include "registers/register_texts.h"
@@ -494,7 +495,7 @@ void RegisterWindow::answerSaveFailure(const DbError& error, const QString& code
     } else if (error.kind() == DbErrorKind::ChangedByOtherUser) {
         offerCurrentRecord();
     } else if (error.kind() == DbErrorKind::DeletedByOtherUser) {
-        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + editedCode_);
+        dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, editedCode_));
     } else {
         dialogs().error(FailureText(error, texts::kSaveFailed));
     }
@@ -515,7 +516,7 @@ void RegisterWindow::offerCurrentRecord()
     if (!read)
         return;
     if (!current) {
-        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + editedCode_);
+        dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, editedCode_));
         return;
     }
     QStringList differences;

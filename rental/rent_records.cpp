@@ -3,6 +3,7 @@
 #include "data/company_settings.h"
 #include "data/document_write.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/table_statements.h"
 #include "rental/rent_texts.h"
 #include "trading/vehicle_queries.h"
@@ -110,7 +111,8 @@ void writeRow(Connection& connection, const RentRow& row)
     if (row.autoId)
         DocumentWriteGuard::requireRow(
             UpdateStatement(connection, kTable, RentRowValues(row), {{QStringLiteral("auto"), *row.autoId}})
-                .exec());
+                .exec(),
+            row.rentalNumber);
     else
         InsertStatement(connection, kTable, RentRowValues(row)).exec();
 }
@@ -333,7 +335,7 @@ QList<int> RentalIds(Connection& connection, const QString& rentalPrefix)
     return ids;
 }
 
-QString RentSaveMessage(RentSaveOutcome outcome)
+QString RentSaveMessage(RentSaveOutcome outcome, const QString& vehicle)
 {
     switch (outcome) {
     case RentSaveOutcome::VehicleNotFound:
@@ -341,7 +343,7 @@ QString RentSaveMessage(RentSaveOutcome outcome)
     case RentSaveOutcome::OutOnRent:
         return rent_texts::kOutOnRent;
     case RentSaveOutcome::NotEnough:
-        return rent_texts::kNotEnoughAtSave;
+        return NamedRefusal(rent_texts::kNotEnoughAtSave, vehicle);
     case RentSaveOutcome::Saved:
     case RentSaveOutcome::NumberRefused:
         break;
@@ -355,14 +357,14 @@ RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const 
     std::optional<RowKey> stored;
     if (typed.autoId)
         stored = RowKey{kTable, QStringLiteral("auto"), *typed.autoId};
-    DocumentWriteGuard guard(connection, stored);
+    DocumentWriteGuard guard(connection, stored, typed.rentalNumber);
 
     const std::optional<QSqlRecord> vehicle = FindVehicle(connection, typed.vehicleCode);
     if (!vehicle)
         return RentSaveResult::refused(RentSaveOutcome::VehicleNotFound);
     const std::optional<RentRow> before = typed.autoId ? ReadRental(connection, *typed.autoId) : std::nullopt;
     if (typed.autoId && !before)
-        DocumentWriteGuard::requireRow(0);
+        DocumentWriteGuard::requireRow(0, typed.rentalNumber);
     if (before && read && !(*before == *read))
         throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
 
@@ -441,10 +443,11 @@ RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const 
 
 ReturnSaveResult SaveReturn(Connection& connection, const RentSetup& setup, const ReturnEntry& entry)
 {
-    DocumentWriteGuard guard(connection, RowKey{kTable, QStringLiteral("auto"), entry.autoId});
+    DocumentWriteGuard guard(connection, RowKey{kTable, QStringLiteral("auto"), entry.autoId},
+                             entry.rentalNumber);
     const std::optional<RentRow> stored = ReadRental(connection, entry.autoId);
     if (!stored)
-        DocumentWriteGuard::requireRow(0);
+        DocumentWriteGuard::requireRow(0, entry.rentalNumber);
 
     QList<NumberSeries> drawn;
     if (stored->returnNumber.isEmpty())
@@ -475,7 +478,7 @@ ReturnSaveResult SaveReturn(Connection& connection, const RentSetup& setup, cons
                                              {QStringLiteral("rent_memo"), entry.memo}},
                                             {{QStringLiteral("auto"), entry.autoId}})
                                 .exec();
-        DocumentWriteGuard::requireRow(touched);
+        DocumentWriteGuard::requireRow(touched, stored->rentalNumber);
     });
     if (!numbers)
         return {};

@@ -165,7 +165,7 @@ struct RentSaveResult
     static RentSaveResult refused(RentSaveOutcome why) { return {why, 0, {}}; }
 };
 // The message of a refusal; empty for Saved and NumberRefused.
-QString RentSaveMessage(RentSaveOutcome outcome);
+QString RentSaveMessage(RentSaveOutcome outcome, const QString& vehicle = {});
 
 // Saves a rental as typed (a new one when it has no autoId). Vehicle name, type, VAT rate and (for a
 // new rental) fine rate come from the vehicle's own row, the figures from RentTotals, the due date
@@ -181,6 +181,7 @@ RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const 
 struct ReturnEntry
 {
     int autoId = 0;
+    QString rentalNumber; // names the rental in a refusal
     QDateTime returned;
     QString mileReturn;
     double fuelReturn = 0; // per cent

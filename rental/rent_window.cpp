@@ -1,9 +1,11 @@
 #include "rental/rent_window.h"
 
 #include "data/clock.h"
+#include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/process_state.h"
 #include "data/tovifunc.h"
 #include "rental/rent_pages.h"
@@ -608,11 +610,14 @@ void TRent_Car::saveRental()
         }
         if (error.kind() == DbErrorKind::Other || error.kind() == DbErrorKind::MissingDatabase)
             throw;
-        dialogs().information(error.isLock() ? texts::kLockedTryAgain : texts::kCannotWrite);
+        dialogs().information(error.isLock() ? texts::kLockedTryAgain
+                                             : FailureText(error, texts::kCannotWrite));
         return;
     }
     if (saved.outcome != RentSaveOutcome::Saved) {
-        if (const QString message = RentSaveMessage(saved.outcome); !message.isEmpty())
+        if (const QString message = RentSaveMessage(saved.outcome, row->vehicleCode + QLatin1Char(' ') +
+                                                                       main_->vehicleName->text());
+            !message.isEmpty())
             dialogs().information(message);
         main_->vehicleCode->setFocus();
         return;
@@ -628,7 +633,7 @@ void TRent_Car::offerCurrentRental(const RentRow& typed)
     if (!typed.autoId || !runCommand([&] { current = ReadRental(connection(), *typed.autoId); }))
         return;
     if (!current) {
-        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + typed.rentalNumber);
+        dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, typed.rentalNumber));
         return;
     }
     QStringList differences;
@@ -712,7 +717,8 @@ void TRent_Car::vehicleLookupBack()
 {
     pages_->setCurrentWidget(main_);
     if (!chosenVehicle_) {
-        dialogs().information(texts::kNotEnough);
+        // Nothing matched: what was looked for is named.
+        dialogs().information(NamedRefusal(texts::kNotEnough, vehiclePage_->searchText->text()));
         main_->vehicleCode->setFocus();
         return;
     }
@@ -751,7 +757,7 @@ void TRent_Car::takeVehicle(const QString& code)
         return;
     }
     if (check == RentCheck::NotEnough) {
-        dialogs().information(texts::kNotEnough);
+        dialogs().information(NamedRefusal(texts::kNotEnough, VehicleLabel(connection(), code)));
         main_->vehicleCode->setFocus();
         return;
     }
@@ -975,6 +981,7 @@ void TRent_Car::saveReturn()
         return;
     ReturnEntry entry;
     entry.autoId = *shown_->autoId;
+    entry.rentalNumber = shown_->rentalNumber;
     QDate date;
     if (!readDate(returnPage_->returnDate, QStringLiteral("วันที่คืน"), date) ||
         !readNumbers({{returnPage_->fineUnits, QStringLiteral("จำนวนหน่วยที่ถูกปรับ"), &entry.fineUnits},
@@ -991,7 +998,7 @@ void TRent_Car::saveReturn()
     } catch (const DbError& error) {
         if (error.kind() == DbErrorKind::Other || error.kind() == DbErrorKind::MissingDatabase)
             throw;
-        dialogs().information(texts::kCannotWrite);
+        dialogs().information(FailureText(error, texts::kCannotWrite));
         returnPage_->setEntering(false);
         returnMode_ = false;
         returnPage_->back->setFocus();

@@ -4,6 +4,7 @@
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "service/parts_stock.h"
 #include "service/repair_jobs.h"
 #include "service/repair_texts.h"
@@ -373,7 +374,7 @@ void Tbetween::saveLine()
     if (!draws) {
         dialogs().information(texts::kServiceCharge);
     } else if (ReadNumber(stock_->text()).value_or(0) < *quantity) {
-        dialogs().information(texts::kNotEnough);
+        dialogs().information(NamedRefusal(texts::kNotEnough, partCode_, partName_));
         quantity_->setFocus();
         return;
     }
@@ -396,7 +397,7 @@ bool Tbetween::writeLine(double quantity, double unitPrice, double discount)
         // The stock is counted once more under the part's lock: another workstation may have
         // drawn it since it was shown.
         if (WriteRepairLine(connection(), typeVat_, jobNumber_, line) == RepairLineOutcome::NotEnoughStock) {
-            dialogs().information(texts::kNotEnough);
+            dialogs().information(NamedRefusal(texts::kNotEnough, partCode_, partName_));
             runCommand([&] {
                 double stock = PartStockOnHand(connection(), partCode_);
                 if (mode_ == EditMode::Edit && partCode_ == editedPart_)

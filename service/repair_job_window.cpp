@@ -6,6 +6,7 @@
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/tovifunc.h"
 #include "service/parts_drawing_window.h"
 #include "service/repair_chooser.h"
@@ -735,7 +736,7 @@ void TService_Car::offerCurrentJob(const RepairJob& typed)
     if (!runCommand([&] { current = ReadRepairJob(connection(), typed.number); }))
         return;
     if (current.isEmpty()) {
-        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + typed.number);
+        dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, typed.number));
         return;
     }
     const ColumnValues shown{{QStringLiteral("cust_name"), typed.caretakerName},

@@ -96,7 +96,7 @@ void updateJobAmounts(Connection& connection, const QString& typeVat, const QStr
                             .bind(QStringLiteral("pfor_maker"), amounts.makerShare)
                             .bind(QStringLiteral("pserv_no"), number)
                             .exec();
-    DocumentWriteGuard::requireRow(touched);
+    DocumentWriteGuard::requireRow(touched, number);
 }
 
 StockClaim partClaim(const QString& code, double change)
@@ -245,7 +245,7 @@ RepairLineOutcome WriteRepairLine(Connection& connection, const QString& typeVat
                                 .bind(QStringLiteral("pauto"), *line.autoId)
                                 .bind(QStringLiteral("pserv_no"), jobNumber)
                                 .open();
-        DocumentWriteGuard::requireRow(int(stored.size()));
+        DocumentWriteGuard::requireRow(int(stored.size()), jobNumber);
         if (stored.number(0, QStringLiteral("stk_post")) == 1.0)
             claims.append(
                 partClaim(stored.text(0, QStringLiteral("spr_no")), stored.number(0, QStringLiteral("qty"))));
@@ -289,7 +289,7 @@ RepairLineOutcome WriteRepairLine(Connection& connection, const QString& typeVat
         .bind(QStringLiteral("ptax_rate"), taxRate)
         .bind(QStringLiteral("pcut_stock"), QStringLiteral("1"))
         .bind(QStringLiteral("pstk_post"), draws ? 1.0 : 0.0);
-    DocumentWriteGuard::requireRow(statement.exec());
+    DocumentWriteGuard::requireRow(statement.exec(), jobNumber);
     updateJobAmounts(connection, typeVat, jobNumber);
     guard.commit();
     return RepairLineOutcome::Written;
@@ -303,7 +303,8 @@ void DeleteRepairLine(Connection& connection, const QString& typeVat, const QStr
                                        .add(QStringLiteral(" where auto =:pauto and serv_no =:pserv_no "))
                                        .bind(QStringLiteral("pauto"), autoId)
                                        .bind(QStringLiteral("pserv_no"), jobNumber)
-                                       .exec());
+                                       .exec(),
+                                   jobNumber);
     updateJobAmounts(connection, typeVat, jobNumber);
     guard.commit();
 }

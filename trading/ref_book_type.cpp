@@ -2,6 +2,7 @@
 
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "trading/record_grid.h"
 #include "widgets/record_toolbar.h"
 
@@ -160,7 +161,7 @@ bool TRef_Book_Type::write()
                           .bind(QStringLiteral("pType_Auto"), rememberedAuto_)
                           .exec() > 0;
             if (!written)
-                dialogs().warning(lock_texts::kDeletedByOther);
+                dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, code_->text(), name));
         } catch (const DbError& error) {
             if (!error.isUniqueViolation())
                 throw;

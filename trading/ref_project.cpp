@@ -3,6 +3,7 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/tovifunc.h"
 #include "trading/record_grid.h"
 #include "trading/status_lamps.h"
@@ -322,7 +323,7 @@ bool TRef_Project::writeVehicle()
         if (mode() == EditMode::Add) {
             InsertVehicle(connection(), values);
         } else if (UpdateVehicle(connection(), editedCode_, values, editedRecord_) == 0) {
-            dialogs().warning(texts::kDeletedMeanwhile);
+            dialogs().warning(NamedRefusal(texts::kDeletedMeanwhile, editedCode_));
             return false;
         }
     } catch (const DbError& error) {
@@ -345,7 +346,7 @@ void TRef_Project::offerCurrentVehicle()
     if (!runCommand([&] { current = FindVehicle(connection(), editedCode_); }))
         return;
     if (!current) {
-        dialogs().warning(texts::kDeletedMeanwhile);
+        dialogs().warning(NamedRefusal(texts::kDeletedMeanwhile, editedCode_));
         return;
     }
     ColumnValues typed;

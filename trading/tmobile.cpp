@@ -8,6 +8,7 @@
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/process_state.h"
 #include "data/sql.h"
 #include "data/table_statements.h"
@@ -524,7 +525,7 @@ void Tmobile::offerCurrentHeader(const TradeHeader& typed)
             .bind(QStringLiteral("pinv_no"), typed.number)
             .open();
     if (rows.isEmpty()) {
-        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + typed.number);
+        dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, typed.number));
         return;
     }
     const QSqlRecord current = rows.at(0);
@@ -660,10 +661,13 @@ void Tmobile::deleteLine()
         !dialogs().question(texts::kDeleteLineQuestion))
         return;
     try {
-        const LineWriteOutcome outcome = DeleteTradeLine(
-            connection(), setup_, shownNumber(), shownLines_.at(row).value(QStringLiteral("auto")).toInt());
+        const QSqlRecord& line = shownLines_.at(row);
+        const LineWriteOutcome outcome =
+            DeleteTradeLine(connection(), setup_, shownNumber(), line.value(QStringLiteral("auto")).toInt());
         if (outcome == LineWriteOutcome::NotEnoughStock)
-            dialogs().information(texts::kNotEnough);
+            dialogs().information(NamedRefusal(texts::kNotEnough,
+                                               line.value(QStringLiteral("pro_no")).toString(),
+                                               line.value(QStringLiteral("pro_name")).toString()));
         else if (outcome == LineWriteOutcome::SettledBill)
             dialogs().information(trade_document_texts::kSettledBill);
     } catch (const DbError& error) {

@@ -151,7 +151,7 @@ void updateHeaderTotals(Connection& connection, const TradeDocumentSetup& setup,
             .bind(QStringLiteral("psum_total"), totals.sumTotal)
             .bind(QStringLiteral("pinv_no"), number)
             .exec();
-    DocumentWriteGuard::requireRow(touched);
+    DocumentWriteGuard::requireRow(touched, number);
 }
 
 RowKey headerRow(const TradeDocumentSetup& setup, const QString& number)
@@ -194,7 +194,7 @@ QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSetup& 
                                 .bind(QStringLiteral("pauto"), *line.autoId)
                                 .bind(QStringLiteral("pinv_no"), number)
                                 .open();
-        DocumentWriteGuard::requireRow(int(stored.size()));
+        DocumentWriteGuard::requireRow(int(stored.size()), number);
         if (items.counts(stored.text(0, QStringLiteral("pro_no")),
                          stored.text(0, QStringLiteral("cut_stock"))) &&
             stored.number(0, QStringLiteral("stk_post")) != kNoStock)
@@ -352,7 +352,7 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
         .bind(QStringLiteral("ptotal"), amounts.total)
         .bind(QStringLiteral("pcut_stock"), vehicle ? line.cutStock : QString())
         .bind(QStringLiteral("pstk_post"), vehicle ? setup.stockPost() : kNoStock);
-    DocumentWriteGuard::requireRow(statement.exec());
+    DocumentWriteGuard::requireRow(statement.exec(), documentNumber);
     updateHeaderTotals(connection, setup, documentNumber);
     guard.commit();
     return LineWriteOutcome::Written;
@@ -376,7 +376,8 @@ LineWriteOutcome DeleteTradeLine(Connection& connection, const TradeDocumentSetu
                      .arg(setup.tables.lines))
             .bind(QStringLiteral("q_inv_id"), autoId)
             .bind(QStringLiteral("q_inv_no"), documentNumber)
-            .exec());
+            .exec(),
+        documentNumber);
     updateHeaderTotals(connection, setup, documentNumber);
     guard.commit();
     return LineWriteOutcome::Written;

@@ -2,6 +2,7 @@
 
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
+#include "data/named_refusal.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "trading/vehicle_queries.h"
@@ -196,6 +197,7 @@ void TradeLinePanel::clearFields()
     autoId_.reset();
     oldQuantity_ = 0;
     storedCutStock_.clear();
+    storedItem_.clear();
     storedVatStatus_.clear();
     byCode_->setChecked(true);
     for (QLineEdit* edit : {code_, name_, available_, contract_, second_, unit_, warranty_})
@@ -239,6 +241,7 @@ void TradeLinePanel::startEdit(const QString& documentNumber, const QString& doc
     storedCutStock_ = line.value(QStringLiteral("cut_stock")).toString();
     storedVatStatus_ = line.value(QStringLiteral("v_status")).toString();
     const QString code = line.value(QStringLiteral("pro_no")).toString();
+    storedItem_ = code + QLatin1Char(' ') + line.value(QStringLiteral("pro_name")).toString();
     if (!code.isEmpty()) {
         if (const auto vehicle = FindTradeItem(owner_.connection(), setup_.tables.items, code))
             pickVehicle(*vehicle);
@@ -398,7 +401,8 @@ bool TradeLinePanel::writeLine()
                 const double available = items.available(owner_.connection(), line.productCode);
                 available_->setText(numberText(available));
                 if (!StockCheckAllows(IsSale(setup_.kind), available, oldQuantity_, line.quantity)) {
-                    dialogs().information(texts::kNotEnough);
+                    dialogs().information(
+                        NamedRefusal(texts::kNotEnough, line.productCode, line.productName));
                     return;
                 }
             }
@@ -406,7 +410,11 @@ bool TradeLinePanel::writeLine()
             // spares the user a wait.
             switch (WriteTradeLine(owner_.connection(), setup_, documentNumber_, documentDate_, line)) {
             case LineWriteOutcome::NotEnoughStock:
-                dialogs().information(texts::kNotEnough);
+                // A sale runs short of the vehicle it takes; a purchase of the one it gave back.
+                dialogs().information(
+                    IsSale(setup_.kind) || storedItem_.isEmpty()
+                        ? NamedRefusal(texts::kNotEnough, line.productCode, line.productName)
+                        : NamedRefusal(texts::kNotEnough, storedItem_));
                 return;
             case LineWriteOutcome::SettledBill:
                 dialogs().information(trade_document_texts::kSettledBill);

@@ -66,6 +66,7 @@ private:
     double oldQuantity_ = 0;
     std::optional<QSqlRecord> vehicle_; // the registry row of a vehicle line
     QString storedCutStock_;            // kept for a line whose vehicle left the registry
+    QString storedItem_;                // code and name of the line as stored, for refusals
     QString storedVatStatus_;
 
     QRadioButton* byCode_;

@@ -3,6 +3,7 @@
 #include "data/database_failure.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "data/named_refusal.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "registers/party_columns.h"
@@ -306,7 +307,7 @@ void TradePartyPage::offerCurrentParty(const PartyFields& typed)
     if (!owner_.runCommand([&] { current = FindParty(owner_.connection(), table_, editedCode_); }))
         return;
     if (!current) {
-        dialogs().warning(lock_texts::kDeletedByOther + QStringLiteral(" : ") + editedCode_);
+        dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, editedCode_));
         return;
     }
     static const QHash<QString, QString> captions{
@@ -371,6 +372,8 @@ void TradePartyPage::save()
             offerCurrentParty(party);
         else if (error.isUniqueViolation())
             dialogs().information(texts::kPartyCodeTaken);
+        else if (error.kind() == DbErrorKind::DeletedByOtherUser)
+            dialogs().warning(NamedRefusal(lock_texts::kDeletedByOther, editedCode_));
         else
             dialogs().information(FailureText(error, texts::kPartyCannotSave));
         return;

@@ -30,6 +30,12 @@ std::optional<QSqlRecord> FindVehicle(Connection& connection, const QString& cod
                         .open());
 }
 
+QString VehicleLabel(Connection& connection, const QString& code)
+{
+    const std::optional<QSqlRecord> vehicle = FindVehicle(connection, code);
+    return vehicle ? code + QLatin1Char(' ') + vehicle->value(QStringLiteral("pro_name")).toString() : code;
+}
+
 std::optional<QSqlRecord> FindVehicleByNamePrefix(Connection& connection, const QString& prefix)
 {
     return firstRow(

@@ -14,6 +14,8 @@ class Rows;
 
 // The vehicle with this code (licence plate); nullopt when there is none.
 std::optional<QSqlRecord> FindVehicle(Connection& connection, const QString& code);
+// The vehicle as a refusal names it: its code and, when it is registered, its name.
+QString VehicleLabel(Connection& connection, const QString& code);
 // The first vehicle whose name begins with the text (letter case significant).
 std::optional<QSqlRecord> FindVehicleByNamePrefix(Connection& connection, const QString& prefix);
 // Code and name of every vehicle, in code order, for pickers.

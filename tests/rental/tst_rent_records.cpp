@@ -1,5 +1,6 @@
 #include "data/clock.h"
 #include "data/connection.h"
+#include "data/lock_conflicts.h"
 #include "data/numbering.h"
 #include "data/sql.h"
 #include "rent_fixture.h"
@@ -159,7 +160,7 @@ private Q_SLOTS:
             *row("vehicle missing") << engine << u"NOPE"_s << u"000001"_s
                                     << int(RentSaveOutcome::VehicleNotFound) << u"ไม่พบรหัสนี้... "_s;
             *row("vehicle sold") << engine << u"SOLD"_s << u"000001"_s << int(RentSaveOutcome::NotEnough)
-                                 << u"สินค้ามีจำนวนไม่พอ ..."_s;
+                                 << u"สินค้ามีจำนวนไม่พอ ... : SOLD"_s;
             *row("first number refused")
                 << engine << u"V1"_s << u"12ab"_s << int(RentSaveOutcome::NumberRefused) << QString();
         }
@@ -180,7 +181,7 @@ private Q_SLOTS:
         AddRentalVehicle(c, {u"SOLD"_s, {}, 1, 1});
         const RentSaveResult result = rent(c, code);
         QCOMPARE(int(result.outcome), outcome);
-        QCOMPARE(RentSaveMessage(result.outcome), message);
+        QCOMPARE(RentSaveMessage(result.outcome, code), message);
         QCOMPARE(rows(c), 0);
     }
 
@@ -298,7 +299,8 @@ private Q_SLOTS:
         dialogs.answerInput(u"000001"_s);
         Connection c;
         AddRentalVehicle(c, {u"V1"_s});
-        const int id = rent(c, u"V1"_s).autoId;
+        const RentSaveResult rented = rent(c, u"V1"_s);
+        const int id = rented.autoId;
         QCOMPARE(RentalIds(c, u"RENT"_s), QList<int>{id});
         QVERIFY(RentalIds(c, u"RENX"_s).isEmpty());
         DeleteRental(c, id);
@@ -306,11 +308,13 @@ private Q_SLOTS:
         QCOMPARE(CheckRentable(c, u"V1"_s), RentCheck::Rentable);
         RentRow gone = TypedRental(u"V1"_s, kOut);
         gone.autoId = id;
+        gone.rentalNumber = rented.rentalNumber;
         try {
             SaveRental(c, setup(), gone, kToday);
             QFAIL("a rental deleted meanwhile was saved");
         } catch (const DbError& error) {
             QCOMPARE(error.kind(), DbErrorKind::DeletedByOtherUser);
+            QCOMPARE(error.engineText(), lock_texts::kDeletedByOther + u" : "_s + rented.rentalNumber);
         }
         QCOMPARE(rows(c), 0);
     }

@@ -122,7 +122,8 @@ private Q_SLOTS:
             answers = {one.answer(), two.answer()};
         }
         answers.sort();
-        QCOMPARE(answers, (QStringList{u"refused "_s + repair_texts::kNotEnough, u"written"_s}));
+        QCOMPARE(answers,
+                 (QStringList{u"refused "_s + repair_texts::kNotEnough + u" : P1 หัวเทียน"_s, u"written"_s}));
         Connection after;
         QCOMPARE(PartStockOnHand(after, u"P1"_s), 0.0);
         const Rows lines = Sql(after).add(u"select count(*) as n from service1"_s).open();

@@ -136,7 +136,7 @@ private Q_SLOTS:
         type(&w, u"quantity"_s, u"1"_s);
         dialogs.clear();
         click(&w, u"lineOk"_s);
-        QCOMPARE(dialogs.texts(), QStringList{trade_texts::kNotEnough});
+        QCOMPARE(dialogs.texts(), QStringList{trade_texts::kNotEnough + u" : BRK-01 ผ้าเบรกหน้า"_s});
         QCOMPARE(stock(u"BRK-01"_s), 3.0);
         control<QTableView>(&w, u"lines"_s)->selectRow(0);
         click(&w, u"editLine"_s);
@@ -149,7 +149,8 @@ private Q_SLOTS:
         dialogs.clear();
         dialogs.answerQuestion(true);
         click(&w, u"deleteLine"_s);
-        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), QStringList{trade_texts::kNotEnough});
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information),
+                 QStringList{trade_texts::kNotEnough + u" : BRK-01 ผ้าเบรกหน้า"_s});
         QCOMPARE(stock(u"BRK-01"_s), 0.0);
         Connection after;
         QCOMPARE(Sql(after).add(u"select * from ordersv1"_s).open().size(), 2);

@@ -155,7 +155,7 @@ private Q_SLOTS:
         // 3 on hand: 4 refused, 3 taken.
         dialogs.clear();
         drawLine(drawing, u"BRK"_s, u"4"_s);
-        QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
+        QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough + u" : BRK-01 ผ้าเบรกหน้า"_s});
         QCOMPARE(lineEdit(drawing, u"stockBox"_s)->text(), u"3"_s);
         type(drawing, u"qty"_s, u"3"_s);
         click(drawing, u"saveLine"_s);

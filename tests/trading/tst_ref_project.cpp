@@ -370,7 +370,7 @@ private Q_SLOTS:
         click(window->toolbar()->edit);
         Sql(c).add(QStringLiteral("delete from project")).exec();
         click(window->toolbar()->save);
-        QCOMPARE(dialogs.texts(), QStringList{texts::kDeletedMeanwhile});
+        QCOMPARE(dialogs.texts(), QStringList{texts::kDeletedMeanwhile + QStringLiteral(" : A")});
         QCOMPARE(window->mode(), EditMode::Edit);
         QCOMPARE(vehicleCount(c), 0);
     }

@@ -450,7 +450,8 @@ private Q_SLOTS:
         pressEnter(&w, "code");
         QCOMPARE(control<QLineEdit>(&w, "available")->text(), QStringLiteral("0"));
         click(&w, "lineOk");
-        QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
+        QCOMPARE(dialogs.texts(),
+                 QStringList{texts::kNotEnough + QStringLiteral(" : ขค-9999 Honda City 1.0")});
         QCOMPARE(count(QStringLiteral("invoice1")), 0.0);
         QVERIFY(!control<QWidget>(&w, "linePanel")->isVisible());
         QVERIFY(control<QPushButton>(&w, "add")->isEnabled());
@@ -485,7 +486,8 @@ private Q_SLOTS:
         type(&w, "code", kSoldCar);
         pressEnter(&w, "code");
         click(&w, "lineOk");
-        QCOMPARE(dialogs.texts(), QStringList{texts::kNotEnough});
+        QCOMPARE(dialogs.texts(),
+                 QStringList{texts::kNotEnough + QStringLiteral(" : ขค-9999 Honda City 1.0")});
         QCOMPARE(row(QStringLiteral("select pro_no from invoice1")).value(0).toString(), kCar);
         QCOMPARE(count(QStringLiteral("invoice1")), 1.0);
     }

@@ -1,5 +1,6 @@
 #include "data/clock.h"
 #include "data/connection.h"
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "support/scripted_dialogs.h"
@@ -295,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(ReadTradeLines(c, purchase, bought).size(), 1);
         QCOMPARE(AvailableQuantity(c, QStringLiteral("A")), 0.0);
 
-        // The document goes; whatever still refers to it is refused and stores nothing.
+        // The document goes; whatever still refers to it is refused, naming it, and stores nothing.
         const QList<QSqlRecord> lines = ReadTradeLines(c, setup, number);
         Sql(c).add(QStringLiteral("delete from invoice1")).exec();
         QCOMPARE(DeleteTradeDocument(c, setup, number), DeleteOutcome::Deleted);
@@ -303,7 +304,8 @@ private Q_SLOTS:
             try {
                 command();
             } catch (const DbError& error) {
-                return error.kind() == DbErrorKind::DeletedByOtherUser;
+                return error.kind() == DbErrorKind::DeletedByOtherUser &&
+                       error.engineText() == lock_texts::kDeletedByOther + QStringLiteral(" : ") + number;
             }
             return false;
         };
