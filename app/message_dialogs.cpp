@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <memory>
@@ -14,9 +15,10 @@ namespace vt {
 
 namespace {
 
-// The window the user works in: the one holding the focus, else this program's active or first
-// shown window. A box without a parent opens wherever the system puts it, perhaps over another
-// copy of the program.
+// The window the user works in: the one holding the focus, else this program's active window,
+// else its main window or any other it shows (the database tool has no main window). A box
+// without a parent opens wherever the system puts it, perhaps over another copy of the program:
+// when this copy is not the active one, its box still opens over its own window.
 QWidget* workingWidget()
 {
     if (QWidget* focus = QApplication::focusWidget())
@@ -26,6 +28,9 @@ QWidget* workingWidget()
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows)
         if (window->isVisible() && qobject_cast<QMainWindow*>(window))
+            return window;
+    for (QWidget* window : windows)
+        if (window->isVisible() && window->isWindow() && !window->windowFlags().testFlag(Qt::Popup))
             return window;
     return nullptr;
 }
@@ -43,6 +48,11 @@ void centreOnWorkingWindow(QWidget* box)
     QMdiSubWindow* child = nullptr;
     for (QWidget* w = working; w && !child; w = w->parentWidget())
         child = qobject_cast<QMdiSubWindow*>(w);
+    // Between two boxes of one command the focus may not be back yet: the workspace's active child
+    // is still the window the command came from.
+    if (!child && working)
+        if (auto* area = working->window()->findChild<QMdiArea*>())
+            child = area->activeSubWindow();
     if (!child)
         return;
     box->adjustSize();
@@ -97,12 +107,16 @@ bool MessageDialogs::warningQuestion(const QString& text)
 std::optional<QString> MessageDialogs::input(const QString& title, const QString& prompt,
                                              const QString& defaultText)
 {
-    bool accepted = false;
-    const QString text =
-        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
-    if (!accepted)
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("ตกลง"));
+    dialog.setCancelButtonText(QStringLiteral("ยกเลิก"));
+    centreOnWorkingWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,
@@ -136,6 +150,7 @@ std::optional<QString> MessageDialogs::saveFileName(const QString& title, const 
                                                     const QString& filter)
 {
     std::unique_ptr<QFileDialog> dialog(MakeSaveDialog(parentWindow(), title, suggestedName, filter));
+    centreOnWorkingWindow(dialog.get());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().first();

@@ -12,7 +12,8 @@ namespace vt {
 QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,
                             const QString& filter);
 
-// The real message boxes, parented to the active window.
+// The real message boxes, parented to this program's working window and centred on the child window
+// the command came from, never over another copy of the program.
 class MessageDialogs : public Dialogs
 {
 public:

@@ -27,11 +27,14 @@
 #include "widgets/report_window.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace vt;
@@ -250,6 +253,57 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(save->selectedNameFilter(), QStringLiteral("Excel (*.xlsx)"));
         QVERIFY(save->grab().save(QDir(folder).filePath(QStringLiteral("save-dialog.png"))));
+    }
+
+    // A box opens over the child window whose command asked, inside this program's own window: the
+    // clerk sees which window it is about, and it never lands over another copy of the program.
+    void boxesOpenOverTheirOwnWindow()
+    {
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1366, 768);
+        auto* field = new QLineEdit;
+        QMdiSubWindow* child = area->addSubWindow(field);
+        child->setGeometry(700, 400, 400, 250);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        field->setFocus();
+
+        struct Seen
+        {
+            QWidget* parent = nullptr;
+            QPoint centre;
+        };
+        QList<Seen> seen;
+        const auto answerNextBox = [&] {
+            QTimer::singleShot(0, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                seen.append({box->parentWidget(), box->mapToGlobal(box->rect().center())});
+                qobject_cast<QDialog*>(box)->done(0);
+            });
+        };
+        MessageDialogs boxes;
+        answerNextBox();
+        QVERIFY(!boxes.question(QStringLiteral("ต้องการลบข้อมูลนี้หรือไม่ ?")));
+        answerNextBox();
+        QCOMPARE(boxes.input(QStringLiteral("เลขที่"), QStringLiteral("เลขที่เริ่มต้น"), QStringLiteral("000001")),
+                 std::nullopt);
+
+        const QPoint childCentre = child->mapToGlobal(child->rect().center());
+        QCOMPARE(seen.size(), 2);
+        for (const Seen& box : seen) {
+            QCOMPARE(box.parent, &main);
+            QVERIFY2((box.centre - childCentre).manhattanLength() <= 8,
+                     qPrintable(QStringLiteral("%1,%2 against %3,%4")
+                                    .arg(box.centre.x())
+                                    .arg(box.centre.y())
+                                    .arg(childCentre.x())
+                                    .arg(childCentre.y())));
+        }
     }
 };
 
