@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include "app/main_window.h"
+#include "widgets/drawn_picture.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -16,17 +17,14 @@ namespace {
 
 QPixmap closePicture()
 {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xf2, 0xb1, 0x34));
-    painter.drawEllipse(QRectF(2, 2, 36, 36));
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(13, 13), QPointF(27, 27));
-    painter.drawLine(QPointF(27, 13), QPointF(13, 27));
-    return pixmap;
+    return DrawnPixmap(QSize(40, 40), [](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xf2, 0xb1, 0x34));
+        painter.drawEllipse(QRectF(2, 2, 36, 36));
+        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(13, 13), QPointF(27, 27));
+        painter.drawLine(QPointF(27, 13), QPointF(13, 27));
+    });
 }
 
 void setTextColour(QLabel* label, const char* colour)

@@ -1,14 +1,24 @@
 #include "app/data_folder_choice.h"
 
 #include "data/connection.h"
+#include "data/new_database.h"
 #include "data/sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace vt {
+
+QString AppPathFolder()
+{
+    if (QFile::exists(QDir::current().filePath(QLatin1String(kAppPathFileName))))
+        return QDir::currentPath();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/vanta-tiltra");
+}
 
 QString DefaultDataFolder()
 {
@@ -55,7 +65,29 @@ std::optional<QString> SaveDataFolderChoice(const QString& workingDirectory, con
         if (auto error = writeWhole(folderText + QLatin1String(kAppPathFileName), folderText))
             return error;
     }
+    // The user's settings folder does not exist before the first choice.
+    QDir().mkpath(workingDirectory);
     return writeWhole(QDir(workingDirectory).filePath(QLatin1String(kAppPathFileName)), folderText);
+}
+
+bool FolderHoldsDatabase(const QString& folderText)
+{
+    const QString folder = NormalisedDataFolder(folderText);
+    return QFile::exists(folder + QLatin1String(kDatabaseFileName)) ||
+           QFile::exists(folder + QLatin1String(kPostgresFileName));
+}
+
+std::optional<QString> StartWithDataFolder(const QString& folderText, const QString& appPathFolder)
+{
+    if (folderText.trimmed().isEmpty())
+        return new_database_texts::kNoFolder;
+    const QString folder = NormalisedDataFolder(folderText);
+    // A new database has the default administrator's password, which the first login must change.
+    if (!FolderHoldsDatabase(folder)) {
+        if (auto error = CreateNewDatabase(folder, NewDatabaseOptions{}))
+            return error;
+    }
+    return SaveDataFolderChoice(appPathFolder, folder);
 }
 
 } // namespace vt

@@ -81,7 +81,7 @@ void TChooseDatabase::testConnection()
 
 void TChooseDatabase::saveChoice()
 {
-    if (const auto error = SaveDataFolderChoice(QDir::currentPath(), folder_->toPlainText())) {
+    if (const auto error = SaveDataFolderChoice(AppPathFolder(), folder_->toPlainText())) {
         dialogs().error(*error);
         return;
     }

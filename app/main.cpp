@@ -1,4 +1,6 @@
 #include "app/command_line.h"
+#include "app/data_folder_choice.h"
+#include "app/first_start.h"
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
 #include "app/report_command.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -108,7 +111,7 @@ int printPdf(int argc, char** argv, const vt::CommandLine& line)
     if (line.isSet(folder)) {
         vt::connectionSettings() =
             vt::ConnectionSettings::forDataFolder(vt::NormalisedDataFolder(line.value(folder)));
-    } else if (const auto error = vt::LoadConnectionSettings(QDir::currentPath())) {
+    } else if (const auto error = vt::LoadConnectionSettings(vt::AppPathFolder())) {
         err << *error << Qt::endl;
         return vt::kExitFailed;
     }
@@ -198,6 +201,13 @@ int main(int argc, char** argv)
 
     vt::MessageDialogs messageDialogs;
     vt::setDialogs(&messageDialogs);
+
+    // A copy with no data folder yet (the installed program's first start) asks for one.
+    if (!QFile::exists(QDir(vt::AppPathFolder()).filePath(QLatin1String(vt::kAppPathFileName)))) {
+        vt::TFirstStart firstStart(vt::AppPathFolder());
+        if (firstStart.exec() != QDialog::Accepted)
+            return vt::kExitDone;
+    }
 
     vt::TMainWindow window;
     vt::WindowOutput windowOutput([&window](QWidget* preview) { window.addChildWindow(preview); });

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/cash_drawer.h"
 #include "app/cash_drawer_window.h"
+#include "app/data_folder_choice.h"
 #include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/report_list.h"
@@ -24,10 +25,12 @@
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
 #include "trading/tmobile.h"
+#include "widgets/drawn_picture.h"
 #include "widgets/report_window.h"
 #include "widgets/window_placement.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMdiArea>
@@ -51,18 +54,15 @@ TMainWindow::PageOpener& pageOpener()
 
 QIcon productIcon()
 {
-    QPixmap pixmap(32, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
-    painter.drawRoundedRect(QRectF(1, 7, 30, 8), 3, 3);
-    painter.drawRoundedRect(QRectF(8, 2, 15, 8), 3, 3);
-    painter.setBrush(QColor(0x30, 0x30, 0x30));
-    painter.drawEllipse(QPointF(8, 15), 3.5, 3.5);
-    painter.drawEllipse(QPointF(24, 15), 3.5, 3.5);
-    return QIcon(pixmap);
+    return DrawnIcon(QSize(32, 20), [](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x1f, 0x4e, 0x8c));
+        painter.drawRoundedRect(QRectF(1, 7, 30, 8), 3, 3);
+        painter.drawRoundedRect(QRectF(8, 2, 15, 8), 3, 3);
+        painter.setBrush(QColor(0x30, 0x30, 0x30));
+        painter.drawEllipse(QPointF(8, 15), 3.5, 3.5);
+        painter.drawEllipse(QPointF(24, 15), 3.5, 3.5);
+    });
 }
 
 } // namespace
@@ -281,7 +281,7 @@ void TMainWindow::buildMenus()
 void TMainWindow::startUp()
 {
     processState().Login.UserLevel = 0;
-    if (const auto error = LoadConnectionSettings(QDir::currentPath())) {
+    if (const auto error = LoadConnectionSettings(AppPathFolder())) {
         dialogs().error(*error);
     } else {
         // A folder that cannot be locked is reported by the proof of the database below, if at all;
@@ -342,7 +342,14 @@ void TMainWindow::addChildWindow(QWidget* window)
 
 void TMainWindow::openLocalPage(const QString& relativePath)
 {
-    pageOpener()(QDir::toNativeSeparators(QDir::current().absoluteFilePath(relativePath)));
+    // The pages sit beside the program in its own folder; an installed program keeps them in its
+    // share folder.
+    QDir folder = QDir::current();
+    const QDir installed(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/../share/vanta-tiltra/help"));
+    if (!folder.exists(QStringLiteral("HB_tiltra30.html")) && installed.exists())
+        folder = installed;
+    pageOpener()(QDir::toNativeSeparators(folder.absoluteFilePath(relativePath)));
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event)

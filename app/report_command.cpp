@@ -1,6 +1,7 @@
 #include "app/report_command.h"
 
 #include "app/command_line.h"
+#include "app/data_folder_choice.h"
 #include "app/report_list.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
@@ -120,7 +121,7 @@ int RunReportCommand(int argc, char** argv, const CommandLine& line)
     setDialogs(&consoleDialogs);
     if (line.isSet(folder)) {
         connectionSettings() = ConnectionSettings::forDataFolder(NormalisedDataFolder(line.value(folder)));
-    } else if (const auto error = LoadConnectionSettings(QDir::currentPath())) {
+    } else if (const auto error = LoadConnectionSettings(AppPathFolder())) {
         err << *error << Qt::endl;
         return kExitFailed;
     }

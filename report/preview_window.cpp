@@ -54,6 +54,7 @@ TReportPreview::TReportPreview(LaidOutDocument document, QWidget* parent)
     toolbar->addStretch();
 
     picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("pagePicture"));
     picture_->setAlignment(Qt::AlignCenter);
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(picture_);
@@ -81,7 +82,10 @@ void TReportPreview::setZoom(double zoom)
 
 void TReportPreview::render()
 {
-    const QImage image = RenderPageImage(document_, page_, kScreenDotsPerMm * zoom_);
+    // Drawn at the screen's density, so that the page stays sharp at 150 % and 200 % scaling.
+    const qreal ratio = picture_->devicePixelRatioF();
+    QImage image = RenderPageImage(document_, page_, kScreenDotsPerMm * zoom_ * ratio);
+    image.setDevicePixelRatio(ratio);
     picture_->setPixmap(QPixmap::fromImage(image));
     pageLabel_->setText(QStringLiteral("หน้า %1 / %2").arg(page_ + 1).arg(document_.pages.size()));
 }

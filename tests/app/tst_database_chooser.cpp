@@ -1,8 +1,11 @@
 #include "app/cash_drawer_window.h"
 #include "app/data_folder_choice.h"
 #include "app/database_chooser.h"
+#include "app/first_start.h"
 #include "app/main_window.h"
 #include "data/connection.h"
+#include "data/connection_settings.h"
+#include "data/new_database.h"
 #include "data/settings_tables.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
@@ -10,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -187,6 +191,65 @@ private Q_SLOTS:
         QVERIFY(!SaveDataFolderChoice(QDir::currentPath(), folder.path()));
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("app_path.txt")));
         QCOMPARE(fileText(QStringLiteral("app_path.txt")), folder.path());
+    }
+
+    // The installed program's first start: no app_path.txt in the working directory nor in the user's
+    // settings folder, so it asks for the data folder and makes a database there when it holds none.
+    void firstStartMakesOrChoosesTheDataFolder_data() { test::addEngineRows(); }
+
+    void firstStartMakesOrChoosesTheDataFolder()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(existing, engine);
+        QTemporaryDir config, started;
+        QDir::setCurrent(started.path());
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString userFolder = config.path() + QStringLiteral("/vanta-tiltra");
+        QCOMPARE(AppPathFolder(), userFolder);
+
+        ScriptedDialogs dialogs;
+        QTemporaryDir home;
+        const QString fresh = home.path() + QStringLiteral("/Tiltra/");
+        struct Case
+        {
+            QString folder;
+            QString outcome;
+            bool madeHere;
+        };
+        for (const Case& c : {Case{fresh, first_start_texts::kWillCreate, true},
+                              Case{existing.folder(), first_start_texts::kHasDatabase, false}}) {
+            TFirstStart start(userFolder);
+            auto* folder = start.findChild<QLineEdit*>(QStringLiteral("edFolder"));
+            folder->setText(c.folder);
+            QCOMPARE(start.findChild<QLabel*>(QStringLiteral("lbOutcome"))->text(), c.outcome);
+            const QDateTime before =
+                QFileInfo(existing.folder() + QStringLiteral("dat_rent.abs")).lastModified();
+            QTest::mouseClick(start.findChild<QPushButton*>(QStringLiteral("btStart")), Qt::LeftButton);
+            QCOMPARE(start.result(), int(QDialog::Accepted));
+            QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+            QCOMPARE(start.dataFolder(), c.folder);
+            QCOMPARE(fileText(userFolder + QStringLiteral("/app_path.txt")), c.folder);
+            if (c.madeHere)
+                QVERIFY(FolderHoldsDatabase(c.folder));
+            else if (engine == Engine::SQLite)
+                QCOMPARE(QFileInfo(existing.folder() + QStringLiteral("dat_rent.abs")).lastModified(),
+                         before);
+            // The next start reads the choice from the user's settings folder.
+            QCOMPARE(AppPathFolder(), userFolder);
+            QVERIFY(!LoadConnectionSettings(AppPathFolder()));
+            QCOMPARE(connectionSettings().DataFolder, c.folder);
+            QVERIFY(QFile::remove(userFolder + QStringLiteral("/app_path.txt")));
+        }
+
+        // No folder named: said so, nothing written, the dialog stays.
+        TFirstStart start(userFolder);
+        start.findChild<QLineEdit*>(QStringLiteral("edFolder"))->setText(QStringLiteral("  "));
+        QTest::mouseClick(start.findChild<QPushButton*>(QStringLiteral("btStart")), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Error), QStringList{new_database_texts::kNoFolder});
+        QVERIFY(!QFile::exists(userFolder + QStringLiteral("/app_path.txt")));
+        QVERIFY(start.result() != QDialog::Accepted);
+        qputenv("XDG_CONFIG_HOME", configBefore);
     }
 
 private:
