@@ -332,7 +332,6 @@ void TSetupGuide::showPage(int page)
     back_->setEnabled(page > 0);
     saveNext_->setText(page + 1 < pageCount() ? QStringLiteral("บันทึก แล้วไปต่อ >")
                                               : QStringLiteral("บันทึก แล้วเสร็จสิ้น"));
-    skip_->setText(page + 1 < pageCount() ? QStringLiteral("ข้าม") : QStringLiteral("ข้าม แล้วเสร็จสิ้น"));
     if (QWidget* first = pages_.at(page).widget->findChild<QLineEdit*>())
         first->setFocus();
 }

@@ -108,6 +108,7 @@ private Q_SLOTS:
         TSetupGuide* guide = openGuide(main);
         QVERIFY(guide);
         QCOMPARE(main.workspace()->activeSubWindow()->widget(), guide);
+        QTest::qWait(50); // the guide centres itself once the workspace has placed it
         QCOMPARE(guide->currentPage(), 0);
         QCOMPARE(test::control<QLabel>(guide, "step")->text(),
                  texts::kStep.arg(1).arg(8).arg(u"ชื่อสถานประกอบการ"_s));
