@@ -257,6 +257,9 @@ void TLogin::completeLogin(const LoginCheck& check)
     }
     FitChildWindow(this);
     refreshCaption();
+    // A new lot's owner is led through the set-up at the first login.
+    if (state.UserLevel == 1 && mainWindow_)
+        mainWindow_->OpenSetupGuideIfNew();
 }
 
 PasswordChangePanel::PasswordChangePanel(ChildWindow* owner)

@@ -7,12 +7,14 @@
 #include "app/database_chooser.h"
 #include "app/login_window.h"
 #include "app/report_list.h"
+#include "app/setup_guide.h"
 #include "app/system_setting_window.h"
 #include "billing/creditor_billing_window.h"
 #include "billing/debtor_billing_window.h"
 #include "data/company_settings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
+#include "data/new_database.h"
 #include "data/process_state.h"
 #include "data/schema.h"
 #include "registers/name_list_window.h"
@@ -159,7 +161,8 @@ void TMainWindow::buildMenus()
              {"พนักงานขาย (Sale)", "N71"},
              {"ทะเบียนช่าง", "N50"},
              {nullptr, nullptr},
-             {"ระบบการทำงาน", "N20"}});
+             {"ระบบการทำงาน", "N20"},
+             {"ตั้งค่าเริ่มต้นทีละขั้น", "m_setup_guide"}});
     addMenu("รายงานซื้อ - ขาย", "m_repbuy",
             {{"ทะเบียนผู้ขาย (ซื้อ-นำเข้า)", "N62"},
              {"ทะเบียนลูกค้า (ขาย-จำหน่าย)", "N63"},
@@ -222,6 +225,7 @@ void TMainWindow::buildMenus()
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
     on("N20", [this] { addChildWindow(new TSystemSetting(this)); });
+    on("m_setup_guide", [this] { addChildWindow(new TSetupGuide(this)); });
     on("N5", [this] { addChildWindow(new TRef_Book_Type); });
     on("N49", [this] { addChildWindow(new TRef_Project); });
     on("N64", [this] { OpenTradeReport(QStringLiteral("0")); });
@@ -333,6 +337,21 @@ void TMainWindow::OpenTradeReport(const QString& kind)
     processState().TradeReportKind = kind;
     OpenReport(*FindReport(QStringLiteral("Trbuy_sale")), [this](QWidget* w) { addChildWindow(w); },
                {{QStringLiteral("kind"), processState().TradeReportKind}});
+}
+
+void TMainWindow::OpenSetupGuideIfNew()
+{
+    if (findChild<TSetupGuide*>())
+        return;
+    try {
+        Connection connection;
+        if (ReadCompanySettings(connection).name != kPlaceholderCompanyName)
+            return;
+    } catch (const DbError& error) {
+        dialogs().error(error.engineText());
+        return;
+    }
+    addChildWindow(new TSetupGuide(this));
 }
 
 void TMainWindow::addChildWindow(QWidget* window)

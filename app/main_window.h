@@ -25,6 +25,10 @@ public:
     // Logs out from the menu: the level drops to 0 and the menus lock; open windows stay open.
     void Logout();
 
+    // Opens the set-up guide while the company still has the new database's placeholder name (and
+    // no guide is open already).
+    void OpenSetupGuideIfNew();
+
     // Opens the buy/sell window unless one is open already.
     void OpenTradeWindow(int mode);
     // Opens the buy/sell report for purchases ("0") or sales ("1").

@@ -35,6 +35,7 @@ constexpr Row kRows[] = {
     {"m_r_service", {Y, Y, N, N, N}},
     {"m_ChooseDatabase", {Y, N, N, N, N}},
     {"m_password", {Y, Y, Y, Y, Y}},
+    {"m_setup_guide", {Y, N, N, N, N}},
 };
 
 int levelIndex(MenuState state)

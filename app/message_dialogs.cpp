@@ -156,4 +156,20 @@ std::optional<QString> MessageDialogs::saveFileName(const QString& title, const 
     return dialog->selectedFiles().first();
 }
 
+std::optional<QString> MessageDialogs::openFileName(const QString& title, const QString& filter)
+{
+    QFileDialog dialog(parentWindow(), title, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("ค้นหาใน"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ชื่อแฟ้ม"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ชนิดแฟ้ม"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("เปิด"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 } // namespace vt

@@ -26,6 +26,7 @@ public:
                                  const QString& defaultText) override;
     std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
                                         const QString& filter) override;
+    std::optional<QString> openFileName(const QString& title, const QString& filter) override;
 };
 
 } // namespace vt

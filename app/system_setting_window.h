@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings_fields.h"
+#include "data/company_logo.h"
 #include "data/company_settings.h"
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
@@ -13,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace vt {
+
+class LogoChooser;
 
 // The system settings window: the only editor of the three settings rows.
 class TSystemSetting : public ChildWindow
@@ -33,7 +37,6 @@ protected:
     void firstActivation() override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
@@ -47,6 +50,9 @@ private:
     // A refusal shown to the user, or empty when the window's values, put into `edited`, can be
     // written.
     QString checkInput(CompanySettings& edited) const;
+    // Another workstation saved the settings after editing began: offers them as they are now; what
+    // was typed stays, and a second save writes it over them once the clerk has looked.
+    void offerCurrentSettings(const CompanySettings& typed);
 
     QHash<QString, QLineEdit*> fields_;
     QHash<QString, QButtonGroup*> groups_;
@@ -54,7 +60,7 @@ private:
     // The PromptPay ID bills are paid to, kept beside the settings rows.
     QLineEdit* promptPay_ = nullptr;
     QString promptPayId_;
-    QLabel* logo_ = nullptr;
+    LogoChooser* logo_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;
 
     CompanySettings settings_;
@@ -68,13 +74,8 @@ namespace system_setting_texts {
 inline const QString kCaption = QStringLiteral(" ข้อมูลระบบ");
 inline const QString kCannotSave = QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
 inline const QString kRestart = QStringLiteral("ต้องปิดโปรแกรมนี้ก่อน แล้วเปิดโปรแกรมขึ้นมาใหม่...");
-inline const QString kPrefixHint = QStringLiteral("ตัวเลข หรือ ตัวหนังสือจำนวน 4 หลัก");
-inline const QString kPrefixTooShort =
-    QStringLiteral("คำนำหน้าเลขที่ใบสำคัญ \"%1\" ต้องมีครบ 4 หลัก (ตัวเลข หรือ ตัวหนังสือ)\n"
-                   "เลขที่ใบสำคัญทุกใบใช้ 4 หลักแรกเป็นคำนำหน้า  ยังไม่ได้บันทึกข้อมูล");
-inline const QString kMarginNotNumber =
-    QStringLiteral("ระยะ%1 \"%2\" ไม่ใช่ตัวเลข  กรุณาป้อนเป็นมิลลิเมตร เช่น 2.5  ยังไม่ได้บันทึกข้อมูล");
-inline const QString kLogoMissing = QStringLiteral("ไม่พบแฟ้ม %1");
+inline const QString kSaved = QStringLiteral("บันทึกข้อมูลระบบเรียบร้อยแล้ว");
+inline const QString kLogoMissing = company_logo_texts::kMissing;
 } // namespace system_setting_texts
 
 } // namespace vt

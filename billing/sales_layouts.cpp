@@ -191,6 +191,13 @@ private:
         return t_.splitNumber ? SplitDocumentNumber(number) : number;
     }
 
+    // The customer reads a name, not the register's code; a document saved without a name keeps its code.
+    QString salesperson() const
+    {
+        const QString name = field(d_.header, "sale_name").trimmed();
+        return name.isEmpty() ? field(d_.header, "sale_no") : name;
+    }
+
     void pageHeader(Band& band, bool* logoMissing)
     {
         double x = 0;
@@ -242,12 +249,12 @@ private:
             if (r_.DocumentKind == 2)
                 entries.append({"อัตราภาษี", "TAX RATE", AmountText(number(h, "tax_rate"))});
             entries.append({"ส่วนลด", "DISCOUNT", AmountText(number(h, "cust_disc"))});
-            entries.append({"พนักงานขาย", "SALESMAN", field(h, "sale_no")});
+            entries.append({"พนักงานขาย", "SALESMAN", salesperson()});
         } else {
             entries.append({"อ้างถึง", "", field(h, "ref_order")});
             entries.append({"กำหนดชำระเงิน", "", field(h, "cust_cre")});
             entries.append({"วันครบกำหนด", "", field(h, "due_date")});
-            entries.append({"พนักงานขาย", "", field(h, "sale_no")});
+            entries.append({"พนักงานขาย", "", salesperson()});
         }
         const double boxHeight = qMax(double(entries.size()), t_.shortHeader ? 3.0 : 4.0) * rowHeight + 2;
 
@@ -421,9 +428,13 @@ private:
             totalRow(band, y, english ? QStringLiteral("รวม  [ SUB TOTAL ]") : QStringLiteral("รวมเงิน "),
                      AmountText(amounts_.sum));
             y += 5.5;
+            // Without a discount the row stays, empty, so the totals below keep their places.
+            const bool discounted = amounts_.discount > 0;
             totalRow(band, y,
-                     english ? QStringLiteral("ส่วนลด  [ DISCOUNT ]") : QStringLiteral("ส่วนลด          %"),
-                     amounts_.discount > 0 || english ? AmountText(amounts_.discount) : QString());
+                     english      ? QStringLiteral("ส่วนลด  [ DISCOUNT ]")
+                     : discounted ? QStringLiteral("ส่วนลด          %")
+                                  : QString(),
+                     discounted || english ? AmountText(amounts_.discount) : QString());
             y += 5.5;
             totalRow(band, y, QStringLiteral("ราคาหลังหักส่วนลด"), AmountText(amounts_.afterDiscount));
             y += 5.5;

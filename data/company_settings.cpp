@@ -1,10 +1,12 @@
 #include "data/company_settings.h"
 
+#include "data/lock_conflicts.h"
 #include "data/settings_tables.h"
 #include "data/sql.h"
 #include "data/table_statements.h"
 
 #include <functional>
+#include <tuple>
 
 namespace vt {
 
@@ -180,6 +182,18 @@ const QList<SettingsColumn>& settingsColumns()
 const QList<SettingsTable> kTables = {SettingsTable::Velmosys, SettingsTable::RentSys,
                                       SettingsTable::SevrSys};
 
+// The branch kept under the settings' key; nullopt when none is kept.
+std::optional<QString> storedBranch(Connection& connection, const QString& rowKey)
+{
+    const Rows branch = Sql(connection)
+                            .add(QStringLiteral(" select branch from company_tax where of_no =:of_no "))
+                            .bind(QStringLiteral("of_no"), rowKey)
+                            .open();
+    if (branch.isEmpty() || branch.text(0, QStringLiteral("branch")).isEmpty())
+        return std::nullopt;
+    return branch.text(0, QStringLiteral("branch"));
+}
+
 } // namespace
 
 QString CompanySettings::prefixIn(const QString& table, const QString& column) const
@@ -190,6 +204,16 @@ QString CompanySettings::prefixIn(const QString& table, const QString& column) c
     return {};
 }
 
+bool SettingsNeedRestart(const CompanySettings& before, const CompanySettings& after)
+{
+    auto key = [](const CompanySettings& s) {
+        return std::tuple(s.taxSystem, s.vatType, s.business, s.skin, s.rentalPrefix, s.returnPrefix,
+                          s.vehiclePurchasePrefix, s.vehicleSalePrefix, s.finePrefix, s.partsPurchasePrefix,
+                          s.repairPrefix);
+    };
+    return key(before) != key(after);
+}
+
 CompanySettings ReadCompanySettings(Connection& connection)
 {
     CompanySettings settings;
@@ -198,16 +222,14 @@ CompanySettings ReadCompanySettings(Connection& connection)
             Sql(connection).add(QStringLiteral("select * from ") + SettingsTableName(table)).open();
         if (rows.isEmpty())
             continue;
+        settings.rowsAsRead.insert(SettingsTableName(table), rows.at(0));
         for (const SettingsColumn& c : settingsColumns())
             if (c.table == table)
                 c.read(settings, rows.value(0, c.column));
     }
-    const Rows branch = Sql(connection)
-                            .add(QStringLiteral(" select branch from company_tax where of_no =:of_no "))
-                            .bind(QStringLiteral("of_no"), settings.rowKey)
-                            .open();
-    if (!branch.isEmpty() && !branch.text(0, QStringLiteral("branch")).isEmpty())
-        settings.branch = branch.text(0, QStringLiteral("branch"));
+    if (const auto branch = storedBranch(connection, settings.rowKey))
+        settings.branch = *branch;
+    settings.branchAsRead = settings.branch;
     return settings;
 }
 
@@ -221,13 +243,26 @@ void WriteCompanySettings(Connection& connection, const CompanySettings& setting
             if (c.table == table && c.written)
                 values.append({c.column, c.write(settings)});
         const QString name = SettingsTableName(table);
-        const int touched =
-            UpdateStatement(connection, name, values, {{QStringLiteral("of_no"), settings.rowKey}}).exec();
+        const ColumnValues key{{QStringLiteral("of_no"), settings.rowKey}};
+        Sql update = UpdateStatement(connection, name, values,
+                                     KeyAndReadValues(key, values, settings.rowsAsRead.value(name)));
+        Sql stillThere = SelectByKey(connection, name, key);
+        int touched = 0;
+        try {
+            touched = ExecOptimistic(update, stillThere);
+        } catch (const DbError& error) {
+            if (error.kind() != DbErrorKind::DeletedByOtherUser)
+                throw;
+        }
         // A row that does not carry the common key would silently keep its old values.
         if (touched != 1)
             throw DbError(DbErrorKind::Other, QStringLiteral("ไม่พบข้อมูลระบบในตาราง %1").arg(name));
     }
     const ColumnValues key{{QStringLiteral("of_no"), settings.rowKey}};
+    if (settings.branchAsRead) {
+        if (storedBranch(connection, settings.rowKey).value_or(kHeadOfficeBranch) != *settings.branchAsRead)
+            throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
+    }
     DeleteStatement(connection, QStringLiteral("company_tax"), key).exec();
     InsertStatement(connection, QStringLiteral("company_tax"),
                     key + ColumnValues{{QStringLiteral("branch"), settings.branch}})

@@ -2,6 +2,8 @@
 
 #include "data/tax_identity.h"
 
+#include <QHash>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -126,6 +128,12 @@ struct CompanySettings
     // F_PER1: the repair window's tax system once it has printed a repair sheet.
     TaxSystem taxSystemAfterRepairSheet = TaxSystem::ValueAdded;
 
+    // The rows as ReadCompanySettings found them (keyed by table name) and the branch it read: a save
+    // carries them, and is refused when another workstation changed the settings since. Empty for a
+    // value not read from the database, which is then written by its key alone.
+    QHash<QString, QSqlRecord> rowsAsRead;
+    std::optional<QString> branchAsRead;
+
     TaxIdentity taxIdentity() const { return {taxId.trimmed(), branch}; }
 
     // The prefix kept in the named settings table and column, for the document tables that name
@@ -139,12 +147,19 @@ template <typename Option> QString OptionCode(Option option)
     return QString::number(int(option));
 }
 
+// Whether going from `before` to `after` changes what the program takes in only when it starts or
+// when a window opens (the tax system and VAT method, the document prefixes, the business kind,
+// the skin): the user is then asked to start the program again.
+bool SettingsNeedRestart(const CompanySettings& before, const CompanySettings& after);
+
 // Reads the three rows; a missing row leaves its fields at their defaults. Throws DbError.
 CompanySettings ReadCompanySettings(Connection& connection);
 
 // Writes the columns the settings window edits, in one transaction: one update per table, each
 // keyed by `rowKey` and required to touch exactly that one row, so a row under another key
-// leaves all three as they were; and the company's branch under the same key. Throws DbError.
+// leaves all three as they were; and the company's branch under the same key. When `settings` was
+// read (rowsAsRead), each update also carries the values read, and a row or branch another
+// workstation changed since throws ChangedByOtherUser with nothing written. Throws DbError.
 void WriteCompanySettings(Connection& connection, const CompanySettings& settings);
 
 } // namespace vt

@@ -297,13 +297,6 @@ void InsertDemoData(Connection& connection)
         commission += 0.5;
     }
 
-    const std::pair<const char*, const char*> types[] = {
-        {"01", "รถเก๋ง"}, {"02", "รถกระบะ"}, {"03", "รถตู้"}, {"04", "รถจักรยานยนต์"}};
-    for (const auto& [code, name] : types)
-        Sql::insert(connection, QStringLiteral("type"),
-                    Values{{QStringLiteral("type_no"), QString::fromUtf8(code)},
-                           {QStringLiteral("type_name"), QString::fromUtf8(name)}});
-
     const QDate today = Clock::today();
     int index = 0;
     for (const Vehicle& vehicle : kVehicles) {

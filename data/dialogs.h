@@ -32,6 +32,13 @@ public:
         Q_UNUSED(filter);
         return std::nullopt;
     }
+    // Which existing file to open (a photograph, a logo); nullopt when cancelled.
+    virtual std::optional<QString> openFileName(const QString& title, const QString& filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(filter);
+        return std::nullopt;
+    }
 };
 
 Dialogs& dialogs();

@@ -120,13 +120,24 @@ QString NormalisedDataFolder(const QString& folder)
     return QDir::toNativeSeparators(path);
 }
 
+QList<std::pair<QString, QString>> DefaultVehicleTypes()
+{
+    return {{QStringLiteral("01"), QStringLiteral("รถเก๋ง")},
+            {QStringLiteral("02"), QStringLiteral("รถกระบะ")},
+            {QStringLiteral("03"), QStringLiteral("รถตู้")},
+            {QStringLiteral("04"), QStringLiteral("รถจักรยานยนต์")},
+            {QStringLiteral("05"), QStringLiteral("รถอเนกประสงค์ (SUV/PPV)")},
+            {QStringLiteral("06"), QStringLiteral("รถบรรทุก")},
+            {QStringLiteral("07"), QStringLiteral("รถโดยสาร")}};
+}
+
 void InsertInitialRows(Connection& connection, const QString& adminPassword)
 {
     // The three settings rows share one row key, which the settings window updates them by.
     const QString rowKey = QStringLiteral("01");
     Sql::insert(connection, QStringLiteral("velmosys"),
                 Values{{QStringLiteral("of_no"), rowKey},
-                       {QStringLiteral("of_name"), QStringLiteral("ชื่อสถานประกอบการ")},
+                       {QStringLiteral("of_name"), kPlaceholderCompanyName},
                        {QStringLiteral("of_add1"), QString()},
                        {QStringLiteral("of_add4"), QStringLiteral("กรุงเทพมหานคร")},
                        {QStringLiteral("line1"), QStringLiteral("1")},
@@ -182,6 +193,9 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
                        {QStringLiteral("scale3"), 10.0},
                        {QStringLiteral("scale4"), 20.0},
                        {QStringLiteral("scale5"), 50.0}});
+    for (const auto& [code, name] : DefaultVehicleTypes())
+        Sql::insert(connection, QStringLiteral("type"),
+                    Values{{QStringLiteral("type_no"), code}, {QStringLiteral("type_name"), name}});
     Sql::insert(connection, QStringLiteral("kalder"),
                 Values{{QStringLiteral("usrname"), kDefaultAdminLogin},
                        {QStringLiteral("passwd"), HashPassword(adminPassword)},

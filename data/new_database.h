@@ -2,8 +2,10 @@
 
 #include "data/connection_settings.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace vt {
 
@@ -20,6 +22,8 @@ struct NewDatabaseOptions
 };
 
 inline const QString kDefaultAdminLogin = QStringLiteral("admin");
+// The company name of a new database until the owner gives theirs; the set-up guide opens while it holds.
+inline const QString kPlaceholderCompanyName = QStringLiteral("ชื่อสถานประกอบการ");
 
 namespace new_database_texts {
 inline const QString kNoFolder = QStringLiteral("ไม่ได้ระบุโฟลเดอร์ข้อมูลที่จะสร้าง");
@@ -32,6 +36,10 @@ inline const QString kEmptyPassword = QStringLiteral("รหัสผ่าน�
 // built under a temporary name and the database is moved into place only when all succeeded, so a
 // failure leaves no database behind. Returns the error text, or nullopt on success.
 std::optional<QString> CreateNewDatabase(const QString& folder, const NewDatabaseOptions& options);
+
+// The vehicle types a new database starts with (code, name): the common kinds of a Thai lot, for the
+// owner to edit rather than type in before the first vehicle.
+QList<std::pair<QString, QString>> DefaultVehicleTypes();
 
 // The rows every new database starts with; throws DbError.
 void InsertInitialRows(Connection& connection, const QString& adminPassword);

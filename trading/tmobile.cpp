@@ -291,6 +291,7 @@ void Tmobile::loadLists()
         main_->staff->addItem(staff.text(row, QStringLiteral("sale_name")),
                               staff.text(row, QStringLiteral("sale_no")));
     main_->staff->setCurrentIndex(-1);
+    noStaffRegistered_ = staff.isEmpty();
 }
 
 void Tmobile::reloadDocuments(const QString& moveTo)
@@ -452,7 +453,8 @@ bool Tmobile::checkBeforeSave()
         main_->term->setFocus();
         return false;
     }
-    if (main_->staff->currentText().isEmpty()) {
+    const bool staffOptional = !IsSale(kind_.kind) && noStaffRegistered_;
+    if (main_->staff->currentText().isEmpty() && !staffOptional) {
         dialogs().information(texts::kNoStaff);
         main_->staff->setFocus();
         return false;

@@ -88,6 +88,8 @@ private:
     // so no list of every number is held.
     QString current_;
     bool listed_ = false;
+    // No salesperson registered yet: a new lot's first purchases are saved without one.
+    bool noStaffRegistered_ = false;
     EditMode state_ = EditMode::Normal;
     QSqlRecord shownHeader_;
     DocumentRights rights_;

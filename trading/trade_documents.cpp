@@ -347,7 +347,7 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
         .bind(QStringLiteral("ps_price"), 0.0)
         .bind(QStringLiteral("pfg_bill"), 0)
         .bind(QStringLiteral("pp_bill"), QString())
-        .bind(QStringLiteral("ptax_rate"), setup.tables.items.ownTaxRate ? line.taxRate : kVatRate)
+        .bind(QStringLiteral("ptax_rate"), setup.tables.items.lineTaxRate(line.taxRate))
         .bind(QStringLiteral("ptax"), amounts.tax)
         .bind(QStringLiteral("ptotal"), amounts.total)
         .bind(QStringLiteral("pcut_stock"), vehicle ? line.cutStock : QString())

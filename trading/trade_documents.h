@@ -35,6 +35,9 @@ struct TradeItems
     {
         return !code.isEmpty() && (everyItemCounted || cutStock == QLatin1String("1"));
     }
+    // The rate a line of the item stores: a part's own, otherwise the standard rate (a vehicle's
+    // TAX_RATE is not what its sale charges).
+    double lineTaxRate(double itemRate) const { return ownTaxRate ? itemRate : kVatRate; }
 };
 
 // The tables one document kind lives in and where its number prefix comes from. The buy/sell
@@ -62,6 +65,11 @@ struct TradeDocumentSetup
     QString head() const { return prefix + KindDigit(kind); }
     NumberSeries series() const { return {tables.header, QStringLiteral("inv_no"), head()}; }
     double stockPost() const { return IsSale(kind) ? kStockOut : kStockIn; }
+    // The VAT rate a line of the item is charged: none on a document without VAT.
+    double chargedTaxRate(double itemRate) const
+    {
+        return HasVat(kind) ? tables.items.lineTaxRate(itemRate) : 0.0;
+    }
 };
 
 // What the document window sets on a header when it saves it.

@@ -307,7 +307,7 @@ void TradeLinePanel::pickVehicle(const QSqlRecord& vehicle)
     const TradeItems& items = setup_.tables.items;
     const bool counted = items.counts(code, vehicle.value(QStringLiteral("cut_stock")).toString());
     available_->setText(numberText(counted ? items.available(owner_.connection(), code) : 0.0));
-    const double taxRate = vehicle.value(QStringLiteral("tax_rate")).toDouble();
+    const double taxRate = setup_.chargedTaxRate(vehicle.value(QStringLiteral("tax_rate")).toDouble());
     vatRate_->setText(numberText(taxRate) + QStringLiteral(" %"));
     vatLamp_->setColor(taxRate > 0 ? QColor(Qt::red) : palette().color(QPalette::Mid));
     contractLabel_->setVisible(kind_.lineReferences);

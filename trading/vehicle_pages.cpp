@@ -1,5 +1,6 @@
 #include "trading/vehicle_pages.h"
 
+#include "data/dialogs.h"
 #include "data/schema.h"
 #include "trading/record_grid.h"
 #include "trading/vehicle_picture.h"
@@ -145,7 +146,8 @@ void TypePickerPage::setTypes(const Rows& rows)
 PicturePage::PicturePage(QWidget* parent)
     : QWidget(parent), files_(new QListWidget), preview_(new QLabel),
       use_(new QPushButton(QStringLiteral("กลับ/ใช้รูปนี้"))),
-      cancel_(new QPushButton(QStringLiteral("กลับ/ยกเลิก")))
+      cancel_(new QPushButton(QStringLiteral("กลับ/ยกเลิก"))),
+      fromFile_(new QPushButton(QStringLiteral("เลือกรูปจากแฟ้ม...")))
 {
     files_->setObjectName(QStringLiteral("pictureFiles"));
     preview_->setObjectName(QStringLiteral("picturePreview"));
@@ -155,7 +157,10 @@ PicturePage::PicturePage(QWidget* parent)
     use_->setObjectName(QStringLiteral("useButton"));
     cancel_->setObjectName(QStringLiteral("cancelButton"));
 
+    fromFile_->setObjectName(QStringLiteral("fromFileButton"));
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(fromFile_);
     buttons->addStretch(1);
     buttons->addWidget(use_);
     buttons->addWidget(cancel_);
@@ -174,6 +179,26 @@ PicturePage::PicturePage(QWidget* parent)
             Q_EMIT cancelled();
     });
     connect(cancel_, &QPushButton::clicked, this, &PicturePage::cancelled);
+    connect(fromFile_, &QPushButton::clicked, this, &PicturePage::copyFromFile);
+}
+
+// A photograph from anywhere (a camera card, the downloads) is copied into the picture folder and
+// used at once, so the clerk need not put it there first.
+void PicturePage::copyFromFile()
+{
+    const auto source = dialogs().openFileName(QStringLiteral("เลือกรูปพาหนะ"),
+                                               QStringLiteral("รูปภาพ (*.jpg *.jpeg *.png *.bmp)"));
+    if (!source)
+        return;
+    const auto name = CopyIntoPictureFolder(dataFolder_, *source);
+    if (!name)
+        return;
+    showFolder(dataFolder_);
+    const QList<QListWidgetItem*> found = files_->findItems(*name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        files_->setCurrentItem(found.first());
+    if (!image_.isNull())
+        Q_EMIT chosen(*name, image_);
 }
 
 void PicturePage::showFolder(const QString& dataFolder)

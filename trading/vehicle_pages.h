@@ -119,6 +119,7 @@ public:
     void showFolder(const QString& dataFolder);
     QListWidget* files() const { return files_; }
     QPushButton* useButton() const { return use_; }
+    QPushButton* fromFileButton() const { return fromFile_; }
     QPushButton* cancelButton() const { return cancel_; }
 
 Q_SIGNALS:
@@ -127,6 +128,7 @@ Q_SIGNALS:
 
 private:
     void preview();
+    void copyFromFile();
 
     QString dataFolder_;
     QListWidget* files_;
@@ -134,6 +136,7 @@ private:
     QImage image_;
     QPushButton* use_;
     QPushButton* cancel_;
+    QPushButton* fromFile_;
 };
 
 } // namespace vt

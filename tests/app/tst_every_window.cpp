@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
 #include "app/report_list.h"
+#include "app/setup_guide.h"
 #include "app/system_setting_window.h"
 #include "billing/creditor_billing_window.h"
 #include "billing/debtor_billing_window.h"
@@ -61,6 +62,7 @@ const QList<Listed>& everyWindow()
         {"TCashDrawer", [](TMainWindow&) { return new TCashDrawer; }, nullptr},
         {"TDataTools", [](TMainWindow&) { return new TDataTools; }, "close"},
         {"TSystemSetting", [](TMainWindow&) { return new TSystemSetting; }, "close"},
+        {"TSetupGuide", [](TMainWindow&) { return new TSetupGuide; }, "close"},
         {"TRef_Book_Type", [](TMainWindow&) { return new TRef_Book_Type; }, "closeButton"},
         {"TRef_Project", [](TMainWindow&) { return new TRef_Project; }, "closeButton"},
         {"TRef_Customer", [](TMainWindow&) { return new TRef_Customer; }, "closeButton"},

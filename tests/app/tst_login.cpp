@@ -425,6 +425,11 @@ private Q_SLOTS:
     void enterMovesOnAndLogoutCloses()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
+        {
+            // A lot that has its name: the login is the only window (no set-up guide takes the focus).
+            Connection connection;
+            Sql(connection).add(QStringLiteral("update velmosys set of_name = 'เต็นท์รถดี'")).exec();
+        }
         ScriptedDialogs dialogs;
         LoginDesk desk(db.folder());
         QTRY_VERIFY(desk.get("edLoginName")->hasFocus());

@@ -31,6 +31,7 @@ const std::pair<const char*, const char*> kTable[] = {
     {"m_rep", "n n y y n n n n"},
     {"m_r_service", "n n y y n n n n"},
     {"m_ChooseDatabase", "n n y n n n n n"},
+    {"m_setup_guide", "n n y n n n n n"},
 };
 
 const MenuState kStates[] = {MenuState::Start,  MenuState::AfterLogout,  MenuState::Level1,

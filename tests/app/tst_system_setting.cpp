@@ -2,6 +2,7 @@
 #include "app/system_setting_window.h"
 #include "billing/promptpay.h"
 #include "data/connection.h"
+#include "data/lock_conflicts.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace vt;
+using namespace Qt::StringLiterals;
 using test::click;
 using test::ScriptedDialogs;
 using test::type;
@@ -116,7 +118,9 @@ private Q_SLOTS:
         click(window, "branchChosen");
         type(window, "branchNumber", QStringLiteral("00001"));
         click(window, "save");
-        QCOMPARE(dialogs.texts(), QStringList());
+        // The prefixes and the VAT method are taken in when windows open: a restart is asked for.
+        const QStringList savedWithRestart{texts::kSaved + u'\n' + texts::kRestart};
+        QCOMPARE(dialogs.texts(), savedWithRestart);
         QCOMPARE(window->mode(), EditMode::Normal);
 
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
@@ -138,7 +142,7 @@ private Q_SLOTS:
 
         click(window, "close");
         QTRY_VERIFY(!window);
-        QCOMPARE(dialogs.texts(), QStringList{texts::kRestart});
+        QCOMPARE(dialogs.texts(), savedWithRestart);
 
         window = openWindow();
         QCOMPARE(chosen(window, "type_vat"), QStringLiteral("Inc VAT"));
@@ -287,6 +291,80 @@ private Q_SLOTS:
         main.close();
     }
 
+    // A change that windows take in as they go is saved without asking for a restart; closing asks
+    // nothing either.
+    void restartOnlyWhenNeeded()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        click(window, "edit");
+        type(window, "of_tel", QStringLiteral("02-123-4567"));
+        choose(option(window, "logo", QStringLiteral("มีโลโก้")));
+        click(window, "save");
+        QCOMPARE(dialogs.texts(), QStringList{texts::kSaved});
+        click(window, "close");
+        QTRY_VERIFY(!window);
+        QCOMPARE(dialogs.texts(), QStringList{texts::kSaved});
+    }
+
+    // Another workstation saved the settings after this one began editing: the save is refused
+    // with nothing written, the clerk may look at what is stored now, and saving again then writes
+    // what was typed. Each kind of change counts: a settings row, a column of another row, the branch.
+    void saveOverAnotherWorkstationsChangeIsRefused_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("otherChange");
+        QTest::addColumn<QString>("shown");
+        for (const auto& [tag, engine] :
+             {std::pair{"sqlite", Engine::SQLite}, std::pair{"postgresql", Engine::PostgreSQL}}) {
+            QTest::addRow("%s, company name", tag)
+                << engine << u"update velmosys set of_name = 'บริษัท อื่น จำกัด'"_s
+                << u"ชื่อสถานประกอบการ : บริษัท อื่น จำกัด"_s;
+            QTest::addRow("%s, repair prefix", tag)
+                << engine << u"update sevrsys set prefix9 = 'REPR'"_s << u"ซ่อม : REPR"_s;
+            QTest::addRow("%s, an option only", tag)
+                << engine << u"update rent_sys set skin_rent = '2'"_s << u"โทร. : "_s;
+            QTest::addRow("%s, branch", tag) << engine << u"update company_tax set branch = '00007'"_s
+                                             << tax_identity_texts::kBranchCaption + u" : 00007"_s;
+        }
+    }
+    void saveOverAnotherWorkstationsChangeIsRefused()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, otherChange);
+        QFETCH(QString, shown);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        QPointer<TSystemSetting> window = openWindow();
+        click(window, "edit");
+        type(window, "of_tel", QStringLiteral("02-123-4567"));
+        run(otherChange);
+        const QString before = value(u"velmosys"_s, u"of_tel"_s);
+
+        dialogs.answerQuestion(false);
+        click(window, "save");
+        QCOMPARE(dialogs.texts(), QStringList{lock_texts::kEditedByOther});
+        QCOMPARE(window->mode(), EditMode::Edit);
+        QCOMPARE(value(u"velmosys"_s, u"of_tel"_s), before);
+        QCOMPARE(field(window, "of_tel")->text(), QStringLiteral("02-123-4567"));
+
+        // Looking at the settings as they are now makes them the ones this save goes over.
+        dialogs.clear();
+        dialogs.answerQuestion(true);
+        click(window, "save");
+        QCOMPARE(dialogs.texts().size(), 2);
+        QCOMPARE(dialogs.texts().at(0), lock_texts::kEditedByOther);
+        // What differs from what was typed, the telephone among it (stored empty, typed here).
+        QVERIFY2(dialogs.texts().at(1).split(u'\n').contains(shown), qPrintable(dialogs.texts().at(1)));
+        dialogs.clear();
+        click(window, "save");
+        QCOMPARE(window->mode(), EditMode::Normal);
+        QCOMPARE(value(u"velmosys"_s, u"of_tel"_s), QStringLiteral("02-123-4567"));
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::WarningQuestion), QStringList());
+        window->close();
+    }
+
     // The PromptPay ID bills are paid to: checked, kept beside the settings rows, shown again.
     void promptPayId_data() { test::addEngineRows(); }
     void promptPayId()
@@ -308,7 +386,7 @@ private Q_SLOTS:
         dialogs.clear();
         type(window, "promptpay_id", QStringLiteral("081-234-5678"));
         click(window, "save");
-        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(dialogs.texts(), QStringList{texts::kSaved});
         QCOMPARE(value(QStringLiteral("company_options"), QStringLiteral("opt_value")),
                  QStringLiteral("0812345678"));
         window->close();

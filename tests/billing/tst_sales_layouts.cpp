@@ -54,6 +54,7 @@ QString makeSale(Connection& c, int kind, const QList<TradeLine>& lines, double 
     header.partyCode = QStringLiteral("00001");
     header.partyName = QStringLiteral("คุณสมชาย ใจดี");
     header.staffCode = QStringLiteral("00002");
+    header.staffName = QStringLiteral("คุณสุภาพร รุ่งเรือง");
     header.reference = QStringLiteral("PO-778");
     header.documentDiscount = documentDiscount;
     const QString number = *SaveTradeHeader(c, setup, header);
@@ -208,6 +209,45 @@ private Q_SLOTS:
         // No VAT is printed on a sale without it.
         if (kind == 1)
             QVERIFY(!reference.texts().join(u'|').contains(QStringLiteral("ภาษี ")));
+    }
+
+    // The owner's paper: the salesperson by name, no discount caption without a discount, and on a
+    // new database, before any set-up, nothing of ours where the logo goes.
+    void ownersPaper_data() { test::addEngineRows(); }
+
+    void ownersPaper()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const QString number = makeSale(c, 2, {line(QStringLiteral("Honda City"), 1, 1000)});
+        setCompany(c, QStringLiteral("line4"), QStringLiteral("1"));
+        int namingStaff = 0;
+        for (SalesLayout layout : kAllLayouts) {
+            const LaidOutPage p = page(c, layout, number, 2);
+            const QString all = p.texts().join(u'|');
+            if (hasText(p, QStringLiteral("พนักงานขาย"))) {
+                ++namingStaff;
+                QVERIFY2(hasText(p, QStringLiteral("คุณสุภาพร รุ่งเรือง")),
+                         qPrintable(SalesLayoutName(layout) + all));
+            }
+            QVERIFY2(!hasText(p, QStringLiteral("00002")), qPrintable(SalesLayoutName(layout)));
+            QVERIFY2(!all.contains(QStringLiteral("ส่วนลด          %")), qPrintable(SalesLayoutName(layout)));
+            int pictures = 0;
+            for (const PageItem& item : p.items) {
+                if (item.kind != PageItem::Kind::Picture)
+                    continue;
+                ++pictures;
+                const QImage image = item.picture.convertToFormat(QImage::Format_RGB32);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        QVERIFY2(image.pixel(x, y) == QColor(Qt::white).rgb(),
+                                 qPrintable(SalesLayoutName(layout)));
+            }
+            QVERIFY2(pictures > 0, qPrintable(SalesLayoutName(layout)));
+        }
+        QVERIFY(namingStaff > 0);
     }
 
     void numbersTitlesAndBlocks()

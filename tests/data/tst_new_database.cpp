@@ -145,6 +145,15 @@ private Q_SLOTS:
         QCOMPARE(scale.size(), 1);
         QVERIFY(scale.number(0, QStringLiteral("scale1")) < scale.number(0, QStringLiteral("scale5")));
 
+        // The common kinds of a lot, ready for the first vehicle; the demo's vehicles use the same names.
+        const Rows types =
+            Sql(connection).add(u"select type_no, type_name from type order by type_no"_s).open();
+        QStringList typeNames;
+        for (qsizetype row = 0; row < types.size(); ++row)
+            typeNames.append(types.text(row, u"type_name"_s));
+        QCOMPARE(typeNames.mid(0, 4), (QStringList{u"รถเก๋ง"_s, u"รถกระบะ"_s, u"รถตู้"_s, u"รถจักรยานยนต์"_s}));
+        QCOMPARE(types.text(0, u"type_no"_s), u"01"_s);
+
         const Rows users = Sql(connection).add(QStringLiteral("select * from kalder")).open();
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.text(0, QStringLiteral("usrname")), QStringLiteral("admin"));

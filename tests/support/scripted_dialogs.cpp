@@ -99,4 +99,14 @@ std::optional<QString> ScriptedDialogs::saveFileName(const QString& title, const
     return fileNames_.dequeue();
 }
 
+std::optional<QString> ScriptedDialogs::openFileName(const QString& title, const QString&)
+{
+    record(Kind::FileName, title, title);
+    if (fileNames_.isEmpty()) {
+        ++unanswered_;
+        return std::nullopt;
+    }
+    return fileNames_.dequeue();
+}
+
 } // namespace vt::test

@@ -58,6 +58,8 @@ public:
                                  const QString& defaultText) override;
     std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
                                         const QString& filter) override;
+    // Answered from the same queue as saveFileName; recorded with the title as its text.
+    std::optional<QString> openFileName(const QString& title, const QString& filter) override;
 
 private:
     void record(Kind kind, const QString& text, const QString& title);

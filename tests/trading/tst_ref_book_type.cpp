@@ -22,10 +22,14 @@ namespace {
 
 using Values = QList<std::pair<QString, QVariant>>;
 
-void addType(Connection& c, const QString& code, const QString& name)
+// Two types in place of the new database's list, so each case sees a short, known table.
+void twoTypes(Connection& c)
 {
-    Sql::insert(c, QStringLiteral("type"),
-                Values{{QStringLiteral("type_no"), code}, {QStringLiteral("type_name"), name}});
+    Sql(c).add(QStringLiteral("delete from type")).exec();
+    for (const auto& [code, name] : {std::pair{"01", "รถเก๋ง"}, std::pair{"02", "รถกระบะ"}})
+        Sql::insert(c, QStringLiteral("type"),
+                    Values{{QStringLiteral("type_no"), QString::fromUtf8(code)},
+                           {QStringLiteral("type_name"), QString::fromUtf8(name)}});
 }
 
 // "code=name" of every type, in code order.
@@ -71,8 +75,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         Connection c;
-        addType(c, QStringLiteral("01"), QStringLiteral("รถเก๋ง"));
-        addType(c, QStringLiteral("02"), QStringLiteral("รถกระบะ"));
+        twoTypes(c);
         auto window = openTypes();
         QCOMPARE(window->codeField()->text(), QStringLiteral("02"));
         QVERIFY(window->codeField()->isReadOnly());
@@ -106,8 +109,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
         Connection c;
-        addType(c, QStringLiteral("01"), QStringLiteral("รถเก๋ง"));
-        addType(c, QStringLiteral("02"), QStringLiteral("รถกระบะ"));
+        twoTypes(c);
         const QStringList before = types(c);
         auto window = openTypes();
 
@@ -145,8 +147,7 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, Engine::SQLite);
         ScriptedDialogs dialogs;
         Connection c;
-        addType(c, QStringLiteral("01"), QStringLiteral("รถเก๋ง"));
-        addType(c, QStringLiteral("02"), QStringLiteral("รถกระบะ"));
+        twoTypes(c);
         Sql::insert(c, QStringLiteral("project"),
                     Values{{QStringLiteral("pro_no"), QStringLiteral("A")},
                            {QStringLiteral("pro_type"), QStringLiteral("รถเก๋ง")}});

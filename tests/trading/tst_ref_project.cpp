@@ -10,6 +10,7 @@
 #include "trading/status_lamps.h"
 #include "trading/vehicle_form.h"
 #include "trading/vehicle_pages.h"
+#include "trading/vehicle_picture.h"
 #include "widgets/record_toolbar.h"
 
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 using namespace vt;
 using test::click;
 using test::ScriptedDialogs;
+using Kind = test::ScriptedDialogs::Kind;
 using test::type;
 namespace texts = vt::ref_project_texts;
 
@@ -434,12 +436,81 @@ private Q_SLOTS:
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
     }
 
+    // A photograph from outside the data folder is copied into picture/ under a safe name and used;
+    // a different photograph of that name is replaced only when the clerk agrees.
+    void photographFromAnywhere()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        addVehicle(c, QStringLiteral("1"));
+        QTemporaryDir camera;
+        const QString white = camera.filePath(QStringLiteral("รถ ขาว (1).png"));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(white, "PNG"));
+        const QString other = camera.filePath(QStringLiteral("sub/รถ ขาว (1).jpg"));
+        QVERIFY(QDir().mkpath(camera.filePath(QStringLiteral("sub"))));
+        writeJpeg(other, Qt::black);
+        const QString copied = db.folder() + QStringLiteral("picture/รถ_ขาว__1_.jpg");
+
+        auto window = openRegistry();
+        VehicleForm* form = window->form();
+        click(window->toolbar()->edit);
+        click(window->pictureButton());
+        dialogs.answerFileName(white);
+        click(window->picturePage()->fromFileButton());
+        QCOMPARE(window->currentPage(), form);
+        QCOMPARE(form->text(QStringLiteral("pro_pict")), QStringLiteral("รถ_ขาว__1_.jpg"));
+        QVERIFY(QFile::exists(white));
+        QCOMPARE(QImage(copied).pixelColor(5, 5), QColor(Qt::white));
+        QCOMPARE(form->picture(), QImage(copied));
+
+        // The same photograph again: used as it is, nothing asked.
+        click(window->pictureButton());
+        dialogs.answerFileName(white);
+        click(window->picturePage()->fromFileButton());
+        QCOMPARE(dialogs.texts(Kind::Question), QStringList());
+
+        // Another photograph of the same name: the clerk declines, then agrees.
+        const QString question =
+            vehicle_picture_texts::kReplaceQuestion.arg(QStringLiteral("รถ_ขาว__1_.jpg"));
+        click(window->pictureButton());
+        dialogs.answerFileName(other);
+        dialogs.answerQuestion(false);
+        click(window->picturePage()->fromFileButton());
+        QCOMPARE(dialogs.texts(Kind::Question), QStringList{question});
+        QCOMPARE(window->currentPage(), window->picturePage());
+        QCOMPARE(QImage(copied).pixelColor(5, 5), QColor(Qt::white));
+        dialogs.answerFileName(other);
+        dialogs.answerQuestion(true);
+        click(window->picturePage()->fromFileButton());
+        QVERIFY(QImage(copied).pixelColor(5, 5).lightness() < 40);
+
+        // Not a picture at all.
+        QFile text(camera.filePath(QStringLiteral("notes.jpg")));
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a photo") > 0);
+        text.close();
+        click(window->pictureButton());
+        dialogs.answerFileName(text.fileName());
+        click(window->picturePage()->fromFileButton());
+        QCOMPARE(dialogs.texts(Kind::Warning), QStringList{vehicle_picture_texts::kUnreadable.arg(
+                                                   QDir::toNativeSeparators(text.fileName()))});
+        QVERIFY(!QFile::exists(db.folder() + QStringLiteral("picture/notes.jpg")));
+        click(window->picturePage()->cancelButton());
+
+        click(window->toolbar()->save);
+        QCOMPARE(vehicleRow(c, QStringLiteral("1")).value(QStringLiteral("pro_pict")).toString(),
+                 QStringLiteral("รถ_ขาว__1_.jpg"));
+    }
+
     void pickers()
     {
         VT_TEST_DATABASE(db, Engine::SQLite);
         ScriptedDialogs dialogs;
         Connection c;
         addVehicle(c, QStringLiteral("A"));
+        Sql(c).add(QStringLiteral("delete from type")).exec();
         for (const auto& [code, name] : {std::pair{"01", "รถเก๋ง"}, std::pair{"02", "รถกระบะ"}})
             Sql::insert(c, QStringLiteral("type"),
                         Values{{QStringLiteral("type_no"), QString::fromUtf8(code)},

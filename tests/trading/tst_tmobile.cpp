@@ -302,6 +302,96 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), QStringList{texts::kBadDate});
     }
 
+    // A new lot buys its first cars before anyone is registered as staff: a purchase is saved with the
+    // field left empty. A sale still needs its salesperson, and so does a purchase once staff exist.
+    void purchaseWithoutSalesperson_data() { test::addEngineRows(); }
+
+    void purchaseWithoutSalesperson()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        Connection c;
+        Sql(c).add(u"delete from sale"_s).exec();
+        Sql::insert(
+            c, u"supply"_s,
+            {{u"cust_no"_s, u"S0001"_s}, {u"cust_name"_s, u"เต็นท์รถมือสอง"_s}, {u"cust_cre"_s, u"สด"_s}});
+        ScriptedDialogs dialogs;
+        for (const int mode : {kTradeModeSell, kTradeModeBuy}) {
+            OpenWindow open(mode);
+            Tmobile& w = open.window;
+            dialogs.clear();
+            if (mode == kTradeModeBuy)
+                dialogs.answerInput(u"000001"_s);
+            click(&w, "add");
+            pickParty(&w, mode == kTradeModeSell ? u"C0001"_s : u"S0001"_s);
+            QComboBox* staff = control<QComboBox>(&w, "staff");
+            QVERIFY(staff->isVisible());
+            QCOMPARE(staff->count(), 0);
+            click(&w, "save");
+            if (mode == kTradeModeSell) {
+                QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), QStringList{texts::kNoStaff});
+                QCOMPARE(count(u"invoice"_s), 0.0);
+                continue;
+            }
+            QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Information).isEmpty(),
+                     qPrintable(dialogs.texts().join(u'|')));
+            QCOMPARE(w.headerState(), EditMode::Normal);
+            const QSqlRecord header = row(u"select sale_no, sale_name from order0"_s);
+            QCOMPARE(header.value(u"sale_no"_s).toString(), QString());
+            QCOMPARE(header.value(u"sale_name"_s).toString(), QString());
+            QCOMPARE(staff->currentText(), QString());
+        }
+
+        // Once someone is registered, a purchase names them again.
+        Sql::insert(c, u"sale"_s, {{u"sale_no"_s, u"00001"_s}, {u"sale_name"_s, u"คุณนพดล ขายเก่ง"_s}});
+        dialogs.clear();
+        OpenWindow open(kTradeModeBuy);
+        click(&open.window, "add");
+        pickParty(&open.window, u"S0001"_s);
+        click(&open.window, "save");
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), QStringList{texts::kNoStaff});
+        QCOMPARE(count(u"order0"_s), 1.0);
+    }
+
+    // The line panel shows the VAT rate the line is charged, not the vehicle's own TAX_RATE (0 in the
+    // fixture): the standard rate on a VAT sale, none on a flat-tax one.
+    void lineShowsTheRateCharged_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("haveVat");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sqlite, flat tax") << Engine::SQLite << u"0"_s << u"0 %"_s;
+        QTest::newRow("sqlite, vat") << Engine::SQLite << u"1"_s << u"7 %"_s;
+        QTest::newRow("postgresql, vat") << Engine::PostgreSQL << u"1"_s << u"7 %"_s;
+    }
+
+    void lineShowsTheRateCharged()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, haveVat);
+        QFETCH(QString, shown);
+        VT_TEST_DATABASE(db, engine);
+        addFixture();
+        {
+            Connection c;
+            Sql(c).add(u"update velmosys set have_vat = :v"_s).bind(u"v"_s, haveVat).exec();
+        }
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(u"000001"_s);
+        OpenWindow open;
+        Tmobile& w = open.window;
+        click(&w, "add");
+        pickParty(&w, u"C0001"_s);
+        control<QComboBox>(&w, "staff")->setCurrentIndex(0);
+        click(&w, "save");
+        QCOMPARE(w.headerState(), EditMode::Normal);
+        click(&w, "addLine");
+        type(&w, "code", kCar);
+        pressEnter(&w, "code");
+        QCOMPARE(control<QLabel>(&w, "vatRate")->text(), shown);
+    }
+
     // A document goes only when its lines are gone, and then the vehicle is back in stock.
     void deletingADocument()
     {

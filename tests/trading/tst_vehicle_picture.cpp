@@ -40,6 +40,30 @@ private Q_SLOTS:
                      QDir::toNativeSeparators(QStringLiteral("/data/lot/picture")));
         }
     }
+
+    void safeName_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("/cam/IMG_0001.JPG") << QStringLiteral("IMG_0001.jpg");
+        QTest::newRow("spaces and brackets")
+            << QStringLiteral("/a/รถ ขาว (1).png") << QStringLiteral("รถ_ขาว__1_.jpg");
+        QTest::newRow("cut to the code's width")
+            << QStringLiteral("/a/toyota-vios-2019-white.jpeg") << QStringLiteral("toyota-vios-.jpg");
+        QTest::newRow("dots inside") << QStringLiteral("/a/a.b.c.png") << QStringLiteral("a_b_c.jpg");
+        QTest::newRow("nothing usable") << QStringLiteral("/a/.png") << QStringLiteral("picture.jpg");
+        QTest::newRow("thai vowels and tone marks kept")
+            << QStringLiteral("/a/สีน้ำเงิน.jpg") << QStringLiteral("สีน้ำเงิน.jpg");
+        QTest::newRow("leading tone mark") << QStringLiteral("/a/่ก.jpg") << QStringLiteral("ก.jpg");
+    }
+
+    void safeName()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, name);
+        QCOMPARE(SafePictureName(source, 16), name);
+        QVERIFY(VehiclePictureFile(QStringLiteral("/d/"), name).has_value());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVehiclePicture)
