@@ -2,10 +2,10 @@
 
 #include "data/connection.h"
 #include "data/demo_data.h"
-#include "data/password_hash.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/tax_identity.h"
+#include "data/users.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,7 +184,7 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
                        {QStringLiteral("scale5"), 50.0}});
     Sql::insert(connection, QStringLiteral("kalder"),
                 Values{{QStringLiteral("usrname"), kDefaultAdminLogin},
-                       {QStringLiteral("passwd"), HashPassword(adminPassword)},
+                       {QStringLiteral("passwd"), StoredPasswordHash(adminPassword)},
                        {QStringLiteral("name"), QStringLiteral("ผู้ดูแลระบบ")},
                        {QStringLiteral("ac1"), 1}});
 }
