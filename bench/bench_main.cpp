@@ -20,6 +20,7 @@
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/tovifunc.h"
 #include "large_database.h"
 #include "profit_timings.h"
 #include "raw_engine.h"
@@ -164,11 +165,14 @@ int taxReport(const QString& name, const QString& folder, QString month, int ite
                                  .value(0, QStringLiteral("n"))
                                  .toLongLong();
     if (month.isEmpty()) {
-        const QString last = vt::Sql(connection)
-                                 .add(QStringLiteral("select max(inv_date) as d from ") + table)
-                                 .open()
-                                 .text(0, QStringLiteral("d"));
-        month = last.mid(3);
+        // By date, not by text: the text's maximum is the latest day of any month and year.
+        const QString last =
+            vt::Sql(connection)
+                .add(QStringLiteral("select max(") + vt::DateKeyExpression(QStringLiteral("inv_date")) +
+                     QStringLiteral(") as k from ") + table)
+                .open()
+                .text(0, QStringLiteral("k"));
+        month = last.mid(4, 2) + u'/' + last.left(4);
     }
     const vt::ReportValues values{{QStringLiteral("month"), month}};
     auto raw = vt::bench::RawEngine::open(folder);

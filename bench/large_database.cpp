@@ -154,9 +154,30 @@ void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size)
                   QStringLiteral("34"), 2.0);
     fillDocuments(*engine, size, QStringLiteral("invoice"), QStringLiteral("invoice1"),
                   QStringLiteral("SLRX"), QStringLiteral("12"), 1.0);
+    // Every bill of the documents saved as paid in cash, as the billing window saves it.
+    for (const QString& table : {QStringLiteral("invoice"), QStringLiteral("order0")})
+        engine->execute(
+            QStringLiteral(
+                "insert into pbill (p_bill, p_date, p_count, p_sumtotal, cust_no, cust_name, "
+                "due_date, f_money, m_price, m_date, f_cheque, c_price, c_date, bank, branch, "
+                "che_no, che_ok) "
+                "select p_bill, max(due_date), count(*), sum(sum_total), cust_no, max(cust_name), "
+                "max(due_date), 1, sum(sum_total), max(due_date), 0, 0, '  /  /    ', '', '', '', 0 "
+                "from %1 group by p_bill, cust_no")
+                .arg(table));
     FillLargeRepairs(*engine, size);
     FillLargeRentals(*engine, size);
     engine->execute(QStringLiteral("analyze"));
+}
+
+QString LargeDateText(const QDate& date)
+{
+    return beDate(date);
+}
+
+QDate LargeSpreadDay(qint64 n, qint64 count)
+{
+    return QDate(2016, 1, 1).addDays(n * 3650 / std::max<qint64>(count, 1));
 }
 
 QString LargeVehicleCode(int n)

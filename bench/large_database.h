@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace vt::bench {
@@ -19,6 +20,12 @@ struct LargeDatabaseSize
 // Fills a new database with ten years of trading: vehicles, purchase and sale documents and their
 // lines, spread over the four number series. Throws std::runtime_error.
 void FillLargeDatabase(const QString& dataFolder, const LargeDatabaseSize& size);
+
+// A day as the documents store it, dd/mm/yyyy with the Buddhist-era year.
+QString LargeDateText(const QDate& date);
+
+// The nth of `count` days spread evenly over the generated ten years.
+QDate LargeSpreadDay(qint64 n, qint64 count);
 
 // The registry's code of the nth generated vehicle.
 QString LargeVehicleCode(int n);

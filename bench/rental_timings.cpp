@@ -140,15 +140,6 @@ int TimeRentals(const QString& folder, int iterations)
                                .value(0, 0)
                                .toLongLong();
 
-    // The window opened from the menu, then moved to its newest rental.
-    const double window = MicrosecondsPerCall(iterations, [&](int) {
-        auto* rent = new TRent_Car;
-        rent->show();
-        QApplication::processEvents();
-        rent->findChild<QToolButton*>(QStringLiteral("lastButton"))->click();
-        rent->close();
-        QApplication::processEvents();
-    });
     const QString prefixCondition = QStringLiteral(" v_bill <> '' and substr(v_bill, 1, 4) = %1 ");
     auto firstRaw = prepared(folder, QStringLiteral(" select auto from v_rent where ") + prefixCondition +
                                          QStringLiteral(" order by auto limit 1 "));
@@ -156,15 +147,30 @@ int TimeRentals(const QString& folder, int iterations)
                                         QStringLiteral(" order by auto desc limit 1 "));
     auto rowRaw = prepared(folder, QStringLiteral(" select * from v_rent where auto = %1 "));
     const QStringList prefix{setup.rentalPrefix};
-    const double listRaw = MicrosecondsPerCall(iterations, [&](int) {
+    const auto listRaw = [&](int) {
         rowRaw->runAll({firstRaw->run(prefix)});
         rowRaw->runAll({lastRaw->run(prefix)});
-    });
+    };
+    // The window opened from the menu, then moved to its newest rental.
+    const PairedMicroseconds window = MicrosecondsPerCallPaired(
+        iterations,
+        [&](int) {
+            auto* rent = new TRent_Car;
+            rent->show();
+            QApplication::processEvents();
+            rent->findChild<QToolButton*>(QStringLiteral("lastButton"))->click();
+            rent->close();
+            QApplication::processEvents();
+        },
+        listRaw);
     std::optional<RentRow> newest;
-    const double listOurs = MicrosecondsPerCall(iterations, [&](int) {
-        ReadRental(connection, *RentalStep(connection, setup.rentalPrefix, RentStep::First));
-        newest = ReadRental(connection, *RentalStep(connection, setup.rentalPrefix, RentStep::Last));
-    });
+    const PairedMicroseconds list = MicrosecondsPerCallPaired(
+        iterations,
+        [&](int) {
+            ReadRental(connection, *RentalStep(connection, setup.rentalPrefix, RentStep::First));
+            newest = ReadRental(connection, *RentalStep(connection, setup.rentalPrefix, RentStep::Last));
+        },
+        listRaw);
 
     // Each save takes one vehicle of its own; the warm-up calls take a tenth more.
     auto writer = RawEngine::open(folder);
@@ -172,8 +178,6 @@ int TimeRentals(const QString& folder, int iterations)
     const QStringList vehicles = buyVehiclesToRent(*writer, 3 * iterations + 1);
     const QString checked = vehicles.first();
     RentCheck check = RentCheck::NotEnough;
-    const double availableOurs =
-        MicrosecondsPerCall(iterations * 10, [&](int) { check = CheckRentable(connection, checked); });
     std::vector<std::unique_ptr<RawEngine>> sums;
     for (const QString& statement :
          {QStringLiteral("select v_code from v_rent where v_code = %1 and f_end = '1' and auto <> -1"),
@@ -189,50 +193,54 @@ int TimeRentals(const QString& folder, int iterations)
                                sums[3]->run({code}).toDouble() >
                            0;
     };
-    const double availableRaw = MicrosecondsPerCall(iterations * 10, [&](int) { rawCheck(checked); });
+    const PairedMicroseconds available = MicrosecondsPerCallPaired(
+        iterations * 10, [&](int) { check = CheckRentable(connection, checked); },
+        [&](int) { rawCheck(checked); });
 
     // A new rental saved: number drawn, vehicle locked and checked again, row written.
-    int used = 1;
-    const double saveOurs = MicrosecondsPerCall(iterations, [&](int) {
-        RentRow row;
-        row.vehicleCode = vehicles.at(used++);
-        row.renterName = kBenchRenter;
-        row.documentDate = QDate::currentDate();
-        row.borrowed = QDateTime::currentDateTime();
-        row.price = 1200;
-        if (SaveRental(connection, setup, row, QDate::currentDate()).outcome != RentSaveOutcome::Saved)
-            throw std::runtime_error("a benchmark rental was refused");
-    });
     auto lockRaw = prepared(folder, QStringLiteral(" select pro_no from project where pro_no = %1 "));
     const NumberSeries series = setup.series(RentNumber::Rental);
     auto numberRaw =
         prepared(folder, QStringLiteral(" select v_bill from v_rent where v_bill between %1 and %2 "
                                         " and substr(v_bill, 1, 5) = %3 and v_bill <> '' "
                                         " order by v_bill desc limit 1 "));
-    const double saveRaw = MicrosecondsPerCall(iterations, [&](int) {
-        const QString code = vehicles.at(used++);
-        lockRaw->run({code});
-        rawCheck(code);
-        const QString last = numberRaw->run(
-            {series.head + QStringLiteral("000000"), series.head + QStringLiteral("999999"), series.head});
-        const QString number =
-            series.head + QString::number(last.mid(5).toInt() + 1).rightJustified(6, QLatin1Char('0'));
-        writer->execute(
-            QStringLiteral("insert into v_rent (v_bill, v_date, v_media, v_code, m_name, qty, rate, "
-                           "p_per_u, stk_post, f_end, f_ok, d_borrow, d_limit) values ('%1', '%2', "
-                           "'5', '%3', '%4', 1, '0', 1200, 1, '1', '1', '%5', '%5')")
-                .arg(number, QDate::currentDate().toString(Qt::ISODate), code, kBenchRenter,
-                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
-    });
+    int used = 1;
+    const PairedMicroseconds save = MicrosecondsPerCallPaired(
+        iterations,
+        [&](int) {
+            RentRow row;
+            row.vehicleCode = vehicles.at(used++);
+            row.renterName = kBenchRenter;
+            row.documentDate = QDate::currentDate();
+            row.borrowed = QDateTime::currentDateTime();
+            row.price = 1200;
+            if (SaveRental(connection, setup, row, QDate::currentDate()).outcome != RentSaveOutcome::Saved)
+                throw std::runtime_error("a benchmark rental was refused");
+        },
+        [&](int) {
+            const QString code = vehicles.at(used++);
+            lockRaw->run({code});
+            rawCheck(code);
+            const QString last = numberRaw->run({series.head + QStringLiteral("000000"),
+                                                 series.head + QStringLiteral("999999"), series.head});
+            const QString number =
+                series.head + QString::number(last.mid(5).toInt() + 1).rightJustified(6, QLatin1Char('0'));
+            writer->execute(
+                QStringLiteral("insert into v_rent (v_bill, v_date, v_media, v_code, m_name, qty, rate, "
+                               "p_per_u, stk_post, f_end, f_ok, d_borrow, d_limit) values ('%1', '%2', "
+                               "'5', '%3', '%4', 1, '0', 1200, 1, '1', '1', '%5', '%5')")
+                    .arg(number, QDate::currentDate().toString(Qt::ISODate), code, kBenchRenter,
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        });
     removeBoughtVehicles(*writer);
 
     std::printf("%lld rentals; newest %s; vehicle %s %s\n", static_cast<long long>(rentals),
                 newest ? qPrintable(newest->rentalNumber) : "none", qPrintable(checked),
                 check == RentCheck::Rentable ? "rentable" : "not rentable");
-    PrintPerCall("rental window to newest", window, listRaw);
-    PrintPerCall("rental list first and last", listOurs, listRaw);
-    PrintPerCall("availability of a vehicle", availableOurs, availableRaw);
-    PrintPerCall("save a new rental", saveOurs, saveRaw);
+    PrintPerCall("rental window to newest", window);
+    PrintPerCall("rental list first and last", list);
+    PrintPerCall("availability of a vehicle", available);
+    PrintPerCall("save a new rental", save);
     return 0;
 }
 

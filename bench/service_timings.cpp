@@ -69,19 +69,18 @@ void FillLargeRepairs(RawEngine& engine, const LargeDatabaseSize& size)
     int job = 0;
     engine.bulkInsert(
         QStringLiteral("service"),
-        QStringLiteral("serv_no serv_date cust_no cust_name ser_no1 discount sum total process").split(u' '),
+        QStringLiteral("serv_no serv_date recv_date cust_no cust_name ser_no1 discount sum total process")
+            .split(u' '),
         [&](QStringList& row) {
             if (job >= jobs)
                 return false;
-            row = QStringList{jobNumber(job),
-                              QStringLiteral("10/08/2569"),
-                              QStringLiteral("00001"),
-                              QStringLiteral("ผู้ดูแล"),
-                              QStringLiteral("V%1").arg(job % 5000),
-                              QStringLiteral("0"),
-                              QStringLiteral("500"),
-                              QStringLiteral("500"),
-                              QString::number(job % 3)};
+            // Received over the ten years, handed back within a week.
+            const QDate received = LargeSpreadDay(job, jobs);
+            row = QStringList{
+                jobNumber(job),          LargeDateText(received), LargeDateText(received.addDays(job % 7)),
+                QStringLiteral("00001"), QStringLiteral("ผู้ดูแล"),  QStringLiteral("V%1").arg(job % 5000),
+                QStringLiteral("0"),     QStringLiteral("500"),   QStringLiteral("500"),
+                QString::number(job % 3)};
             ++job;
             return true;
         });
@@ -116,8 +115,6 @@ int TimeRepairs(const QString& dataFolder, int iterations)
     const QString code = partCode(17);
 
     double onHand = 0;
-    const double oursStock =
-        MicrosecondsPerCall(iterations, [&](int) { onHand = PartStockOnHand(connection, code); });
     auto raw = RawEngine::open(dataFolder);
     raw->prepare(QStringLiteral(" select (select coalesce(sum(pro_total), 0) from product where pro_no = %1) "
                                 " + (select coalesce(sum(pro_qty), 0) from ordersv1 where pro_no = %1 "
@@ -126,20 +123,15 @@ int TimeRepairs(const QString& dataFolder, int iterations)
                                 " and stk_post = 1.00) as on_hand ")
                      .arg(raw->placeholder(1)));
     QString rawOnHand;
-    const double directStock = MicrosecondsPerCall(iterations, [&](int) { rawOnHand = raw->run({code}); });
+    const PairedMicroseconds stockTimes = MicrosecondsPerCallPaired(
+        iterations, [&](int) { onHand = PartStockOnHand(connection, code); },
+        [&](int) { rawOnHand = raw->run({code}); });
     std::printf("part %s: on hand %g (raw %s)\n", qPrintable(code), onHand, qPrintable(rawOnHand));
-    PrintPerCall("PartStockOnHand", oursStock, directStock);
+    PrintPerCall("PartStockOnHand", stockTimes);
 
     // The job window's opening: the newest job of the series, its lines and its amounts.
     const RepairJobSetup setup{QStringLiteral("SERV"), false, QStringLiteral("0")};
     RepairJobAmounts amounts;
-    const double oursOpen = MicrosecondsPerCall(iterations, [&](int) {
-        const auto last = RepairJobOrder(setup).last(connection);
-        const QSqlRecord job = ReadRepairJob(connection, *last);
-        amounts = RepairJobAmountsFor(RepairLinesOf(ReadRepairLines(connection, *last)), setup.mode(),
-                                      job.value(QStringLiteral("discount")).toDouble(),
-                                      job.value(QStringLiteral("maker_perc")).toDouble());
-    });
     auto rawLast = RawEngine::open(dataFolder);
     // The series condition as the job list states it: the prefix is checked beside the range, as
     // a range alone is not a prefix under every collation.
@@ -152,19 +144,28 @@ int TimeRepairs(const QString& dataFolder, int iterations)
     auto rawLines = RawEngine::open(dataFolder);
     rawLines->prepare(QStringLiteral(" select * from service1 where serv_no = %1 order by auto ")
                           .arg(rawLines->placeholder(1)));
-    const double directOpen = MicrosecondsPerCall(iterations, [&](int) {
-        const QString last =
-            rawLast->run({kJobHead + QStringLiteral("000000"), kJobHead + QStringLiteral("999999"), kJobHead});
-        rawJob->runAll({last});
-        rawLines->runAll({last});
-    });
+    const PairedMicroseconds openTimes = MicrosecondsPerCallPaired(
+        iterations,
+        [&](int) {
+            const auto last = RepairJobOrder(setup).last(connection);
+            const QSqlRecord job = ReadRepairJob(connection, *last);
+            amounts = RepairJobAmountsFor(RepairLinesOf(ReadRepairLines(connection, *last)), setup.mode(),
+                                          job.value(QStringLiteral("discount")).toDouble(),
+                                          job.value(QStringLiteral("maker_perc")).toDouble());
+        },
+        [&](int) {
+            const QString last = rawLast->run(
+                {kJobHead + QStringLiteral("000000"), kJobHead + QStringLiteral("999999"), kJobHead});
+            rawJob->runAll({last});
+            rawLines->runAll({last});
+        });
     std::printf("newest job: total %g\n", amounts.total);
-    PrintPerCall("open job list, newest job", oursOpen, directOpen);
+    PrintPerCall("open job list, newest job", openTimes);
 
     // A line written and taken away again, so the job keeps its size over the run.
     const QString job = jobNumber(0);
     const int writes = std::max(1, iterations / 10);
-    const double oursWrite = MicrosecondsPerCall(writes, [&](int) {
+    const auto oursWrite = [&](int) {
         RepairLineInput line;
         line.partCode = code;
         line.partName = QStringLiteral("อะไหล่");
@@ -178,8 +179,7 @@ int TimeRepairs(const QString& dataFolder, int iterations)
                 .bind(QStringLiteral("j"), job)
                 .open();
         DeleteRepairLine(connection, setup.typeVat, job, lines.value(0, QStringLiteral("last_line")).toInt());
-    });
-    connection.close();
+    };
     // The same work on the engine directly: lock, stock, insert, sum, update, commit, twice.
     auto rawWrite = RawEngine::open(dataFolder);
     const bool sqlite = rawWrite->placeholder(1) == QLatin1String("?1");
@@ -198,7 +198,7 @@ int TimeRepairs(const QString& dataFolder, int iterations)
             "update service set sum = (select coalesce(sum(sum), 0) from service1 where serv_no = %1), "
             "total = (select coalesce(sum(sum), 0) from service1 where serv_no = %1) where serv_no = %1")
             .arg(quoted(job));
-    const double directWrite = MicrosecondsPerCall(writes, [&](int) {
+    const auto directWrite = [&](int) {
         rawWrite->execute(begin);
         rawWrite->execute(
             QStringLiteral("select serv_no from service where serv_no = %1%2").arg(quoted(job), lock));
@@ -216,8 +216,8 @@ int TimeRepairs(const QString& dataFolder, int iterations)
                               .arg(quoted(job)));
         rawWrite->execute(amountsUpdate);
         rawWrite->execute(QStringLiteral("commit"));
-    });
-    PrintPerCall("job line with its amounts", oursWrite, directWrite);
+    };
+    PrintPerCall("job line with its amounts", MicrosecondsPerCallPaired(writes, oursWrite, directWrite));
     return 0;
 }
 

@@ -36,6 +36,28 @@ double MicrosecondsPerCall(int iterations, const std::function<void(int)>& call)
     return double(timer.nsecsElapsed()) / 1000.0 / std::max(iterations, 1);
 }
 
+PairedMicroseconds MicrosecondsPerCallPaired(int iterations, const std::function<void(int)>& ours,
+                                             const std::function<void(int)>& raw)
+{
+    for (int i = 0; i < iterations / 10; ++i) {
+        ours(i);
+        raw(i);
+    }
+    qint64 oursNanoseconds = 0;
+    qint64 rawNanoseconds = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < iterations; ++i) {
+        timer.start();
+        ours(i);
+        oursNanoseconds += timer.nsecsElapsed();
+        timer.start();
+        raw(i);
+        rawNanoseconds += timer.nsecsElapsed();
+    }
+    const double calls = std::max(iterations, 1);
+    return {double(oursNanoseconds) / 1000.0 / calls, double(rawNanoseconds) / 1000.0 / calls};
+}
+
 double MedianMilliseconds(int iterations, const std::function<void()>& run)
 {
     run(); // warms the engine's cache and the toolkit's fonts; not counted

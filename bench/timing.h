@@ -23,7 +23,23 @@ struct PairedMilliseconds
 PairedMilliseconds MedianMillisecondsPaired(int iterations, const std::function<void()>& ours,
                                             const std::function<void()>& raw);
 
+struct PairedMicroseconds
+{
+    double ours = 0;
+    double raw = 0;
+};
+
+// Our call and the raw engine's call in turns, each timed on its own, and the mean of each in
+// microseconds: a machine busy with something else slows both alike. A tenth as many turns first
+// warm the caches; each call is given its running number.
+PairedMicroseconds MicrosecondsPerCallPaired(int iterations, const std::function<void(int)>& ours,
+                                             const std::function<void(int)>& raw);
+
 // One line of our time per call beside the raw engine's, in microseconds, and their ratio.
 void PrintPerCall(const char* what, double ours, double raw);
+inline void PrintPerCall(const char* what, const PairedMicroseconds& times)
+{
+    PrintPerCall(what, times.ours, times.raw);
+}
 
 } // namespace vt::bench

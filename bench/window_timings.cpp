@@ -29,22 +29,31 @@ struct RawStatement
     QStringList parameters;
 };
 
-double rawMilliseconds(const QString& dataFolder, const QList<RawStatement>& statements, int iterations)
+// The statements as a window's first activation runs them, each on a connection of its own holding
+// it prepared, as a window's would.
+class RawStatements
 {
-    // One connection per statement, each holding its statement prepared, as a window's would.
-    std::vector<std::unique_ptr<RawEngine>> engines;
-    for (const RawStatement& statement : statements) {
-        engines.push_back(RawEngine::open(dataFolder));
-        QString text = statement.text;
-        for (int i = 1; i <= statement.parameters.size(); ++i)
-            text = text.arg(engines.back()->placeholder(i));
-        engines.back()->prepare(text);
+public:
+    RawStatements(const QString& dataFolder, const QList<RawStatement>& statements) : statements_(statements)
+    {
+        for (const RawStatement& statement : statements) {
+            engines_.push_back(RawEngine::open(dataFolder));
+            QString text = statement.text;
+            for (int i = 1; i <= statement.parameters.size(); ++i)
+                text = text.arg(engines_.back()->placeholder(i));
+            engines_.back()->prepare(text);
+        }
     }
-    return MedianMilliseconds(iterations, [&] {
-        for (size_t i = 0; i < engines.size(); ++i)
-            engines.at(i)->run(statements.at(qsizetype(i)).parameters);
-    });
-}
+    void run()
+    {
+        for (size_t i = 0; i < engines_.size(); ++i)
+            engines_.at(i)->run(statements_.at(qsizetype(i)).parameters);
+    }
+
+private:
+    QList<RawStatement> statements_;
+    std::vector<std::unique_ptr<RawEngine>> engines_;
+};
 
 double peakMegabytes()
 {
@@ -167,15 +176,18 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
         QCoreApplication::processEvents();
         auto* search = window->findChild<QPushButton*>(QStringLiteral("search"));
         auto* back = window->findChild<QPushButton*>(QStringLiteral("backToMain"));
-        const double ours = MedianMilliseconds(iterations, [&] {
-            search->click();
-            QCoreApplication::processEvents();
-            if (back)
-                back->click();
-        });
-        const double direct = rawMilliseconds(dataFolder, searchStatements, iterations);
+        RawStatements searchRaw(dataFolder, searchStatements);
+        const PairedMilliseconds times = MedianMillisecondsPaired(
+            iterations,
+            [&] {
+                search->click();
+                QCoreApplication::processEvents();
+                if (back)
+                    back->click();
+            },
+            [&] { searchRaw.run(); });
         std::printf("%-22s ours %9.1f ms   raw %9.1f ms   ratio %5.2f   peak %7.1f MB\n", "buy/sell search",
-                    ours, direct, ours / direct, peakMegabytes());
+                    times.ours, times.raw, times.ratio(), peakMegabytes());
         window->close();
         return 0;
     } else {
@@ -183,11 +195,12 @@ int TimeWindow(const QString& which, const QString& dataFolder, int iterations)
         return 2;
     }
 
-    const double ours = MedianMilliseconds(iterations, [&] { openAndClose(make); });
+    RawStatements rawStatements(dataFolder, raw);
+    const PairedMilliseconds times = MedianMillisecondsPaired(
+        iterations, [&] { openAndClose(make); }, [&] { rawStatements.run(); });
     const double peak = peakMegabytes();
-    const double direct = rawMilliseconds(dataFolder, raw, iterations);
     std::printf("%-22s ours %9.1f ms   raw %9.1f ms   ratio %5.2f   peak %7.1f MB\n",
-                qPrintable(which + QStringLiteral(" open")), ours, direct, ours / direct, peak);
+                qPrintable(which + QStringLiteral(" open")), times.ours, times.raw, times.ratio(), peak);
     return 0;
 }
 

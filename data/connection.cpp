@@ -4,6 +4,7 @@
 #include "data/database_maintenance.h"
 #include "data/postgres_reader.h"
 #include "data/schema.h"
+#include "data/sqlite_journal.h"
 #include "data/sqlite_reader.h"
 
 #include <QAtomicInt>
@@ -259,9 +260,9 @@ void Connection::open()
         if (!db.open())
             throw DbError::fromSql(engine_, db.lastError());
         try {
-            // LIKE compares letter case as PostgreSQL does; the journal stays in rollback mode
-            // because the file may sit on a shared folder.
+            // LIKE compares letter case as PostgreSQL does.
             runSetup(db, engine_, QStringLiteral("PRAGMA case_sensitive_like = ON"));
+            SetUpSqliteConnection(db, settings_.DatabaseFile, settings_.LockTimeoutMs);
             runSetup(db, engine_, QStringLiteral("select count(*) from sqlite_master"));
         } catch (const DbError&) {
             db.close();

@@ -2,10 +2,10 @@
 
 #include "data/connection.h"
 #include "data/demo_data.h"
-#include "data/password_hash.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/tax_identity.h"
+#include "data/users.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +198,7 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
                     Values{{QStringLiteral("type_no"), code}, {QStringLiteral("type_name"), name}});
     Sql::insert(connection, QStringLiteral("kalder"),
                 Values{{QStringLiteral("usrname"), kDefaultAdminLogin},
-                       {QStringLiteral("passwd"), HashPassword(adminPassword)},
+                       {QStringLiteral("passwd"), StoredPasswordHash(adminPassword)},
                        {QStringLiteral("name"), QStringLiteral("ผู้ดูแลระบบ")},
                        {QStringLiteral("ac1"), 1}});
 }

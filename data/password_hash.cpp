@@ -1,11 +1,14 @@
 #include "data/password_hash.h"
 
+#include <atomic>
 #include <sodium.h>
 #include <stdexcept>
 
 namespace vt {
 
 namespace {
+
+std::atomic<int> hashesRun{0};
 
 void ensureSodium()
 {
@@ -19,6 +22,7 @@ void ensureSodium()
 QString HashPassword(const QString& password)
 {
     ensureSodium();
+    ++hashesRun;
     const QByteArray plain = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, plain.constData(), static_cast<unsigned long long>(plain.size()),
@@ -33,9 +37,15 @@ bool VerifyPassword(const QString& storedHash, const QString& password)
     const QByteArray hash = storedHash.toLatin1();
     if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES)
         return false;
+    ++hashesRun;
     const QByteArray plain = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
                                     static_cast<unsigned long long>(plain.size())) == 0;
+}
+
+int PasswordHashesRun()
+{
+    return hashesRun.load();
 }
 
 } // namespace vt

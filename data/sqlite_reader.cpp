@@ -130,24 +130,27 @@ QVariant valueOf(sqlite3_stmt* statement, int column)
 
 } // namespace
 
-std::unique_ptr<SqliteReader> SqliteReader::attach(const QSqlDatabase& database)
+sqlite3* SharedSqliteHandle(const QSqlDatabase& database)
 {
     const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
-    if (!connection || !sameEngineAsDriver(database))
+    return connection && sameEngineAsDriver(database) ? connection : nullptr;
+}
+
+std::unique_ptr<SqliteReader> SqliteReader::attach(const QSqlDatabase& database)
+{
+    sqlite3* connection = SharedSqliteHandle(database);
+    if (!connection)
         return nullptr;
     return std::unique_ptr<SqliteReader>(new SqliteReader(connection));
 }
 
 bool SqliteFileLost(const QSqlDatabase& database)
 {
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
-    if (!connection || !sameEngineAsDriver(database))
+    sqlite3* connection = SharedSqliteHandle(database);
+    if (!connection)
         return false;
     const int code = sqlite3_extended_errcode(connection) & 0xFF;
     return code == SQLITE_IOERR || code == SQLITE_CANTOPEN;

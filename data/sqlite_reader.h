@@ -54,4 +54,7 @@ private:
 // file that can no longer be opened), as when a shared folder drops off the network.
 bool SqliteFileLost(const QSqlDatabase& database);
 
+// The driver's own connection handle, or null when its SQLite is not the one linked here.
+sqlite3* SharedSqliteHandle(const QSqlDatabase& database);
+
 } // namespace vt

@@ -13,6 +13,10 @@ int UserLevelFromStored(int storedLevel)
 
 namespace {
 
+// Argon2id of kDefaultAdminPassword, made once with the parameters HashPassword uses.
+const QString kDefaultPasswordHash = QStringLiteral(
+    "$argon2id$v=19$m=65536,t=2,p=1$ATsurSyVxUHWcGG2oAWJ+g$tLqv+qz5hYwlq+JzCq8MgrJlcpKCzLH6aHUIDTb9Sv8");
+
 // Login names are unique ignoring letter case (the unique key is on lower(usrname)).
 Rows findUser(Connection& connection, const QString& loginName)
 {
@@ -56,7 +60,12 @@ QList<UserEntry> ListUsers(Connection& connection)
 bool DefaultAdminHasDefaultPassword(Connection& connection)
 {
     const Rows rows = findUser(connection, kDefaultAdminLogin);
-    return !rows.isEmpty() && VerifyPassword(rows.text(0, QStringLiteral("passwd")), kDefaultAdminPassword);
+    return !rows.isEmpty() && rows.text(0, QStringLiteral("passwd")) == kDefaultPasswordHash;
+}
+
+QString StoredPasswordHash(const QString& password)
+{
+    return password == kDefaultAdminPassword ? kDefaultPasswordHash : HashPassword(password);
 }
 
 UserChangeProblem CheckUserChange(const UserChange& change, bool isNewUser)
@@ -75,7 +84,7 @@ void SaveUser(Connection& connection, const QString& originalUserName, const Use
     if (originalUserName.isEmpty()) {
         Sql::insert(connection, QStringLiteral("kalder"),
                     {{QStringLiteral("usrname"), change.UserName},
-                     {QStringLiteral("passwd"), HashPassword(change.Password)},
+                     {QStringLiteral("passwd"), StoredPasswordHash(change.Password)},
                      {QStringLiteral("name"), change.Name},
                      {QStringLiteral("ac1"), change.Level}});
         return;
@@ -86,7 +95,7 @@ void SaveUser(Connection& connection, const QString& originalUserName, const Use
     // Empty password fields keep the stored password: the panel never shows it, so it cannot be retyped.
     if (!change.Password.isEmpty())
         update.add(QStringLiteral(" , passwd=:ppasswd "))
-            .bind(QStringLiteral("ppasswd"), HashPassword(change.Password));
+            .bind(QStringLiteral("ppasswd"), StoredPasswordHash(change.Password));
     update.add(QStringLiteral(" where usrname=:musrname "))
         .bind(QStringLiteral("pusrname"), change.UserName)
         .bind(QStringLiteral("pname"), change.Name)

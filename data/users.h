@@ -40,10 +40,15 @@ LoginCheck CheckLogin(Connection& connection, const QString& loginName, const QS
 QList<UserEntry> ListUsers(Connection& connection);
 
 // True while the default administrator still has the default password; the login caption then
-// shows it. Throws DbError.
+// shows it. Compares stored text only, so opening the login window costs no password check.
+// Throws DbError.
 bool DefaultAdminHasDefaultPassword(Connection& connection);
 
 inline const QString kDefaultAdminPassword = QStringLiteral("1234");
+
+// The hash a password is stored as. The default password, which the login caption shows anyway,
+// always gets the same hash, so whether an account still has it is a comparison of text.
+QString StoredPasswordHash(const QString& password);
 
 // What the administrator typed into the maintenance panel.
 struct UserChange

@@ -7,6 +7,7 @@
 #include "report/render.h"
 #include "report/table_report.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -33,11 +34,10 @@ struct Cell
     QString text;
     double number = 0;
     QString mask;
+    // A date cell keeps the text it was read from, which is what the CSV writes.
     QDate date;
     bool bold = false;
 };
-
-using Table = QList<QList<Cell>>;
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
@@ -47,19 +47,66 @@ int decimalsOf(const QString& mask)
     return point < 0 ? 0 : static_cast<int>(mask.size() - point - 1);
 }
 
-// A Thai date text as a calendar date; invalid for anything else.
-QDate dateOfText(const QString& text)
+// A Thai date text as a calendar date; invalid for anything else. Read digit by digit: it runs for
+// every cell of a date column, twice.
+QDate dateOfText(QStringView text)
 {
-    if (text.size() != 10 || text.at(2) != QLatin1Char('/') || text.at(5) != QLatin1Char('/'))
+    if (text.size() != 10 || text.at(2) != u'/' || text.at(5) != u'/')
         return {};
-    bool dayOk = false, monthOk = false, yearOk = false;
-    const int day = text.left(2).toInt(&dayOk);
-    const int month = text.mid(3, 2).toInt(&monthOk);
-    const int year = text.mid(6, 4).toInt(&yearOk);
-    if (!dayOk || !monthOk || !yearOk)
+    const auto number = [text](qsizetype from, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t digit = text.at(i).unicode();
+            if (digit < u'0' || digit > u'9')
+                return -1;
+            value = value * 10 + (digit - u'0');
+        }
+        return value;
+    };
+    const int day = number(0, 2);
+    const int month = number(3, 2);
+    const int year = number(6, 4);
+    if (day < 0 || month < 0 || year < 0)
         return {};
     return QDate(year - 543, month, day);
 }
+
+// An empty cell: no value, or an empty text. Numbers are never empty, and are not made into text to
+// find that out.
+bool isEmptyValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return false;
+    default:
+        return value.toString().isEmpty();
+    }
+}
+
+// Reads one column's cells with the column's position in the rows found once, not by name per cell.
+class ColumnCells
+{
+public:
+    ColumnCells(const GridColumn& column, const Rows& rows)
+        : column_(column),
+          position_(column.rowNumber || column.compute ? -1 : rows.columnIndex(column.column))
+    {
+    }
+    QVariant value(const Rows& rows, qsizetype row) const
+    {
+        return position_ >= 0 ? rows.value(row, position_) : column_.value(rows, row, row);
+    }
+
+private:
+    const GridColumn& column_;
+    qsizetype position_;
+};
 
 // Dates are stored as text; a column is taken for a date column when every filled cell of it is a
 // date that exists, so a spreadsheet can sort and count by them.
@@ -67,9 +114,10 @@ bool isDateColumn(const GridColumn& column, const Rows& rows)
 {
     if (column.isNumber())
         return false;
+    const ColumnCells cells(column, rows);
     bool any = false;
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        const QVariant value = column.value(rows, row, row);
+        const QVariant value = cells.value(rows, row);
         if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
             any = true;
             continue;
@@ -105,7 +153,7 @@ Cell numberCell(double number, const QString& mask, bool bold = false)
 
 Cell valueCell(const GridColumn& column, const QVariant& value, bool dateColumn)
 {
-    if (value.isNull() || value.toString().isEmpty())
+    if (isEmptyValue(value))
         return {};
     if (column.rowNumber)
         return numberCell(value.toDouble(), QStringLiteral("0"));
@@ -114,9 +162,16 @@ Cell valueCell(const GridColumn& column, const QVariant& value, bool dateColumn)
     if (dateColumn) {
         Cell cell;
         cell.kind = Cell::Kind::Date;
-        cell.date = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
-                        ? value.toDate()
-                        : dateOfText(value.toString());
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
+            cell.date = value.toDate();
+            cell.text = ThaiDateText(cell.date);
+        } else {
+            cell.text = value.toString();
+            cell.date = dateOfText(cell.text);
+            // The zero date is written blank, as everywhere else.
+            if (cell.date == kZeroDate)
+                cell.text = ThaiDateText(cell.date);
+        }
         if (cell.date.isValid())
             return cell;
     }
@@ -165,33 +220,41 @@ qsizetype figureColumn(const ReportDefinition& definition)
     return std::max<qsizetype>(definition.columns.size(), 1);
 }
 
-Table exportTable(const ReportDefinition& definition, const ReportRun& run)
+// Hands the file's rows to `write` one at a time and in order, so that nothing but the report's own
+// rows is held whatever their number; stops at the first row `write` refuses.
+template <typename Write>
+bool forEachExportRow(const ReportDefinition& definition, const ReportRun& run, Write&& write)
 {
     const Rows& rows = run.rows;
-    Table table;
     // What the file covers comes first: the report, what it was run for and its heading.
-    table.append({textCell(ReportTitle(definition, run.values).trimmed(), true)});
+    if (!write(QList<Cell>{textCell(ReportTitle(definition, run.values).trimmed(), true)}))
+        return false;
     for (const QString& line : ReportChoiceLines(definition, run.values) + run.heading)
-        table.append({textCell(line)});
-    table.append(QList<Cell>());
+        if (!write(QList<Cell>{textCell(line)}))
+            return false;
+    if (!write(QList<Cell>()))
+        return false;
 
     QList<Cell> header;
     QList<bool> dateColumns;
+    QList<ColumnCells> columns;
     for (const GridColumn& column : definition.columns) {
         header.append(textCell(column.caption, true));
         dateColumns.append(isDateColumn(column, rows));
+        columns.append(ColumnCells(column, rows));
     }
-    table.append(header);
+    if (!write(header))
+        return false;
+    QList<Cell> cells(definition.columns.size());
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        QList<Cell> cells;
-        for (qsizetype c = 0; c < definition.columns.size(); ++c) {
-            const GridColumn& column = definition.columns.at(c);
-            cells.append(valueCell(column, column.value(rows, row, row), dateColumns.at(c)));
-        }
-        table.append(cells);
+        for (qsizetype c = 0; c < definition.columns.size(); ++c)
+            cells[c] = valueCell(definition.columns.at(c), columns.at(c).value(rows, row), dateColumns.at(c));
+        if (!write(cells))
+            return false;
     }
-    if (!definition.summed.isEmpty())
-        table.append(sumsRow(definition, definition.endCaption, ReportSums(definition, rows)));
+    if (!definition.summed.isEmpty() &&
+        !write(sumsRow(definition, definition.endCaption, ReportSums(definition, rows))))
+        return false;
     // Every other figure under the grid on a row of its own, after its label.
     const qsizetype at = figureColumn(definition);
     for (const ReportFigure& figure : ReportFigures(definition, rows)) {
@@ -205,33 +268,64 @@ Table exportTable(const ReportDefinition& definition, const ReportRun& run)
                              true);
         if (!figure.unit.isEmpty())
             row.insert(at + 1, textCell(figure.unit));
-        table.append(row);
+        if (!write(row))
+            return false;
     }
-    return table;
+    return true;
 }
 
-QString csvField(const Cell& cell)
+void appendCsvField(QByteArray& out, const Cell& cell)
 {
-    QString text;
     switch (cell.kind) {
     case Cell::Kind::Empty:
-        return {};
-    case Cell::Kind::Text:
-        text = cell.text;
-        break;
+        return;
     case Cell::Kind::Number:
-        text = RoundedDecimalText(cell.number, decimalsOf(cell.mask));
-        break;
+        // Digits, a sign and a point: nothing to quote.
+        out += RoundedDecimalText(cell.number, decimalsOf(cell.mask)).toLatin1();
+        return;
+    case Cell::Kind::Text:
     case Cell::Kind::Date:
-        text = ThaiDateText(cell.date);
         break;
     }
+    const QString& text = cell.text;
     if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
-        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) +
-               QLatin1Char('"');
-    return text;
+        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        out += '"';
+        out += QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")).toUtf8();
+        out += '"';
+        return;
+    }
+    out += text.toUtf8();
 }
+
+// Writes the CSV as its rows come, a block at a time.
+class CsvWriter
+{
+public:
+    explicit CsvWriter(QIODevice& out) : out_(out) { buffer_ = QByteArrayLiteral("\xEF\xBB\xBF"); }
+
+    bool operator()(const QList<Cell>& row)
+    {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                buffer_ += ',';
+            appendCsvField(buffer_, row.at(c));
+        }
+        buffer_ += "\r\n";
+        return buffer_.size() < kBlock || flush();
+    }
+    bool flush()
+    {
+        const bool written = out_.write(buffer_) == buffer_.size();
+        buffer_.clear();
+        return written;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;
+    QIODevice& out_;
+    QByteArray buffer_;
+};
 
 // A finished file takes the place of the old one only whole: a full disk or a crash leaves the old
 // file as it was.
@@ -242,6 +336,17 @@ std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes)
         !file.commit())
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     return std::nullopt;
+}
+
+std::optional<QString> writeCsv(const ReportDefinition& definition, const ReportRun& run, const QString& path)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        CsvWriter csv(file);
+        if (forEachExportRow(definition, run, csv) && csv.flush() && file.commit())
+            return std::nullopt;
+    }
+    return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
 }
 
 class Workbook
@@ -317,35 +422,39 @@ std::optional<QString> writeXlsx(const ReportDefinition& definition, const Repor
             const int width = definition.columns.at(c).width;
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width > 0 ? width + 2 : 16, nullptr);
         }
-        const Table table = exportTable(definition, run);
-        for (qsizetype r = 0; r < table.size(); ++r) {
-            for (qsizetype c = 0; c < table.at(r).size(); ++c) {
-                const Cell& cell = table.at(r).at(c);
-                const auto row = lxw_row_t(r);
+        lxw_row_t row = 0;
+        QString error;
+        forEachExportRow(definition, run, [&](const QList<Cell>& cells) {
+            for (qsizetype c = 0; c < cells.size() && error.isEmpty(); ++c) {
+                const Cell& cell = cells.at(c);
                 const auto column = lxw_col_t(c);
-                lxw_error error = LXW_NO_ERROR;
+                lxw_error written = LXW_NO_ERROR;
                 switch (cell.kind) {
                 case Cell::Kind::Empty:
                     break;
                 case Cell::Kind::Text:
-                    error = worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(),
-                                                   book.format(QString(), cell.bold));
+                    written = worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(),
+                                                     book.format(QString(), cell.bold));
                     break;
                 case Cell::Kind::Number:
-                    error = worksheet_write_number(sheet, row, column, cell.number,
-                                                   book.format(cell.mask, cell.bold));
+                    written = worksheet_write_number(sheet, row, column, cell.number,
+                                                     book.format(cell.mask, cell.bold));
                     break;
                 case Cell::Kind::Date: {
                     lxw_datetime date{cell.date.year(), cell.date.month(), cell.date.day(), 0, 0, 0.0};
-                    error = worksheet_write_datetime(sheet, row, column, &date,
-                                                     book.format(kXlsxDateFormat, cell.bold));
+                    written = worksheet_write_datetime(sheet, row, column, &date,
+                                                       book.format(kXlsxDateFormat, cell.bold));
                     break;
                 }
                 }
-                if (error != LXW_NO_ERROR)
-                    return failed.arg(path, QString::fromUtf8(lxw_strerror(error)));
+                if (written != LXW_NO_ERROR)
+                    error = QString::fromUtf8(lxw_strerror(written));
             }
-        }
+            ++row;
+            return error.isEmpty();
+        });
+        if (!error.isEmpty())
+            return failed.arg(path, error);
         worksheet_freeze_panes(sheet, 1, 0);
         if (const lxw_error error = book.close(); error != LXW_NO_ERROR)
             return failed.arg(path, QString::fromUtf8(lxw_strerror(error)));
@@ -372,14 +481,13 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path)
 
 QByteArray ReportCsv(const ReportDefinition& definition, const ReportRun& run)
 {
-    QString text;
-    for (const QList<Cell>& row : exportTable(onScreen(definition), run)) {
-        QStringList fields;
-        for (const Cell& cell : row)
-            fields.append(csvField(cell));
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    CsvWriter csv(out);
+    forEachExportRow(onScreen(definition), run, csv);
+    csv.flush();
+    return bytes;
 }
 
 std::optional<QString> ExportReport(const ReportDefinition& definition, const ReportRun& run,
@@ -389,7 +497,7 @@ std::optional<QString> ExportReport(const ReportDefinition& definition, const Re
         return refusal;
     switch (ExportFormatOf(path).value_or(ExportFormat::Csv)) {
     case ExportFormat::Csv:
-        return writeWhole(path, ReportCsv(definition, run));
+        return writeCsv(onScreen(definition), run, path);
     case ExportFormat::Xlsx:
         return writeXlsx(onScreen(definition), run, path);
     case ExportFormat::Pdf:

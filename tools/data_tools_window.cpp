@@ -4,6 +4,7 @@
 #include "data/database_maintenance.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
+#include "data/sqlite_journal.h"
 #include "data/users.h"
 
 #include <QDir>
@@ -116,6 +117,9 @@ void TDataTools::showEvent(QShowEvent* event)
 void TDataTools::firstActivation()
 {
     connection().configure(connectionSettings());
+    auto* journal = new QLabel(JournalModeText(connectionSettings()), this);
+    journal->setObjectName(QStringLiteral("journal_mode"));
+    static_cast<QGridLayout*>(layout())->addWidget(journal, 6, 0, 1, 3);
 }
 
 std::optional<ConnectionSettings> TDataTools::pointAtDataFolder(bool open)

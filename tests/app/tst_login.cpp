@@ -1,6 +1,7 @@
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "data/connection.h"
+#include "data/password_hash.h"
 #include "data/process_state.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
@@ -151,8 +152,11 @@ private Q_SLOTS:
         QFETCH(Engine, engine);
         VT_TEST_DATABASE(db, engine);
         ScriptedDialogs dialogs;
+        // Opening the window chooses its caption without checking a password (~90 ms, 64 MiB each).
+        const int hashesBefore = PasswordHashesRun();
         LoginDesk desk(db.folder());
         QVERIFY(desk.login);
+        QCOMPARE(PasswordHashesRun(), hashesBefore);
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
         QCOMPARE(desk.login->windowTitle(), TLogin::captionFor(true));
         QVERIFY(desk.login->windowTitle().contains(QStringLiteral("admin")));

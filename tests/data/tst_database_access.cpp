@@ -3,11 +3,19 @@
 #include "data/database_maintenance.h"
 #include "data/postgres_reader.h"
 #include "data/sql.h"
+#include "data/sqlite_journal.h"
 #include "data/table_statements.h"
 #include "support/test_database.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace vt;
 
@@ -43,6 +51,21 @@ void writeAppPath(const QString& folder, const QByteArray& content)
     QFile file(folder + QStringLiteral("/app_path.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// Stands in for statfs: the test says which file system type every path is on.
+std::optional<qint64> assumedFileSystemType;
+std::optional<qint64> assumedType(const QString&)
+{
+    return assumedFileSystemType;
+}
+
+QString journalMode(Connection& connection)
+{
+    return Sql(connection)
+        .add(QStringLiteral("PRAGMA journal_mode"))
+        .open()
+        .text(0, QStringLiteral("journal_mode"));
 }
 
 } // namespace
@@ -84,6 +107,157 @@ private Q_SLOTS:
                      .bind(QStringLiteral("name"), QStringLiteral("B"))
                      .exec(),
                  1);
+    }
+
+    // A file on a local disk gets the write-ahead log, so readers never wait for a writer; where other
+    // machines may reach it (or the type cannot be told) it keeps the rollback journal, and so does the
+    // machine holding the folder once a copy has used it over the network.
+    void journalFollowsTheFileSystem_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("type");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("ext4") << std::optional<qint64>(0xEF53) << QStringLiteral("wal") << false;
+        QTest::newRow("tmpfs") << std::optional<qint64>(0x01021994) << QStringLiteral("wal") << false;
+        QTest::newRow("nfs") << std::optional<qint64>(0x6969) << QStringLiteral("delete") << true;
+        QTest::newRow("cifs") << std::optional<qint64>(0xFF534D42) << QStringLiteral("delete") << true;
+        QTest::newRow("smb2") << std::optional<qint64>(0xFE534D42) << QStringLiteral("delete") << true;
+        QTest::newRow("fuse") << std::optional<qint64>(0x65735546) << QStringLiteral("delete") << true;
+        QTest::newRow("unknown") << std::optional<qint64>() << QStringLiteral("delete") << true;
+    }
+
+    void journalFollowsTheFileSystem()
+    {
+        QFETCH(std::optional<qint64>, type);
+        QFETCH(QString, mode);
+        QFETCH(bool, marked);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        assumedFileSystemType = type;
+        SetFileSystemTypeLookup(assumedType);
+        const auto restore = qScopeGuard([] { SetFileSystemTypeLookup(nullptr); });
+        const QString marker = db.folder() + QLatin1String(kNetworkUseMarkerFileName);
+        {
+            Connection connection;
+            QCOMPARE(journalMode(connection), mode);
+            QCOMPARE(JournalModeText(db.settings()),
+                     mode == u"wal" ? journal_texts::kWriteAheadLog : journal_texts::kRollback);
+            QCOMPARE(QFileInfo::exists(marker), marked);
+        }
+        // Back on the machine holding the folder, a marked folder keeps the rollback journal.
+        SetFileSystemTypeLookup(nullptr);
+        Connection local;
+        QCOMPARE(journalMode(local), marked ? QStringLiteral("delete") : QStringLiteral("wal"));
+    }
+
+    // A copy over the network never works on a file the folder's own machine holds in write-ahead
+    // mode; that machine keeps the rollback journal from its next opening.
+    void networkCopyRefusesAFileHeldInWriteAheadMode()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        Connection host;
+        QCOMPARE(journalMode(host), QStringLiteral("wal"));
+        assumedFileSystemType = 0xFF534D42;
+        SetFileSystemTypeLookup(assumedType);
+        const auto restore = qScopeGuard([] { SetFileSystemTypeLookup(nullptr); });
+        Connection remote;
+        const DbError refused = failureOf([&] { remote.database(); });
+        QCOMPARE(refused.engineText(), journal_texts::kHeldInWriteAheadLog.arg(db.settings().DatabaseFile));
+        QVERIFY(!remote.isOpen());
+
+        host.close();
+        QCOMPARE(journalMode(remote), QStringLiteral("delete"));
+        SetFileSystemTypeLookup(nullptr);
+        QCOMPARE(journalMode(host), QStringLiteral("delete"));
+    }
+
+    // A backup taken while another connection still has writes in the write-ahead log holds them.
+    void backupOfAWriteAheadDatabaseIsComplete()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        Connection writer;
+        QCOMPARE(journalMode(writer), QStringLiteral("wal"));
+        insertCustomer(writer, QStringLiteral("00001"));
+        QVERIFY(QFileInfo(db.settings().DatabaseFile + QStringLiteral("-wal")).size() > 0);
+        QTemporaryDir target;
+        const QString copy = BackupDatabase(db.settings(), target.path(), QDateTime::currentDateTime());
+        ConnectionSettings copySettings;
+        copySettings.DatabaseFile = copy;
+        Connection backup(copySettings);
+        QCOMPARE(count(backup, QStringLiteral("customer")), 1);
+    }
+
+    // One reader beside three workstations saving one after another: every read is answered and
+    // none sees the database locked. On a local disk and on the server no save gives up; with the
+    // rollback journal a save may still give up after the lock wait, but only whole.
+    void readerBesideBusyWritersIsNeverLockedOut_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("sqlite") << Engine::SQLite << false;
+        QTest::newRow("sqlite on a shared folder") << Engine::SQLite << true;
+        QTest::newRow("postgresql") << Engine::PostgreSQL << false;
+    }
+
+    void readerBesideBusyWritersIsNeverLockedOut()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(bool, shared);
+        VT_TEST_DATABASE(db, engine);
+        assumedFileSystemType = 0x6969;
+        SetFileSystemTypeLookup(shared ? assumedType : nullptr);
+        const auto restore = qScopeGuard([] { SetFileSystemTypeLookup(nullptr); });
+        const ConnectionSettings settings = db.settings();
+        if (shared)
+            QCOMPARE(journalMode(*std::make_unique<Connection>(settings)), QStringLiteral("delete"));
+        constexpr int kWriters = 3;
+        constexpr int kSaves = 60;
+        std::atomic<int> writersLeft = kWriters;
+        std::atomic<int> reads = 0;
+        std::atomic<int> saved = 0;
+        QStringList failures;
+        std::mutex failuresMutex;
+        const auto failed = [&](const DbError& error) {
+            const std::lock_guard lock(failuresMutex);
+            failures.append(error.engineText());
+        };
+        std::vector<std::thread> threads;
+        for (int writer = 0; writer < kWriters; ++writer)
+            threads.emplace_back([&, writer] {
+                Connection connection(settings);
+                for (int save = 0; save < kSaves; ++save) {
+                    try {
+                        Transaction transaction(connection);
+                        insertCustomer(connection,
+                                       QStringLiteral("%1%2").arg(writer).arg(save, 4, 10, QLatin1Char('0')));
+                        transaction.commit();
+                        ++saved;
+                    } catch (const DbError& error) {
+                        if (!shared || !error.isLock())
+                            failed(error);
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                --writersLeft;
+            });
+        threads.emplace_back([&] {
+            try {
+                Connection connection(settings);
+                while (writersLeft > 0) {
+                    count(connection, QStringLiteral("customer"));
+                    ++reads;
+                }
+            } catch (const DbError& error) {
+                failed(error);
+            }
+        });
+        for (std::thread& thread : threads)
+            thread.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        QVERIFY(reads > 0);
+        Connection check(settings);
+        QCOMPARE(count(check, QStringLiteral("customer")), saved.load());
+        if (!shared)
+            QCOMPARE(saved.load(), kWriters * kSaves);
     }
 
     void constraintsAreClassified_data() { test::addEngineRows(); }
