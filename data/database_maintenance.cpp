@@ -72,6 +72,22 @@ void runOnEveryTable(Connection& connection, const QString& statement)
 
 } // namespace
 
+struct ServerToolUse::Held
+{
+    explicit Held(const ConnectionSettings& settings) : connection(settings), lock(connection) {}
+    Connection connection;
+    ServerToolLock lock;
+};
+
+ServerToolUse::ServerToolUse(const ConnectionSettings& settings) : held_(std::make_unique<Held>(settings)) {}
+
+ServerToolUse::~ServerToolUse() = default;
+
+void ServerToolUse::refuseWhenOthersConnected()
+{
+    vt::refuseWhenOthersConnected(held_->connection);
+}
+
 QStringList IntegrityProblems(Connection& connection)
 {
     const Rows rows = Sql(connection).add(QStringLiteral("PRAGMA integrity_check")).open();

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <memory>
 
 namespace vt {
 
@@ -26,6 +27,24 @@ void CompactDatabase(const ConnectionSettings& settings);
 // new dated file in the folder, checks the copy and returns its path. Throws DbError; a copy that
 // fails its check is removed.
 QString BackupDatabase(const ConnectionSettings& settings, const QString& targetFolder, const QDateTime& now);
+
+// Sole use of a server database for a tool, on a connection of its own: holds the tools' advisory
+// lock for as long as it lives. Both throw DbError (table locked).
+class ServerToolUse
+{
+public:
+    explicit ServerToolUse(const ConnectionSettings& settings);
+    ~ServerToolUse();
+    ServerToolUse(const ServerToolUse&) = delete;
+    ServerToolUse& operator=(const ServerToolUse&) = delete;
+
+    // Refuses while another session (another workstation) uses the database.
+    void refuseWhenOthersConnected();
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
 
 // The problems the embedded engine's integrity check lists; empty when it says "ok".
 QStringList IntegrityProblems(Connection& connection);
