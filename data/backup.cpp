@@ -582,17 +582,22 @@ BackupSummary RestoreBackup(const ConnectionSettings& settings, const QString& b
     try {
         // Nobody else may have the database open: their windows would go on from data that is gone.
         ExclusiveDatabaseUse alone(lockFolderOf(settings));
-        std::optional<ServerToolUse> serverAlone;
-        if (server) {
-            serverAlone.emplace(settings);
-            serverAlone->refuseWhenOthersConnected();
-        }
+        const auto serverAlone = [&settings] {
+            auto use = std::make_unique<ServerToolUse>(settings);
+            use->refuseWhenOthersConnected();
+            return use;
+        };
+        // Asked before anything is written; the dump keeping the current data aside needs the
+        // tools' lock free, so it is taken again for the restore itself.
+        if (server)
+            serverAlone();
         const BackupPolicy policy = ReadBackupPolicy(settings.DataFolder);
         const BackupSummary keptAside =
             MakeBackup(settings, AutomaticBackupFolder(settings.DataFolder, policy), now, BackupKind::Hand);
         try {
             StagedDataFiles files(backup.path, settings.DataFolder, now);
             if (server) {
+                const auto use = serverAlone();
                 restoreServer(*server, QDir(backup.path).filePath(kServerDump));
             } else {
                 const SqliteFile from(QDir(backup.path).filePath(kEmbeddedCopy), SQLITE_OPEN_READONLY);

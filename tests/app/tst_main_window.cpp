@@ -162,7 +162,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         TMainWindow window;
         const QStringList components =
-            QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_exit "
+            QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_backup m_exit "
                            "m_instock mout_stock m_R_Bill m_P_Bill m_cash_drawer "
                            "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 "
                            "N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "
