@@ -269,13 +269,12 @@ QStringList dumpProblems(const QString& file)
     const QString pgRestore = PostgresToolPath(QStringLiteral("pg_restore"));
     if (pgRestore.isEmpty())
         return {texts::kNoPgRestore};
+    // Read through to the end, every table's data too, into nothing.
     QProcess process;
-    process.start(pgRestore, {QStringLiteral("--list"), file});
+    process.start(pgRestore, {QStringLiteral("--file=") + QProcess::nullDevice(), file});
     if (!process.waitForFinished(10 * 60 * 1000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return {QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
-    if (!process.readAllStandardOutput().contains("TABLE DATA"))
-        return {QStringLiteral("no table data")};
     return {};
 }
 
