@@ -1,5 +1,6 @@
 #include "app/system_setting_window.h"
 
+#include "app/backup_settings_box.h"
 #include "billing/promptpay.h"
 #include "data/company_settings.h"
 #include "data/database_failure.h"
@@ -281,6 +282,7 @@ void TSystemSetting::buildControls()
         addField(marginForm, def);
     options->addWidget(margins, index / 5, index % 5);
     page->addLayout(options);
+    page->addWidget(new BackupSettingsBox(this));
 
     // As large as the whole page; the workspace cuts it to the screen and the page scrolls.
     const QSize whole = content->sizeHint();

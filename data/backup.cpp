@@ -371,12 +371,10 @@ BackupSummary MakeBackup(const ConnectionSettings& settings, const QString& targ
 {
     const QString name = backupName(now, kind);
     const QString finalPath = QDir(QDir(targetFolder).absolutePath()).filePath(name);
-    if (QFileInfo(targetFolder).exists() && !QFileInfo(targetFolder).isDir())
-        throw BackupError(Kind::Refused, texts::kTargetIsFile.arg(targetFolder));
-    // Never among the data folder's own files (the photographs, the database's names), which a
-    // backup copies or which the program rewrites.
-    if (RefuseDataFolderFile(finalPath, settings.DataFolder) ||
-        RefuseDataFolderFile(QDir(finalPath).filePath(kEmbeddedCopy), lockFolderOf(settings) + u'/'))
+    if (const auto refusal = BackupFolderRefusal(settings.DataFolder, targetFolder))
+        throw BackupError(Kind::Refused, *refusal);
+    // Nor beside a database kept in a folder of its own.
+    if (RefuseDataFolderFile(QDir(finalPath).filePath(kEmbeddedCopy), lockFolderOf(settings) + u'/'))
         throw BackupError(Kind::Refused, texts::kTargetInsideData.arg(targetFolder, settings.DataFolder));
     const std::optional<PostgresTarget> server = PostgresTargetFor(settings.DataFolder);
     if (server && PostgresToolPath(QStringLiteral("pg_dump")).isEmpty())
@@ -650,6 +648,26 @@ QString AutomaticBackupFolder(const QString& dataFolder, const BackupPolicy& pol
     if (!policy.folder.trimmed().isEmpty())
         return policy.folder;
     return QDir(dataFolder).filePath(QStringLiteral("backup"));
+}
+
+std::optional<QString> BackupFolderRefusal(const QString& dataFolder, const QString& folder)
+{
+    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
+        return texts::kTargetIsFile.arg(folder);
+    // Never among the data folder's own files (the photographs, the database's names), which a
+    // backup copies or which the program rewrites.
+    if (RefuseDataFolderFile(QDir(QDir(folder).absolutePath()).filePath(kHandPrefix), dataFolder))
+        return texts::kTargetInsideData.arg(folder, dataFolder);
+    return std::nullopt;
+}
+
+QString BackupPolicyNote(const QString& dataFolder, const BackupPolicy& policy)
+{
+    if (PostgresTargetFor(dataFolder) && PostgresToolPath(QStringLiteral("pg_dump")).isEmpty())
+        return texts::kNoPgDump;
+    if (OnSameDisk(AutomaticBackupFolder(dataFolder, policy), dataFolder))
+        return texts::kSameDisk;
+    return {};
 }
 
 std::optional<GoodBackup> LastGoodBackup(const QString& dataFolder)

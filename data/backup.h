@@ -85,6 +85,12 @@ BackupPolicy ReadBackupPolicy(const QString& dataFolder);
 void WriteBackupPolicy(const QString& dataFolder, const BackupPolicy& policy);
 // Where the automatic backups go.
 QString AutomaticBackupFolder(const QString& dataFolder, const BackupPolicy& policy);
+// Why backups may not go into the folder (a file, or among the data folder's own files such as the
+// photographs); nullopt when they may.
+std::optional<QString> BackupFolderRefusal(const QString& dataFolder, const QString& folder);
+// What the settings say under the automatic backups: that PostgreSQL's pg_dump is missing, or that
+// the folder shares the data folder's disk; empty when neither.
+QString BackupPolicyNote(const QString& dataFolder, const BackupPolicy& policy);
 
 // The last backup that passed its check, hand or automatic, as this data folder recorded it.
 struct GoodBackup
