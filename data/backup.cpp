@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QSqlQuery>
@@ -21,6 +20,7 @@
 #include <QStorageInfo>
 #include <algorithm>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace vt {
 
@@ -280,7 +280,8 @@ QStringList dumpProblems(const QString& file)
 
 void writeDescription(const QString& folder, const BackupSummary& summary, BackupKind kind)
 {
-    QSaveFile file(QDir(folder).filePath(kDescription));
+    // Inside the folder being built, which is put in place whole: a plain write will do.
+    QFile file(QDir(folder).filePath(kDescription));
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());
     const QString text =
@@ -290,7 +291,7 @@ void writeDescription(const QString& folder, const BackupSummary& summary, Backu
             .arg(summary.documents)
             .arg(kind == BackupKind::Automatic ? QStringLiteral("automatic") : QStringLiteral("hand"));
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !file.flush())
         fail(file.errorString());
 }
 
@@ -407,14 +408,20 @@ BackupSummary MakeBackup(const ConnectionSettings& settings, const QString& targ
                 if (!source.isOpen())
                     fail(source.error());
                 const SqliteFile copy(copyPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-                if (!copy.isOpen())
-                    fail(copy.error());
+                // A new file that is thrown away on any failure needs no journal, nor a flush at
+                // every step: it is flushed once, whole, before it is put in place.
+                if (!copy.isOpen() || !copy.column("PRAGMA synchronous = OFF") ||
+                    !copy.column("PRAGMA journal_mode = OFF"))
+                    fail(copy.isOpen() ? copy.lastError() : copy.error());
                 if (const QString error = onlineCopy(source, copy); !error.isEmpty())
                     fail(error);
                 // One plain file, whatever journal the live database keeps.
                 if (!copy.column("PRAGMA journal_mode = DELETE"))
                     fail(copy.lastError());
             }
+            if (QFile written(copyPath);
+                !written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+                fail(written.errorString());
             const SqliteFile check(copyPath, SQLITE_OPEN_READONLY);
             const QStringList problems =
                 check.isOpen() ? integrityProblems(check) : QStringList{check.error()};
