@@ -722,8 +722,21 @@ QList<QDateTime> BackupsToKeep(const QList<QDateTime>& made, const BackupPolicy&
     return keep;
 }
 
+namespace {
+
+// A server database without pg_dump on this machine: the settings' note says so, the schedule
+// makes nothing rather than warn at every start.
+bool cannotDump(const ConnectionSettings& settings)
+{
+    return PostgresTargetFor(settings.DataFolder) && PostgresToolPath(QStringLiteral("pg_dump")).isEmpty();
+}
+
+} // namespace
+
 std::optional<BackupSummary> BackupAtStartOfDay(const ConnectionSettings& settings, const QDateTime& now)
 {
+    if (cannotDump(settings))
+        return std::nullopt;
     const BackupPolicy policy = ReadBackupPolicy(settings.DataFolder);
     const QString folder = AutomaticBackupFolder(settings.DataFolder, policy);
     for (const QString& name : automaticBackups(folder))
@@ -736,6 +749,8 @@ std::optional<BackupSummary> BackupAtStartOfDay(const ConnectionSettings& settin
 
 std::optional<BackupSummary> BackupAtClose(const ConnectionSettings& settings, const QDateTime& now)
 {
+    if (cannotDump(settings))
+        return std::nullopt;
     try {
         // Only the last copy using the data folder makes it; others still write.
         ExclusiveDatabaseUse alone(lockFolderOf(settings));

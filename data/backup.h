@@ -108,8 +108,8 @@ QList<QDateTime> BackupsToKeep(const QList<QDateTime>& made, const BackupPolicy&
 
 // The schedule. At the first start of a day: a backup unless the automatic folder has one from
 // today. When the program closes: a backup when no other copy uses the data folder. Both rotate
-// the automatic folder afterwards. They return the backup made, nullopt when none was due; throw
-// BackupError.
+// the automatic folder afterwards. They return the backup made, nullopt when none was due (or a
+// server database has no pg_dump here: the settings say so); throw BackupError.
 std::optional<BackupSummary> BackupAtStartOfDay(const ConnectionSettings& settings, const QDateTime& now);
 std::optional<BackupSummary> BackupAtClose(const ConnectionSettings& settings, const QDateTime& now);
 
