@@ -399,6 +399,8 @@ private Q_SLOTS:
             return made.path;
         });
         QPointer<TDataTools> tool = openTool(TDataTools::Operations::Backup);
+        if (const QString shots = qEnvironmentVariable("VT_SCREENSHOT_DIR"); !shots.isEmpty())
+            tool->grab().save(QDir(shots).filePath(QStringLiteral("backup-tool.png")));
         signInAsAdministrator(tool);
         dialogs.answerQuestion(false);
         test::click(tool, "restore");
