@@ -35,6 +35,10 @@ QString commandOption(Command command)
         return QStringLiteral("--print-pdf");
     case Command::Report:
         return QStringLiteral("--report");
+    case Command::Backup:
+        return QStringLiteral("--backup");
+    case Command::Restore:
+        return QStringLiteral("--restore");
     default:
         return {};
     }
@@ -129,11 +133,23 @@ std::vector<OptionSpec> optionSpecs()
          QStringLiteral("เขียนเป็น PDF"),
          QStringLiteral("write PDF"),
          {Command::Report}},
+        {QStringLiteral("backup"),
+         QStringLiteral("OUT"),
+         QStringLiteral("สำรองฐานข้อมูล รูปภาพ และโลโก้ เป็นโฟลเดอร์ใหม่ที่ลงวันที่ไว้ใน OUT"),
+         QStringLiteral("back up the database, photos and logo into a new dated folder inside OUT"),
+         {Command::Backup},
+         true},
+        {QStringLiteral("restore"),
+         QStringLiteral("BACKUP"),
+         QStringLiteral("กู้คืนข้อมูลสำรอง (ข้อมูลปัจจุบันถูกเก็บสำรองไว้ก่อน)"),
+         QStringLiteral("restore a backup (the current data is backed up first)"),
+         {Command::Restore},
+         true},
         {QStringLiteral("data-folder"),
          QStringLiteral("FOLDER"),
          QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
          QStringLiteral("data folder (default: app_path.txt)"),
-         {Command::PrintPdf, Command::Report}},
+         {Command::PrintPdf, Command::Report, Command::Backup, Command::Restore}},
     };
     // Every parameter of every report is an option of the report command, each name once, with the
     // reports that take it.
@@ -318,6 +334,15 @@ QString CommandLineHelp()
     line(QStringLiteral("  รายงาน / reports: ") + names.join(QStringLiteral(", ")));
     optionLines(Command::Report);
     line(QStringLiteral("  ตัวอย่าง / example: %1 --report TsTax2 --month 03/2567 --xlsx sales-tax.xlsx")
+             .arg(kProgram));
+    line();
+    line(QStringLiteral("%1 --backup OUT [--data-folder FOLDER]").arg(kProgram));
+    optionLines(Command::Backup);
+    line(QStringLiteral("  ตัวอย่าง / example: %1 --backup /media/usb/tiltra").arg(kProgram));
+    line();
+    line(QStringLiteral("%1 --restore BACKUP [--data-folder FOLDER]").arg(kProgram));
+    optionLines(Command::Restore);
+    line(QStringLiteral("  ตัวอย่าง / example: %1 --restore /media/usb/tiltra/backup-2569-03-31_180000")
              .arg(kProgram));
     line();
     line(QStringLiteral("  -h, --help                        ข้อความนี้ / this text"));

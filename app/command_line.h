@@ -20,6 +20,8 @@ public:
         InitDatabase,
         PrintPdf,
         Report,
+        Backup,
+        Restore,
         Refused
     };
 

@@ -6,12 +6,14 @@
 #include "app/report_command.h"
 #include "billing/bill_documents.h"
 #include "billing/sales_printing.h"
+#include "data/backup.h"
 #include "data/clock.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
 #include "data/new_database.h"
 #include "data/output_file.h"
 #include "data/sql.h"
+#include "data/tovifunc.h"
 #include "data/users.h"
 #include "rental/rent_printing.h"
 #include "report/render.h"
@@ -162,6 +164,81 @@ int printPdf(int argc, char** argv, const vt::CommandLine& line)
     return vt::kExitDone;
 }
 
+// The data folder a backup or restore works on: --data-folder, else app_path.txt; nullopt after
+// the error has been printed.
+std::optional<vt::ConnectionSettings> commandDataFolder(const vt::CommandLine& line, QTextStream& err)
+{
+    const QString folder = QStringLiteral("data-folder");
+    if (line.isSet(folder)) {
+        if (line.value(folder).trimmed().isEmpty()) {
+            err << QStringLiteral("ไม่ได้ระบุโฟลเดอร์ข้อมูล (--data-folder)") << Qt::endl;
+            return std::nullopt;
+        }
+        return vt::ConnectionSettings::forDataFolder(vt::NormalisedDataFolder(line.value(folder)));
+    }
+    if (const auto error = vt::LoadConnectionSettings(QDir::currentPath())) {
+        err << *error << Qt::endl;
+        return std::nullopt;
+    }
+    return vt::connectionSettings();
+}
+
+int exitCodeOf(const vt::BackupError& error)
+{
+    return error.kind() == vt::BackupError::Kind::Refused ? vt::kExitRefused : vt::kExitFailed;
+}
+
+// vanta-tiltra --backup OUT [--data-folder FOLDER]
+int backup(int argc, char** argv, const vt::CommandLine& line)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QString out = line.value(QStringLiteral("backup"));
+    if (out.trimmed().isEmpty()) {
+        err << QStringLiteral("ไม่ได้ระบุโฟลเดอร์ที่จะเก็บข้อมูลสำรอง (--backup)") << Qt::endl;
+        return vt::kExitRefused;
+    }
+    const auto settings = commandDataFolder(line, err);
+    if (!settings)
+        return vt::kExitRefused;
+    try {
+        const vt::BackupSummary made = vt::MakeBackup(*settings, out, vt::Clock::now());
+        QTextStream(stdout)
+            << QStringLiteral("สำรองข้อมูลแล้วที่ %1 (เอกสาร %2 รายการ)").arg(made.path).arg(made.documents)
+            << Qt::endl;
+        if (vt::OnSameDisk(out, settings->DataFolder))
+            err << vt::backup_texts::kSameDisk << Qt::endl;
+        return vt::kExitDone;
+    } catch (const vt::BackupError& error) {
+        err << error.text() << Qt::endl;
+        return exitCodeOf(error);
+    }
+}
+
+// vanta-tiltra --restore BACKUP [--data-folder FOLDER]
+int restore(int argc, char** argv, const vt::CommandLine& line)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const auto settings = commandDataFolder(line, err);
+    if (!settings)
+        return vt::kExitRefused;
+    const QString backupPath = line.value(QStringLiteral("restore"));
+    try {
+        const vt::BackupSummary backup = vt::ReadBackup(backupPath);
+        const vt::BackupSummary keptAside = vt::RestoreBackup(*settings, backupPath, vt::Clock::now());
+        QTextStream(stdout) << QStringLiteral("กู้คืนข้อมูลสำรองเมื่อ %1 (เอกสาร %2 รายการ) แล้ว")
+                                   .arg(vt::ThaiMomentText(backup.madeAt))
+                                   .arg(backup.documents)
+                            << Qt::endl
+                            << QStringLiteral("ข้อมูลก่อนกู้คืนเก็บสำรองไว้ที่ %1").arg(keptAside.path) << Qt::endl;
+        return vt::kExitDone;
+    } catch (const vt::BackupError& error) {
+        err << error.text() << Qt::endl;
+        return exitCodeOf(error);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +265,10 @@ int main(int argc, char** argv)
         return printPdf(argc, argv, line);
     case vt::CommandLine::Command::Report:
         return vt::RunReportCommand(argc, argv, line);
+    case vt::CommandLine::Command::Backup:
+        return backup(argc, argv, line);
+    case vt::CommandLine::Command::Restore:
+        return restore(argc, argv, line);
     case vt::CommandLine::Command::Windows:
         break;
     }

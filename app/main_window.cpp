@@ -11,6 +11,8 @@
 #include "app/system_setting_window.h"
 #include "billing/creditor_billing_window.h"
 #include "billing/debtor_billing_window.h"
+#include "data/backup.h"
+#include "data/clock.h"
 #include "data/company_settings.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -131,6 +133,7 @@ void TMainWindow::buildMenus()
              {nullptr, nullptr},
              {"เลือกฐานข้อมูล", "m_ChooseDatabase"},
              {"ตรวจซ่อมฐานข้อมูล", "N21"},
+             {"สำรองข้อมูล", "m_backup"},
              {nullptr, nullptr},
              {"เลิกการทำงาน", "m_exit"}});
     addMenu("ซื้อ - ขาย", "mbuy",
@@ -219,7 +222,8 @@ void TMainWindow::buildMenus()
     on("m_R_Bill", [this] { addChildWindow(new TP_Bill2); });
     on("m_P_Bill", [this] { addChildWindow(new TR_Bill); });
     on("m_about", [this] { (new TAboutBox(this))->show(); });
-    on("N21", [this] { addChildWindow(new TDataTools(this)); });
+    on("N21", [this] { addChildWindow(new TDataTools(TDataTools::Operations::Repair, this)); });
+    on("m_backup", [this] { addChildWindow(new TDataTools(TDataTools::Operations::Backup, this)); });
     on("m_exit", [this] { close(); });
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
@@ -304,6 +308,12 @@ void TMainWindow::startUp()
         }
     } catch (const DbError& error) {
         dialogs().error(error.engineText());
+        return;
+    }
+    try {
+        BackupAtStartOfDay(connectionSettings(), Clock::now());
+    } catch (const BackupError& error) {
+        dialogs().warning(main_window_texts::kAutomaticBackupFailed.arg(error.text()));
     }
 }
 
@@ -377,7 +387,17 @@ void TMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    dialogs().information(main_window_texts::kBackupReminder);
+    QString reminder = main_window_texts::kBackupReminder;
+    if (!connectionSettings().DataFolder.isEmpty()) {
+        // The last copy of the program to close takes the day's closing backup.
+        try {
+            BackupAtClose(connectionSettings(), Clock::now());
+        } catch (const BackupError& error) {
+            reminder += QStringLiteral("\n\n") + main_window_texts::kAutomaticBackupFailed.arg(error.text());
+        }
+        reminder += QStringLiteral("\n\n") + LastBackupText(connectionSettings().DataFolder);
+    }
+    dialogs().information(reminder);
     workspace_->closeAllSubWindows();
     event->accept();
 }

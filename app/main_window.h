@@ -67,6 +67,7 @@ inline const QString kExitQuestion = QStringLiteral("ต้องการเล
 inline const QString kBackupReminder =
     QStringLiteral("\n     หลังจากปิดโปรแกรมนี้แล้ว ควรสำรองข้อมูลเพื่อความปลอดภัย\n\n"
                    "                            อ่านวิธีสำรองข้อมูลได้ที่ HELP");
+inline const QString kAutomaticBackupFailed = QStringLiteral("สำรองข้อมูลอัตโนมัติไม่สำเร็จ: %1");
 } // namespace main_window_texts
 
 } // namespace vt

@@ -1,5 +1,6 @@
 #include "app/system_setting_window.h"
 
+#include "app/backup_settings_box.h"
 #include "app/logo_chooser.h"
 #include "app/settings_fields.h"
 #include "billing/promptpay.h"
@@ -140,6 +141,7 @@ void TSystemSetting::buildControls()
         addField(marginForm, def);
     options->addWidget(margins, index / 5, index % 5);
     page->addLayout(options);
+    page->addWidget(new BackupSettingsBox(this));
 
     // As large as the whole page; the workspace cuts it to the screen and the page scrolls.
     const QSize whole = content->sizeHint();

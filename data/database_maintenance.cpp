@@ -72,6 +72,22 @@ void runOnEveryTable(Connection& connection, const QString& statement)
 
 } // namespace
 
+struct ServerToolUse::Held
+{
+    explicit Held(const ConnectionSettings& settings) : connection(settings), lock(connection) {}
+    Connection connection;
+    ServerToolLock lock;
+};
+
+ServerToolUse::ServerToolUse(const ConnectionSettings& settings) : held_(std::make_unique<Held>(settings)) {}
+
+ServerToolUse::~ServerToolUse() = default;
+
+void ServerToolUse::refuseWhenOthersConnected()
+{
+    vt::refuseWhenOthersConnected(held_->connection);
+}
+
 QStringList IntegrityProblems(Connection& connection)
 {
     const Rows rows = Sql(connection).add(QStringLiteral("PRAGMA integrity_check")).open();
@@ -146,42 +162,6 @@ void CompactDatabase(const ConnectionSettings& settings)
     }
     ExclusiveDatabaseUse use(folderOf(settings));
     Sql::run(connection, QStringLiteral("VACUUM"));
-}
-
-QString BackupDatabase(const ConnectionSettings& settings, const QString& targetFolder, const QDateTime& now)
-{
-    // Others keep working meanwhile; the copy may wait a little longer than a save for a moment
-    // between their writes.
-    ConnectionSettings patient = settings;
-    patient.LockTimeoutMs = std::max(settings.LockTimeoutMs, 15000);
-    Connection connection(patient);
-    connection.database();
-    // Buddhist-era date, as on every document; the name sorts by date.
-    const QString stamp =
-        QStringLiteral("%1%2_%3")
-            .arg(now.date().year() + 543)
-            .arg(now.toString(QStringLiteral("MMdd")), now.toString(QStringLiteral("HHmmss")));
-    const QString path = QDir::toNativeSeparators(
-        QDir(targetFolder).absoluteFilePath(QStringLiteral("dat_rent_%1.abs").arg(stamp)));
-    // One read transaction: the copy is the database as it was at one moment, however busy.
-    Sql(connection).add(QStringLiteral("VACUUM INTO :path")).bind(QStringLiteral("path"), path).exec();
-    connection.close();
-
-    ConnectionSettings copySettings;
-    copySettings.DatabaseFile = path;
-    QStringList problems;
-    try {
-        Connection copy(copySettings);
-        problems = IntegrityProblems(copy);
-    } catch (const DbError& error) {
-        problems = QStringList{error.engineText()};
-    }
-    if (!problems.isEmpty()) {
-        QFile::remove(path);
-        throw DbError(DbErrorKind::Other,
-                      maintenance_texts::kCopyDamaged.arg(path, problems.join(QLatin1Char('\n'))));
-    }
-    return path;
 }
 
 } // namespace vt

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <memory>
 
 namespace vt {
 
@@ -22,10 +23,23 @@ struct RepairReport
 RepairReport RepairDatabase(const ConnectionSettings& settings);
 void CompactDatabase(const ConnectionSettings& settings);
 
-// Writes a consistent copy of the embedded database, taken while others may keep working, into a
-// new dated file in the folder, checks the copy and returns its path. Throws DbError; a copy that
-// fails its check is removed.
-QString BackupDatabase(const ConnectionSettings& settings, const QString& targetFolder, const QDateTime& now);
+// Sole use of a server database for a tool, on a connection of its own: holds the tools' advisory
+// lock for as long as it lives. Both throw DbError (table locked).
+class ServerToolUse
+{
+public:
+    explicit ServerToolUse(const ConnectionSettings& settings);
+    ~ServerToolUse();
+    ServerToolUse(const ServerToolUse&) = delete;
+    ServerToolUse& operator=(const ServerToolUse&) = delete;
+
+    // Refuses while another session (another workstation) uses the database.
+    void refuseWhenOthersConnected();
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
 
 // The problems the embedded engine's integrity check lists; empty when it says "ok".
 QStringList IntegrityProblems(Connection& connection);
@@ -43,7 +57,6 @@ inline constexpr qint64 kServerToolLockKey = 0x76616e7461; // "vanta"
 namespace maintenance_texts {
 inline const QString kToolAtWork =
     QStringLiteral("ขณะนี้กำลังซ่อมแซมหรือจัดระเบียบฐานข้อมูล %1 อยู่  รอสักครู่ แล้วดำเนินการใหม่อีกครั้ง");
-inline const QString kCopyDamaged = QStringLiteral("แฟ้มสำรอง %1 ตรวจสอบแล้วไม่สมบูรณ์ จึงลบทิ้ง:\n%2");
 inline const QString kUsersOnServer =
     QStringLiteral("ขณะนี้มีผู้ใช้อื่นเปิดฐานข้อมูลนี้อยู่ %1 ราย (%2)  กรุณาปิดโปรแกรมทุกเครื่องที่ใช้ฐานข้อมูลนี้ก่อน "
                    "แล้วลองใหม่อีกครั้ง");

@@ -32,10 +32,11 @@ bool isDataFolderFile(const QString& pathInside)
 {
     const QString first = pathInside.section(QLatin1Char('/'), 0, 0);
     // The database with its journal, lock and dated copies; the server's address; the files the
-    // program starts from; the photographs.
+    // program starts from; the backup settings; the photographs.
     return first.startsWith(QLatin1String("dat_rent")) || first == QLatin1String(kPostgresFileName) ||
            first == QLatin1String(kAppPathFileName) || first == QLatin1String("logo.bmp") ||
-           first == QLatin1String("picture") || first.startsWith(QLatin1String(".vt-new"));
+           first == QLatin1String("backup.ini") || first == QLatin1String("picture") ||
+           first.startsWith(QLatin1String(".vt-new"));
 }
 
 } // namespace

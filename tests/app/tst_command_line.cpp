@@ -212,7 +212,9 @@ private Q_SLOTS:
         const QString help = u"--help"_s;
         QTest::newRow("help") << QStringList{help} << 0
                               << QStringList{u"--init-database FOLDER"_s, u"--print-pdf NUMBER OUT.pdf"_s,
-                                             u"--report NAME"_s, u"TsTax2"_s, u"ตัวอย่าง / example"_s};
+                                             u"--report NAME"_s,          u"TsTax2"_s,
+                                             u"ตัวอย่าง / example"_s,       u"--backup OUT"_s,
+                                             u"--restore BACKUP"_s};
         QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << QStringList{u"--copy 1|2"_s};
         QTest::newRow("version") << QStringList{u"--version"_s} << 0 << QStringList{u"Vanta Tiltra 3.0"_s};
         QTest::newRow("misspelled print") << QStringList{u"--print-pdff"_s, u"X"_s, u"y.pdf"_s} << 2
@@ -255,6 +257,19 @@ private Q_SLOTS:
             << tax + QStringList{u"extra"_s} << 2 << QStringList{u"extra"_s};
         QTest::newRow("print copy 3")
             << pdf + QStringList{u"--copy"_s, u"3"_s} << 2 << QStringList{u"--copy"_s};
+        QTest::newRow("backup without a folder")
+            << QStringList{u"--backup"_s} << 2 << QStringList{u"--backup"_s};
+        QTest::newRow("backup and restore") << QStringList{u"--backup"_s, u"out"_s, u"--restore"_s, u"b"_s}
+                                            << 2 << QStringList{u"--backup"_s, u"--restore"_s};
+        QTest::newRow("report's option on a backup")
+            << QStringList{u"--backup"_s, u"out"_s, u"--csv"_s, u"x.csv"_s} << 2 << QStringList{u"--csv"_s};
+        QTest::newRow("restore with a stray word")
+            << QStringList{u"--restore"_s, u"b"_s, u"extra"_s} << 2 << QStringList{u"extra"_s};
+        // Nothing to back up or restore into: app_path.txt names no data folder.
+        QTest::newRow("backup without a data folder")
+            << QStringList{u"--backup"_s, u"out"_s} << 2 << QStringList{u"app_path.txt"_s};
+        QTest::newRow("restore without a data folder")
+            << QStringList{u"--restore"_s, u"b"_s} << 2 << QStringList{u"app_path.txt"_s};
         QTest::newRow("window option on a command")
             << pdf + QStringList{u"-platform"_s, u"offscreen"_s} << 2 << QStringList{u"-platform"_s};
     }

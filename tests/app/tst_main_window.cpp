@@ -1,8 +1,11 @@
 #include "app/main_window.h"
+#include "data/backup.h"
+#include "data/clock.h"
 #include "data/process_state.h"
 #include "data/sql.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "support/working_folder.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
 #include "widgets/child_window.h"
@@ -109,6 +112,40 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages().last().kind, ScriptedDialogs::Kind::Information);
     }
 
+    // The first start of a day backs up into backup/ beside the database, a later start that day does
+    // not; closing the last copy backs up again, and the reminder says when and where.
+    void automaticBackupsAtStartAndClose()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        const test::WorkingFolder working(db.folder());
+        const QString folder = db.folder() + QStringLiteral("backup");
+        ScriptedDialogs dialogs;
+        Clock::fix(QDateTime(QDate(2025, 3, 31), QTime(8, 0)));
+        {
+            TMainWindow first;
+            Clock::fix(QDateTime(QDate(2025, 3, 31), QTime(9, 0)));
+            TMainWindow second;
+            QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("auto-2568-03-31_080000")});
+            second.databaseUseLock().release();
+            dialogs.answerQuestion(true);
+            Clock::fix(QDateTime(QDate(2025, 3, 31), QTime(18, 0)));
+            first.close();
+        }
+        Clock::release();
+        // A day keeps its newest.
+        QCOMPARE(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("auto-2568-03-31_180000")});
+        QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Error).isEmpty(),
+                 qPrintable(dialogs.texts().join(u'|')));
+        const QString reminder = dialogs.texts().constLast();
+        QVERIFY2(reminder.startsWith(texts::kBackupReminder) &&
+                     reminder.endsWith(backup_texts::kLastGood.arg(
+                         QStringLiteral("31/03/2568  18:00"),
+                         QDir::toNativeSeparators(folder + QStringLiteral("/auto-2568-03-31_180000")))),
+                 qPrintable(reminder));
+    }
+
     void onlyOneTradeWindow()
     {
         ScriptedDialogs dialogs;
@@ -162,7 +199,7 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         TMainWindow window;
         const QStringList components =
-            QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_exit "
+            QStringLiteral("AB2 m_login m_logout m_ChooseDatabase N21 m_backup m_exit "
                            "m_instock mout_stock m_R_Bill m_P_Bill m_cash_drawer "
                            "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 "
                            "N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "

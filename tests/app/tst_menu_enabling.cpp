@@ -41,8 +41,9 @@ const char* const kStateNames[] = {"start",   "after logout", "level 1", "level 
                                    "level 3", "level 4",      "level 5", "wrong password"};
 
 // Entries that stay enabled whatever the login state.
-const char* const kAlwaysEnabled[] = {"mstart", "m_login",         "m_logout", "N21",  "m_exit", "AB2",
-                                      "mhelp",  "CannotReadTHAI1", "N6",       "N881", "N13",    "m_about"};
+const char* const kAlwaysEnabled[] = {"mstart",   "m_login", "m_logout",        "N21", "m_exit", "AB2",
+                                      "m_backup", "mhelp",   "CannotReadTHAI1", "N6",  "N881",   "N13",
+                                      "m_about"};
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // Another copy of the program working on a data folder, for tests that need a second process.
 //   share FOLDER         holds the folder's shared lock until its input closes
 //   hold FOLDER          the same with an open connection to the database
-//   save FOLDER COUNT    saves COUNT documents one after another, as a busy workstation would
+//   save FOLDER COUNT [W] saves COUNT documents one after another, as a busy workstation would,
+//                        numbered BKUP<W>nnnnnn (W is 1 unless given), and names each once committed
 //   exclusive FOLDER     exits 0 when it could have the folder to itself, 3 when someone uses it
 #include "data/connection.h"
 #include "data/database_use_lock.h"
@@ -54,17 +55,21 @@ int main(int argc, char** argv)
         vt::Sql(connection).add(QStringLiteral("select of_name from velmosys")).open();
         if (mode == QLatin1String("hold"))
             return waitForInputToClose();
-        if (mode == QLatin1String("save") && args.size() == 4) {
+        if (mode == QLatin1String("save") && (args.size() == 4 || args.size() == 5)) {
             const int count = args.at(3).toInt();
+            const QString workstation = args.value(4, QStringLiteral("1"));
             for (int i = 1; i <= count; ++i) {
+                const QString number =
+                    QStringLiteral("BKUP%1%2").arg(workstation).arg(i, 6, 10, QLatin1Char('0'));
                 vt::Transaction transaction(connection);
+                vt::Sql::insert(connection, QStringLiteral("invoice"),
+                                {{QStringLiteral("inv_no"), number},
+                                 {QStringLiteral("cust_name"), QStringLiteral("ลูกค้าทดสอบการสำรอง")}});
                 vt::Sql::insert(
-                    connection, QStringLiteral("invoice"),
-                    {{QStringLiteral("inv_no"), QStringLiteral("BKUP1%1").arg(i, 6, 10, QLatin1Char('0'))},
-                     {QStringLiteral("cust_name"), QStringLiteral("ลูกค้าทดสอบการสำรอง")}});
+                    connection, QStringLiteral("invoice1"),
+                    {{QStringLiteral("inv_no"), number}, {QStringLiteral("pro_no"), QStringLiteral("P1")}});
                 transaction.commit();
-                if (i == 1)
-                    out << "saving" << Qt::endl;
+                out << number << Qt::endl;
                 QThread::msleep(1); // a workstation, not a bulk load: others get their turn
             }
             return 0;

@@ -1,3 +1,4 @@
+#include "data/backup.h"
 #include "data/connection.h"
 #include "data/database_failure.h"
 #include "data/database_maintenance.h"
@@ -179,9 +180,9 @@ private Q_SLOTS:
         insertCustomer(writer, QStringLiteral("00001"));
         QVERIFY(QFileInfo(db.settings().DatabaseFile + QStringLiteral("-wal")).size() > 0);
         QTemporaryDir target;
-        const QString copy = BackupDatabase(db.settings(), target.path(), QDateTime::currentDateTime());
+        const BackupSummary made = MakeBackup(db.settings(), target.path(), QDateTime::currentDateTime());
         ConnectionSettings copySettings;
-        copySettings.DatabaseFile = copy;
+        copySettings.DatabaseFile = made.path + QStringLiteral("/dat_rent.abs");
         Connection backup(copySettings);
         QCOMPARE(count(backup, QStringLiteral("customer")), 1);
     }

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "data/backup.h"
 #include "data/connection.h"
 #include "data/database_maintenance.h"
 #include "data/database_use_lock.h"
@@ -37,9 +38,9 @@ QString companyField(QWidget* window)
 }
 
 // The window frees itself when closed.
-TDataTools* openTool()
+TDataTools* openTool(TDataTools::Operations operations = TDataTools::Operations::Repair)
 {
-    auto* tool = new TDataTools;
+    auto* tool = new TDataTools(operations);
     tool->show();
     return tool;
 }
@@ -187,6 +188,15 @@ private Q_SLOTS:
         test::click(tool, "repair");
         test::click(tool, "compact");
         QCOMPARE(dialogs.texts(), (QStringList{texts::kDone, texts::kDone}));
+        QVERIFY(!tool->findChild<QPushButton*>(QStringLiteral("backup")));
+        // Backup and restore have an entry of their own, open before login too.
+        QAction* backupEntry = window.findChild<QAction*>(QStringLiteral("m_backup"));
+        QVERIFY(backupEntry->isEnabled());
+        backupEntry->trigger();
+        auto* backups = qobject_cast<TDataTools*>(window.workspace()->activeSubWindow()->widget());
+        QVERIFY(backups && backups != tool);
+        QVERIFY(backups->findChild<QPushButton*>(QStringLiteral("restore")) &&
+                !backups->findChild<QPushButton*>(QStringLiteral("repair")));
         QCOMPARE(menuStates(), before);
         QCOMPARE(processState().Login.UserLevel, 0);
         // The main window's own lock survives the tool.
@@ -270,7 +280,7 @@ private Q_SLOTS:
             ++asked;
             return asked == 1 ? QString() : target.path();
         });
-        QPointer<TDataTools> tool = openTool();
+        QPointer<TDataTools> tool = openTool(TDataTools::Operations::Backup);
         signInAsAdministrator(tool);
         test::click(tool, "backup"); // cancelled
         QVERIFY(dialogs.messages().isEmpty());
@@ -287,10 +297,16 @@ private Q_SLOTS:
         QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Error).isEmpty(),
                  qPrintable(dialogs.texts().join(u'|')));
         const QStringList copies =
-            QDir(target.path()).entryList({QStringLiteral("dat_rent_*.abs")}, QDir::Files);
+            QDir(target.path()).entryList({QStringLiteral("backup-*")}, QDir::Dirs | QDir::Hidden);
         QCOMPARE(copies.size(), 1);
-        const QString copy = QDir(target.path()).filePath(copies.first());
-        QCOMPARE(dialogs.texts(), QStringList{texts::kBackedUp.arg(QDir::toNativeSeparators(copy))});
+        const QString folder = QDir(target.path()).filePath(copies.first());
+        const QString copy = QDir(folder).filePath(QStringLiteral("dat_rent.abs"));
+        // Where it went, and that one dead disk would take it with the data.
+        QCOMPARE(dialogs.texts().size(), 1);
+        const QString said = dialogs.texts().constFirst();
+        QVERIFY2(said.contains(QDir::toNativeSeparators(folder)) && said.endsWith(backup_texts::kSameDisk),
+                 qPrintable(said));
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("logo.bmp"))));
 
         ConnectionSettings copySettings;
         copySettings.DatabaseFile = copy;
@@ -307,6 +323,7 @@ private Q_SLOTS:
                               .open()
                               .number(0, QStringLiteral("n"));
         QVERIFY2(saved >= 1 && saved <= 400, qPrintable(QString::number(saved)));
+        QVERIFY(said.startsWith(texts::kBackedUp.arg(QDir::toNativeSeparators(folder)).arg(saved)));
         tool->close();
     }
 
@@ -328,46 +345,87 @@ private Q_SLOTS:
             ++asked;
             return target.path();
         });
-        QPointer<TDataTools> tool = openTool();
+        TDataTools::setBackupChooser([&](QWidget*, const QString&) {
+            ++asked;
+            return target.path();
+        });
+        QPointer<TDataTools> tool = openTool(TDataTools::Operations::Backup);
         const QList<QPair<QString, QString>> refused = {
             {QString(), QString()},
             {QStringLiteral("admin"), QStringLiteral("12345")},
             {QStringLiteral("nobody"), QStringLiteral("1234")},
             {QStringLiteral("clerk"), QStringLiteral("clerk99")}, // a clerk's own login, level 3
         };
-        for (const auto& [name, password] : refused) {
-            test::type(tool, "admin_name", name);
-            test::type(tool, "admin_password", password);
-            test::click(tool, "backup");
-            QCOMPARE(dialogs.texts(), QStringList{texts::kBackupNeedsAdministrator});
-            QCOMPARE(test::lineEdit(tool, "admin_password")->text(), QString());
-            dialogs.clear();
-        }
+        for (const auto& [name, password] : refused)
+            for (const char* operation : {"backup", "restore"}) {
+                test::type(tool, "admin_name", name);
+                test::type(tool, "admin_password", password);
+                test::click(tool, operation);
+                QCOMPARE(dialogs.texts(), QStringList{texts::kBackupNeedsAdministrator});
+                QCOMPARE(test::lineEdit(tool, "admin_password")->text(), QString());
+                dialogs.clear();
+            }
         QCOMPARE(asked, 0);
         QVERIFY(QDir(target.path()).isEmpty());
 
         signInAsAdministrator(tool);
         test::click(tool, "backup");
         QCOMPARE(asked, 1);
-        QCOMPARE(QDir(target.path()).entryList({QStringLiteral("dat_rent_*.abs")}, QDir::Files).size(), 1);
+        QCOMPARE(QDir(target.path()).entryList({QStringLiteral("backup-*")}, QDir::Dirs).size(), 1);
         // The password is asked again for the next copy.
         QCOMPARE(test::lineEdit(tool, "admin_password")->text(), QString());
         tool->close();
     }
 
-    void backupOnServerPointsToItsTools()
+    // Chosen in the tool, shown with its date and documents, confirmed: the data is the backup's
+    // again, and what was there before is kept aside as a backup of its own.
+    void restoreFromTheTool_data() { test::addEngineRows(); }
+    void restoreFromTheTool()
     {
-        VT_TEST_DATABASE(db, Engine::PostgreSQL);
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        QTemporaryDir target;
+        const BackupSummary made =
+            MakeBackup(db.settings(), target.path(), QDateTime(QDate(2025, 3, 31), QTime(18, 0)));
+        {
+            Connection connection;
+            Sql::run(connection,
+                     QStringLiteral("insert into customer (cust_no, cust_name) values ('C0009', 'ใหม่')"));
+        }
         ScriptedDialogs dialogs;
-        bool asked = false;
-        TDataTools::setFolderChooser([&](QWidget*) {
-            asked = true;
-            return QString();
+        QString startedIn;
+        TDataTools::setBackupChooser([&](QWidget*, const QString& startFolder) {
+            startedIn = startFolder;
+            return made.path;
         });
-        QPointer<TDataTools> tool = openTool();
-        test::click(tool, "backup");
-        QCOMPARE(dialogs.texts(), QStringList{texts::kServerBackup});
-        QVERIFY(!asked);
+        QPointer<TDataTools> tool = openTool(TDataTools::Operations::Backup);
+        if (const QString shots = qEnvironmentVariable("VT_SCREENSHOT_DIR"); !shots.isEmpty())
+            tool->grab().save(QDir(shots).filePath(QStringLiteral("backup-tool.png")));
+        signInAsAdministrator(tool);
+        dialogs.answerQuestion(false);
+        test::click(tool, "restore");
+        QCOMPARE(dialogs.texts(),
+                 QStringList{
+                     texts::kRestoreQuestion.arg(QStringLiteral("31/03/2568  18:00")).arg(0).arg(made.path)});
+        QCOMPARE(startedIn, QDir(db.folder()).filePath(QStringLiteral("backup")));
+        QCOMPARE(customersFoundByCode(QStringLiteral("C0009")), 1);
+
+        dialogs.clear();
+        signInAsAdministrator(tool);
+        dialogs.answerQuestion(true);
+        test::click(tool, "restore");
+        QVERIFY2(dialogs.texts(ScriptedDialogs::Kind::Error).isEmpty(),
+                 qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(dialogs.texts().size(), 2);
+        const QStringList kept =
+            QDir(db.folder() + QStringLiteral("backup")).entryList({QStringLiteral("backup-*")}, QDir::Dirs);
+        QCOMPARE(kept.size(), 1);
+        const QString keptPath =
+            QDir::toNativeSeparators(db.folder() + QStringLiteral("backup/") + kept.first());
+        QCOMPARE(dialogs.texts().last(), texts::kRestored.arg(keptPath));
+        QCOMPARE(customersFoundByCode(QStringLiteral("C0009")), 0);
+        QCOMPARE(ReadBackup(keptPath).engine, engine);
+        QCOMPARE(companyField(tool), QStringLiteral("ชื่อสถานประกอบการ"));
         tool->close();
     }
 };
