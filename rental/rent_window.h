@@ -41,7 +41,15 @@ protected:
 
 private:
     RecordToolbar* buildToolbar();
+    void buildListPages();
     void connectCommands();
+    void connectLookups();
+    // A button or field signal runs one of the window's commands, its failures answered by runCommand.
+    template <typename Sender, typename Signal>
+    void onCommand(Sender* sender, Signal signal, void (TRent_Car::*handler)())
+    {
+        connect(sender, signal, this, [this, handler] { runCommand([&] { (this->*handler)(); }); });
+    }
     void setUpEnterOrder();
 
     void reloadList(std::optional<int> moveTo);
