@@ -6,6 +6,7 @@
 #include "rental/rent_window_fields.h"
 #include "trading/vehicle_queries.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,14 +21,26 @@ using namespace rent_window_fields;
 
 void TRent_Car::buildListPages()
 {
+    GridColumns vehicles = columns({{QStringLiteral("รหัสพาหนะ"), QStringLiteral("pro_no")},
+                                    {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("pro_name")},
+                                    {QStringLiteral("สถานะ"), QStringLiteral("rent_state")}});
+    vehicles[2].compute = [](const Rows& rows, qsizetype row) {
+        const int state = rows.value(row, QStringLiteral("rent_state")).toInt();
+        return QVariant(state == 0   ? texts::kRentable
+                        : state == 1 ? texts::kStateOutOnRent
+                                     : texts::kStateNotEnough);
+    };
     vehiclePage_ =
         new RentListPage(QStringLiteral("vehiclePage"), QStringLiteral(" ค้นหาโดย "),
                          {{QStringLiteral("รหัสพาหนะ"), QStringLiteral("พิมพ์รหัสที่ต้องการค้นหา (แล้วกด Enter)"),
                            QStringLiteral("pro_no")},
                           {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("พิมพ์ชื่อที่ต้องการค้นหา (แล้วกด Enter)"),
                            QStringLiteral("pro_name")}},
-                         columns({{QStringLiteral("รหัสพาหนะ"), QStringLiteral("pro_no")},
-                                  {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("pro_name")}}));
+                         vehicles);
+    // Only the vehicles a new rental can take are listed unless the clerk asks for every one.
+    everyVehicle_ = new QCheckBox(texts::kEveryVehicle);
+    everyVehicle_->setObjectName(QStringLiteral("everyVehicle"));
+    vehiclePage_->addOption(everyVehicle_);
     renterPage_ = new RentListPage(QStringLiteral("renterPage"), {},
                                    {{{}, QStringLiteral("ชื่อที่ต้องการค้นหา"), QStringLiteral("m_name")}},
                                    columns({{QStringLiteral("ชื่อ"), QStringLiteral("m_name")}}));
@@ -71,6 +84,13 @@ void TRent_Car::connectLookups()
         vehiclePage_->searchText->setText(vehiclePage_->value(row, vehiclePage_->chosen().column).toString());
         vehiclePage_->back->setFocus();
     });
+    connect(everyVehicle_, &QCheckBox::toggled, this, [this] {
+        runCommand([&] {
+            listVehicles();
+            chosenVehicle_.reset();
+            vehiclePage_->searchText->setFocus();
+        });
+    });
     connect(vehiclePage_, &RentListPage::choiceChanged, this,
             [this] { vehiclePage_->searchText->setFocus(); });
     onCommand(main_->vehicleCode, &QLineEdit::editingFinished, &TRent_Car::vehicleTyped);
@@ -107,10 +127,16 @@ void TRent_Car::openVehicleLookup()
     chosenVehicle_.reset();
     // Read when the page opens rather than with the window: a long registry costs an opening nothing,
     // and vehicles registered meanwhile are listed too.
-    vehiclePage_->setRows(RentalVehicleList(connection()));
+    listVehicles();
     pages_->setCurrentWidget(vehiclePage_);
     vehiclePage_->searchText->clear();
     vehiclePage_->searchText->setFocus();
+}
+
+void TRent_Car::listVehicles()
+{
+    vehiclePage_->setRows(RentalVehicleList(
+        connection(), everyVehicle_->isChecked() ? VehicleListing::Every : VehicleListing::Rentable));
 }
 
 void TRent_Car::searchVehicle()

@@ -411,7 +411,8 @@ RentListPage::RentListPage(const QString& objectName, const QString& groupCaptio
     grid->setObjectName(objectName + QStringLiteral("Grid"));
     SetUpGrid(*grid, *model_);
     grid->horizontalHeader()->setStretchLastSection(true);
-    auto* top = new QHBoxLayout;
+    top_ = new QHBoxLayout;
+    QHBoxLayout* top = top_;
     if (choices.size() > 1) {
         auto* group = new QGroupBox(groupCaption);
         auto* kinds = new QHBoxLayout(group);
@@ -439,6 +440,11 @@ RentListPage::RentListPage(const QString& objectName, const QString& groupCaptio
     connect(grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT rowClicked(index.row()); });
     setChoice(0);
+}
+
+void RentListPage::addOption(QWidget* option)
+{
+    top_->insertWidget(top_->indexOf(run), option, 0, Qt::AlignBottom);
 }
 
 void RentListPage::setRows(const Rows& rows)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QPushButton;
 class QStackedWidget;
 
@@ -75,6 +76,7 @@ private:
     void offerCurrentRental(const RentRow& typed);
 
     void openVehicleLookup();
+    void listVehicles();
     void searchVehicle();
     void vehicleLookupBack();
     void vehicleTyped();
@@ -121,6 +123,7 @@ private:
     RentMainPage* main_;
     RentReturnPage* returnPage_;
     RentListPage* vehiclePage_;
+    QCheckBox* everyVehicle_;
     RentListPage* renterPage_;
     RentListPage* driverPage_;
     RentListPage* searchPage_;
