@@ -272,7 +272,8 @@ void RegisterWindow::setMode(EditMode mode)
 {
     toolbar_->setMode(mode);
     const bool browse = mode == EditMode::Normal;
-    searchButton_->setEnabled(browse);
+    // While adding, the lookup shows the codes already used; it leaves the typed record alone.
+    searchButton_->setEnabled(mode != EditMode::Edit);
     for (QWidget* widget : std::as_const(fields_)) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
             edit->setReadOnly(browse);
@@ -596,6 +597,13 @@ void RegisterWindow::chooseSearchKind()
 
 void RegisterWindow::finishSearch()
 {
+    if (mode() == EditMode::Add) {
+        searchPanel_->hide();
+        toolbar_->setEnabled(true);
+        searchButton_->setEnabled(true);
+        codeField()->setFocus();
+        return;
+    }
     runCommand([this] {
         if (searchByCode_->isChecked())
             list_.locateIgnoringCase(connection(), config_.keyColumn, searchText_->text());
@@ -610,7 +618,7 @@ void RegisterWindow::finishSearch()
 
 void RegisterWindow::followSearchText()
 {
-    if (!config_.searchByCodeAsTyped || searchPanel_->isHidden())
+    if (!config_.searchByCodeAsTyped || searchPanel_->isHidden() || mode() == EditMode::Add)
         return;
     runCommand([this] {
         if (searchByCode_->isChecked())
