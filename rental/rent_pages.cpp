@@ -322,7 +322,7 @@ RentReturnPage::RentReturnPage(QWidget* parent)
     auto* renter = new QGroupBox(QStringLiteral("ผู้เช่า"));
     auto* r = new QGridLayout(renter);
     const char* const captions[] = {"เลขเครดิตการ์ด", "ชื่อผู้เช่า",     "สัญชาติ", "Passport  No", "Lic No.",
-                                    "Country",      "ที่อยู่/โรงแรม", "ห้อง",   "ตำบล - อำเภอ", "จังหวัด",
+                                    "ประเทศ",       "ที่อยู่/โรงแรม", "ห้อง",   "ตำบล - อำเภอ", "จังหวัด",
                                     "รหัส ปณ.",      "โทรศัพท์",     "แฟกซ์",  "มือถือ"};
     int index = 0;
     for (const char* caption : captions) {
