@@ -79,7 +79,7 @@ private Q_SLOTS:
         Connection c;
         addBilledSale(c);
         const BillDocument bill = LoadBillDocument(c, kBill, u"01/04/2549"_s, u"30/04/2549"_s);
-        const QString words = u"<"_s + AmountInWords(u"3000.30"_s) + u">"_s;
+        const QString words = u"<สามพันบาทสามสิบสตางค์>"_s;
 
         const LaidOutDocument note = LayOutBillDocument(bill, BillCopy::BillingNote);
         QCOMPARE(note.pages.size(), 1);
