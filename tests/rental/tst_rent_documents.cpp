@@ -10,6 +10,7 @@
 #include "report/render.h"
 #include "report/report_layout.h"
 #include "support/captured_output.h"
+#include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -249,6 +250,9 @@ private Q_SLOTS:
             QVERIFY(p.find(u'<' + PrintedAmountInWords(QString(grandTotal).remove(u',').toDouble()) + u'>'));
         }
         checkClear(document);
+        // Saved as PDF, every word reads back as printed, the amount in words included.
+        const QStringList missing = TextsMissingFromPdf(document);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"|"_s)));
     }
 
     // A lump sum prints its price under its own caption.
