@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
 #include "app/report_command.h"
+#include "app/thai_qt_texts.h"
 #include "billing/bill_documents.h"
 #include "billing/sales_printing.h"
 #include "data/backup.h"
@@ -280,6 +281,8 @@ int main(int argc, char** argv)
                       QStringLiteral("Garuda")});
     QApplication::setFont(font);
 
+    vt::ThaiQtTexts qtTexts;
+    QCoreApplication::installTranslator(&qtTexts);
     vt::MessageDialogs messageDialogs;
     vt::setDialogs(&messageDialogs);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -73,6 +74,13 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& text,
     for (const auto& [which, caption] : captions)
         if (QAbstractButton* button = box.button(which))
             button->setText(QString::fromUtf8(caption));
+    // A short message would make the box narrower than its title; a spacer across the box keeps
+    // the title whole (QMessageBox sizes itself and ignores a minimum width).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(kTitle) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     centreOnWorkingWindow(&box);
     return QMessageBox::StandardButton(box.exec());
 }

@@ -173,7 +173,7 @@ private:
         band.text(width_ - 9, y, 9, 5.5, QStringLiteral("บาท"), {10});
         y += 7;
         band.text(0, y, width_, 6,
-                  QLatin1Char('<') + AmountInWords(RoundedDecimalText(total_, 2)) + QLatin1Char('>'),
+                  QLatin1Char('<') + PrintedAmountInWords(total_) + QLatin1Char('>'),
                   {10, true});
         y += 9;
         if (receipt_)

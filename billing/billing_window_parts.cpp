@@ -1,5 +1,6 @@
 #include "billing/billing_window_parts.h"
 
+#include "billing/bills.h"
 #include "data/decimal_text.h"
 #include "data/sql.h"
 #include "widgets/grid_model.h"
@@ -64,11 +65,17 @@ GridColumns BillDocumentColumns(const QString& numberCaption, const QString& dat
 {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{numberCaption, QStringLiteral("inv_no"), {}, left, 12},
-            {dateCaption, QStringLiteral("inv_date"), {}, left, 10},
-            {QStringLiteral("วันครบชำระ"), QStringLiteral("due_date"), {}, left, 10},
-            {totalCaption, QStringLiteral("sum_total"), QStringLiteral("###,###,##0.00"), right, 14},
-            {QStringLiteral("สถานะ"), QStringLiteral("fg_ok"), {}, right, 5}};
+    GridColumns columns{
+        {numberCaption, QStringLiteral("inv_no"), {}, left, 12},
+        {dateCaption, QStringLiteral("inv_date"), {}, left, 10},
+        {QStringLiteral("วันครบชำระ"), QStringLiteral("due_date"), {}, left, 10},
+        {totalCaption, QStringLiteral("sum_total"), QStringLiteral("###,###,##0.00"), right, 14},
+        {QStringLiteral("สถานะ"), QStringLiteral("fg_ok"), {}, left, 16}};
+    // The money status in words, as the status choice names it.
+    columns.last().compute = [](const Rows& rows, qsizetype row) {
+        return QVariant(MoneyStatusText(rows.value(row, QStringLiteral("fg_ok")).toInt()));
+    };
+    return columns;
 }
 
 } // namespace vt

@@ -104,14 +104,15 @@ TR_Bill::TR_Bill(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(run, &QPushButton::clicked, this, [this] {
         updateCaption(QStringLiteral("  ....กำลังประมวลผล...."));
-        runCommand([this] { list(); });
+        runCommand([this] { list(EmptyListing::Say); });
     });
     connect(report_, &QPushButton::clicked, this, [this] { runCommand([this] { printReport(); }); });
-    // Before the first listing a new pick only names itself in the caption.
+    // Before the first listing a new pick only names itself in the caption. After it a pick lists
+    // at once, without a word when nothing is due: the clerk may still be setting the period.
     const auto picked = [this] {
         updateCaption();
         if (listed_)
-            runCommand([this] { list(); });
+            runCommand([this] { list(EmptyListing::Silent); });
     };
     connect(type_, &QButtonGroup::idClicked, this, picked);
     connect(month_, &QComboBox::activated, this, picked);
@@ -138,14 +139,14 @@ void TR_Bill::updateCaption(const QString& suffix)
     setWindowTitle(kCaption + QStringLiteral("ประเภท") + typeChoice() + suffix);
 }
 
-void TR_Bill::list()
+void TR_Bill::list(EmptyListing empty)
 {
     const Rows rows =
         listBills({{QStringLiteral("month"), monthValue()}, {QStringLiteral("type"), typeChoice()}});
     updateCaption();
     listed_ = true;
     report_->setEnabled(true);
-    if (rows.isEmpty())
+    if (rows.isEmpty() && empty == EmptyListing::Say)
         dialogs().information(bill_texts::kNoCreditorBills);
 }
 

@@ -28,7 +28,12 @@ private:
     QString typeChoice() const;
     QString monthValue() const;
     void updateCaption(const QString& suffix = {});
-    void list();
+    enum class EmptyListing
+    {
+        Say,
+        Silent
+    };
+    void list(EmptyListing empty);
 
     QButtonGroup* type_;
     QComboBox* month_;

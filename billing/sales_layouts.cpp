@@ -452,7 +452,7 @@ private:
         }
         if (t_.amountInWords) {
             band.text(0, y, width_, 6,
-                      QLatin1Char('<') + AmountInWords(RoundedDecimalText(amounts_.grandTotal, 2)) +
+                      QLatin1Char('<') + PrintedAmountInWords(amounts_.grandTotal) +
                           QLatin1Char('>'),
                       {10, true});
             y += 8;

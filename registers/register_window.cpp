@@ -273,7 +273,8 @@ void RegisterWindow::setMode(EditMode mode)
 {
     toolbar_->setMode(mode);
     const bool browse = mode == EditMode::Normal;
-    searchButton_->setEnabled(browse);
+    // While adding, the lookup shows the codes already used; it leaves the typed record alone.
+    searchButton_->setEnabled(mode != EditMode::Edit);
     for (QWidget* widget : std::as_const(fields_)) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
             edit->setReadOnly(browse);
@@ -597,6 +598,13 @@ void RegisterWindow::chooseSearchKind()
 
 void RegisterWindow::finishSearch()
 {
+    if (mode() == EditMode::Add) {
+        searchPanel_->hide();
+        toolbar_->setEnabled(true);
+        searchButton_->setEnabled(true);
+        codeField()->setFocus();
+        return;
+    }
     runCommand([this] {
         if (searchByCode_->isChecked())
             list_.locateIgnoringCase(connection(), config_.keyColumn, searchText_->text());
@@ -611,7 +619,7 @@ void RegisterWindow::finishSearch()
 
 void RegisterWindow::followSearchText()
 {
-    if (!config_.searchByCodeAsTyped || searchPanel_->isHidden())
+    if (!config_.searchByCodeAsTyped || searchPanel_->isHidden() || mode() == EditMode::Add)
         return;
     runCommand([this] {
         if (searchByCode_->isChecked())

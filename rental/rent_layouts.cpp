@@ -52,7 +52,7 @@ QString momentOf(const QDateTime& moment)
 
 QString words(double amount)
 {
-    return QLatin1Char('<') + AmountInWords(RoundedDecimalText(amount, 2)) + QLatin1Char('>');
+    return QLatin1Char('<') + PrintedAmountInWords(amount) + QLatin1Char('>');
 }
 
 struct Entry

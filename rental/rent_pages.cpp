@@ -4,6 +4,7 @@
 #include "widgets/buttons.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
+#include "widgets/line_field.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,18 +25,9 @@ namespace vt {
 
 namespace {
 
-QLineEdit* field(const QString& name, int maxLength = 0, QWidget* parent = nullptr)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QLineEdit* shown(const QString& name)
 {
-    QLineEdit* edit = field(name);
+    QLineEdit* edit = MakeLineField(name);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
@@ -104,35 +96,42 @@ RentMainPage::RentMainPage(QWidget* parent)
       documentDate(MakeRentDateField(QStringLiteral("documentDate"))),
       fineNumber(shown(QStringLiteral("fineNumber"))), fineLamp(new Lamp),
       returnNumber(shown(QStringLiteral("returnNumber"))),
-      renterName(field(QStringLiteral("renterName"), 80)),
+      renterName(MakeLineField(QStringLiteral("renterName"), nullptr, 80)),
       renterLookup(MakeButton(QStringLiteral("?"), QStringLiteral("renterLookup"))),
-      nationality(pickList(QStringLiteral("nationality"))), passport(field(QStringLiteral("passport"), 20)),
-      licence(field(QStringLiteral("licence"), 20)), country(pickList(QStringLiteral("country"))),
-      hotel(field(QStringLiteral("hotel"), 80)), room(field(QStringLiteral("room"), 20)),
-      district(field(QStringLiteral("district"), 40)), province(field(QStringLiteral("province"), 40)),
-      postcode(field(QStringLiteral("postcode"), 5)), phone(field(QStringLiteral("phone"), 20)),
-      fax(field(QStringLiteral("fax"), 20)), mobile(field(QStringLiteral("mobile"), 20)),
-      driver(field(QStringLiteral("driver"), 80)),
+      nationality(pickList(QStringLiteral("nationality"))),
+      passport(MakeLineField(QStringLiteral("passport"), nullptr, 20)),
+      licence(MakeLineField(QStringLiteral("licence"), nullptr, 20)),
+      country(pickList(QStringLiteral("country"))),
+      hotel(MakeLineField(QStringLiteral("hotel"), nullptr, 80)),
+      room(MakeLineField(QStringLiteral("room"), nullptr, 20)),
+      district(MakeLineField(QStringLiteral("district"), nullptr, 40)),
+      province(MakeLineField(QStringLiteral("province"), nullptr, 40)),
+      postcode(MakeLineField(QStringLiteral("postcode"), nullptr, 5)),
+      phone(MakeLineField(QStringLiteral("phone"), nullptr, 20)),
+      fax(MakeLineField(QStringLiteral("fax"), nullptr, 20)),
+      mobile(MakeLineField(QStringLiteral("mobile"), nullptr, 20)),
+      driver(MakeLineField(QStringLiteral("driver"), nullptr, 80)),
       driverLookup(MakeButton(QStringLiteral("ค้นหา"), QStringLiteral("driverLookup"))),
-      vehicleCode(field(QStringLiteral("vehicleCode"), 13)),
+      vehicleCode(MakeLineField(QStringLiteral("vehicleCode"), nullptr, 13)),
       vehicleLookup(MakeButton(QStringLiteral("ค้นหา"), QStringLiteral("vehicleLookup"))),
-      vehicleName(field(QStringLiteral("vehicleName"), 40)), picture(new QLabel), damage(new QPlainTextEdit),
-      rentDate(MakeRentDateField(QStringLiteral("rentDate"))),
+      vehicleName(MakeLineField(QStringLiteral("vehicleName"), nullptr, 40)), picture(new QLabel),
+      damage(new QPlainTextEdit), rentDate(MakeRentDateField(QStringLiteral("rentDate"))),
       rentTime(MakeRentTimeField(QStringLiteral("rentTime"))),
-      mileBegin(field(QStringLiteral("mileBegin"), 20)),
+      mileBegin(MakeLineField(QStringLiteral("mileBegin"), nullptr, 20)),
       fuelBegin(MakeFuelSlider(QStringLiteral("fuelBegin"))),
       returnDate(MakeRentDateField(QStringLiteral("returnDate"))),
       returnTime(MakeRentTimeField(QStringLiteral("returnTime"))),
-      mileReturn(field(QStringLiteral("mileReturn"), 20)),
+      mileReturn(MakeLineField(QStringLiteral("mileReturn"), nullptr, 20)),
       fuelReturn(MakeFuelSlider(QStringLiteral("fuelReturn"))), rateKind(new QComboBox),
-      days(field(QStringLiteral("days"), 20)), price(field(QStringLiteral("price"), 20)),
-      unitLabel(new QLabel(rent_texts::kPerDay)), deposit(field(QStringLiteral("deposit"), 20)),
+      days(MakeLineField(QStringLiteral("days"), nullptr, 20)),
+      price(MakeLineField(QStringLiteral("price"), nullptr, 20)), unitLabel(new QLabel(rent_texts::kPerDay)),
+      deposit(MakeLineField(QStringLiteral("deposit"), nullptr, 20)),
       payCash(new QRadioButton(QStringLiteral("CASH"))),
       payCard(new QRadioButton(QStringLiteral("CREDIT CARD"))),
-      creditCard(field(QStringLiteral("creditCard"), 20)), memo(field(QStringLiteral("memo"))),
-      totalLabel(new QLabel(QStringLiteral("Total"))), total(shown(QStringLiteral("total"))),
-      vatLabel(new QLabel(QStringLiteral("Vat 7%"))), vat(shown(QStringLiteral("vat"))),
-      grandTotal(shown(QStringLiteral("grandTotal")))
+      creditCard(MakeLineField(QStringLiteral("creditCard"), nullptr, 20)),
+      memo(MakeLineField(QStringLiteral("memo"))), totalLabel(new QLabel(QStringLiteral("Total"))),
+      total(shown(QStringLiteral("total"))), vatLabel(new QLabel(QStringLiteral("Vat 7%"))),
+      vat(shown(QStringLiteral("vat"))), grandTotal(shown(QStringLiteral("grandTotal")))
 {
     setObjectName(QStringLiteral("mainPage"));
     fineLamp->setObjectName(QStringLiteral("fineLamp"));
@@ -296,11 +295,12 @@ RentReturnPage::RentReturnPage(QWidget* parent)
       now(MakeButton(QStringLiteral("วันที่คืน และ เวลาปัจจุบัน"), QStringLiteral("returnNow"))),
       returnDate(MakeRentDateField(QStringLiteral("returnDateEntry"))),
       returnTime(MakeRentTimeField(QStringLiteral("returnTimeEntry"))),
-      mileReturn(field(QStringLiteral("returnMileEntry"), 10)),
+      mileReturn(MakeLineField(QStringLiteral("returnMileEntry"), nullptr, 10)),
       fuelReturn(MakeFuelSlider(QStringLiteral("returnFuelEntry"))), statusLamp(new Lamp),
       statusText(new QLabel), fineRate(shown(QStringLiteral("fineRate"))),
-      fineUnits(shown(QStringLiteral("fineUnits"))), fineAmount(field(QStringLiteral("fineAmount"), 15)),
-      memo(field(QStringLiteral("returnMemo")))
+      fineUnits(shown(QStringLiteral("fineUnits"))),
+      fineAmount(MakeLineField(QStringLiteral("fineAmount"), nullptr, 15)),
+      memo(MakeLineField(QStringLiteral("returnMemo")))
 {
     setObjectName(QStringLiteral("returnPage"));
     statusLamp->setObjectName(QStringLiteral("returnLamp"));
@@ -322,7 +322,7 @@ RentReturnPage::RentReturnPage(QWidget* parent)
     auto* renter = new QGroupBox(QStringLiteral("ผู้เช่า"));
     auto* r = new QGridLayout(renter);
     const char* const captions[] = {"เลขเครดิตการ์ด", "ชื่อผู้เช่า",     "สัญชาติ", "Passport  No", "Lic No.",
-                                    "Country",      "ที่อยู่/โรงแรม", "ห้อง",   "ตำบล - อำเภอ", "จังหวัด",
+                                    "ประเทศ",       "ที่อยู่/โรงแรม", "ห้อง",   "ตำบล - อำเภอ", "จังหวัด",
                                     "รหัส ปณ.",      "โทรศัพท์",     "แฟกซ์",  "มือถือ"};
     int index = 0;
     for (const char* caption : captions) {
@@ -411,7 +411,8 @@ RentListPage::RentListPage(const QString& objectName, const QString& groupCaptio
     grid->setObjectName(objectName + QStringLiteral("Grid"));
     SetUpGrid(*grid, *model_);
     grid->horizontalHeader()->setStretchLastSection(true);
-    auto* top = new QHBoxLayout;
+    top_ = new QHBoxLayout;
+    QHBoxLayout* top = top_;
     if (choices.size() > 1) {
         auto* group = new QGroupBox(groupCaption);
         auto* kinds = new QHBoxLayout(group);
@@ -439,6 +440,11 @@ RentListPage::RentListPage(const QString& objectName, const QString& groupCaptio
     connect(grid, &QTableView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT rowClicked(index.row()); });
     setChoice(0);
+}
+
+void RentListPage::addOption(QWidget* option)
+{
+    top_->insertWidget(top_->indexOf(run), option, 0, Qt::AlignBottom);
 }
 
 void RentListPage::setRows(const Rows& rows)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -146,6 +147,8 @@ public:
     RentListPage(const QString& objectName, const QString& groupCaption, const QList<Choice>& choices,
                  const GridColumns& columns, QWidget* parent = nullptr);
 
+    // A page's own switch, placed beside the search text.
+    void addOption(QWidget* option);
     void setRows(const Rows& rows);
     int choice() const;
     void setChoice(int index);
@@ -170,6 +173,7 @@ private:
     QList<Choice> choices_;
     QList<QRadioButton*> radios_;
     GridModel* model_;
+    QHBoxLayout* top_;
 };
 
 } // namespace vt

@@ -513,12 +513,27 @@ Rows DriverList(Connection& connection)
         .open();
 }
 
-Rows RentalVehicleList(Connection& connection)
+Rows RentalVehicleList(Connection& connection, VehicleListing listing)
 {
-    return Sql(connection)
-        .add(QStringLiteral(" select pro_no, pro_name, tax_rate from project "))
-        .add(QStringLiteral(" order by pro_name "))
-        .open();
+    // The same two checks as CheckRentable, per vehicle in one statement, so that the clerk sees
+    // before choosing what the choice would be told.
+    Sql statement(connection);
+    statement.add(QStringLiteral(" select pro_no, pro_name, tax_rate, rent_state from ( "))
+        .add(QStringLiteral("  select p.pro_no, p.pro_name, p.tax_rate, case "))
+        .add(QStringLiteral(
+            "   when exists (select 1 from v_rent r where r.v_code = p.pro_no and r.f_end = '1') "))
+        .add(QStringLiteral("    then 1 "))
+        .add(QStringLiteral("   when (select coalesce(sum(o.pro_qty), 0) from order1 o "))
+        .add(QStringLiteral("          where o.pro_no = p.pro_no and o.stk_post = 2.00) "))
+        .add(QStringLiteral("      - (select coalesce(sum(i.pro_qty), 0) from invoice1 i "))
+        .add(QStringLiteral("          where i.pro_no = p.pro_no and i.stk_post = 1.00) "))
+        .add(QStringLiteral("      - (select coalesce(sum(r.qty), 0) from v_rent r "))
+        .add(QStringLiteral("          where r.v_code = p.pro_no and r.stk_post = 1.00) > 0 "))
+        .add(QStringLiteral("    then 0 else 2 end as rent_state "))
+        .add(QStringLiteral("  from project p) vehicles "));
+    if (listing == VehicleListing::Rentable)
+        statement.add(QStringLiteral(" where rent_state = 0 "));
+    return statement.add(QStringLiteral(" order by pro_name ")).open();
 }
 
 Rows RentalSearchList(Connection& connection, const QString& orderColumn)

@@ -209,7 +209,14 @@ void DeleteRental(Connection& connection, int autoId);
 // Searches of the rental window.
 Rows EarlierRenters(Connection& connection);
 Rows DriverList(Connection& connection);
-Rows RentalVehicleList(Connection& connection);
+enum class VehicleListing
+{
+    Rentable,
+    Every
+};
+// The registry's vehicles with rent_state: 0 rentable, 1 out on rent, 2 none left to rent
+// (the RentCheck of a new rental).
+Rows RentalVehicleList(Connection& connection, VehicleListing listing);
 // Every rental of every prefix, ordered by the column (v_date, v_bill, r_bill, m_name, v_code, m_hotel).
 Rows RentalSearchList(Connection& connection, const QString& orderColumn);
 QStringList NationNames(Connection& connection);

@@ -19,6 +19,11 @@ inline const QString kDeleteQuestion = QStringLiteral("ต้องการล�
 inline const QString kOnTime = QStringLiteral("คืนปกติ...");
 inline const QString kLate = QStringLiteral("คืนเกินกำหนด...");
 inline const QString kFineHint = QStringLiteral("สีแดงหมายถึงมีค่าปรับ");
+// The vehicle lookup's state column, by rent_state, and its switch to every vehicle.
+inline const QString kRentable = QStringLiteral("ให้เช่าได้");
+inline const QString kStateOutOnRent = QStringLiteral("ถูกเช่าอยู่");
+inline const QString kStateNotEnough = QStringLiteral("จำนวนไม่พอ");
+inline const QString kEveryVehicle = QStringLiteral("แสดงพาหนะทั้งหมด");
 inline const QString kPerDay = QStringLiteral("บาท / วัน");
 inline const QString kBaht = QStringLiteral("บาท");
 // A field that must hold a number or a time does not; %1 is the field's caption.

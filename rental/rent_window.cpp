@@ -11,6 +11,7 @@
 #include "rental/rent_pages.h"
 #include "rental/rent_printing.h"
 #include "rental/rent_texts.h"
+#include "rental/rent_window_fields.h"
 #include "trading/vehicle_picture.h"
 #include "trading/vehicle_queries.h"
 #include "widgets/buttons.h"
@@ -33,62 +34,7 @@
 namespace vt {
 
 namespace texts = rent_texts;
-
-namespace {
-
-// Rental dates are stored as dates; they are shown and typed with the Buddhist-era year, as every
-// other date of the program.
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? ThaiDateText(date) : QString();
-}
-
-std::optional<QDate> dateOf(const QLineEdit* field)
-{
-    return ThaiDateFromText(field->text());
-}
-
-QString plainNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-// Figures that must be numbers; the first one that is not is named to the user.
-bool readNumbers(const QList<std::tuple<QLineEdit*, QString, double*>>& fields)
-{
-    for (const auto& [field, caption, target] : fields) {
-        const std::optional<double> value = ReadNumber(field->text());
-        if (!value) {
-            dialogs().information(texts::kBadNumber.arg(caption));
-            field->setFocus();
-            return false;
-        }
-        *target = *value;
-    }
-    return true;
-}
-
-bool readDate(QLineEdit* field, const QString& caption, QDate& date)
-{
-    const std::optional<QDate> read = dateOf(field);
-    if (!read) {
-        dialogs().information(texts::kBadDate.arg(caption));
-        field->setFocus();
-        return false;
-    }
-    date = *read;
-    return true;
-}
-
-GridColumns columns(const QList<std::pair<QString, QString>>& list)
-{
-    GridColumns result;
-    for (const auto& [caption, column] : list)
-        result.append(GridColumn(caption, column));
-    return result;
-}
-
-} // namespace
+using namespace rent_window_fields;
 
 TRent_Car::TRent_Car(CashDrawerOpener openCashDrawer, QWidget* parent)
     : ChildWindow(parent), openCashDrawer_(std::move(openCashDrawer)), pages_(new QStackedWidget(this))
@@ -98,45 +44,7 @@ TRent_Car::TRent_Car(CashDrawerOpener openCashDrawer, QWidget* parent)
     pages_->setObjectName(QStringLiteral("pages"));
     main_ = new RentMainPage;
     returnPage_ = new RentReturnPage;
-    vehiclePage_ =
-        new RentListPage(QStringLiteral("vehiclePage"), QStringLiteral(" ค้นหาโดย "),
-                         {{QStringLiteral("รหัสพาหนะ"), QStringLiteral("พิมพ์รหัสที่ต้องการค้นหา (แล้วกด Enter)"),
-                           QStringLiteral("pro_no")},
-                          {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("พิมพ์ชื่อที่ต้องการค้นหา (แล้วกด Enter)"),
-                           QStringLiteral("pro_name")}},
-                         columns({{QStringLiteral("รหัสพาหนะ"), QStringLiteral("pro_no")},
-                                  {QStringLiteral("ชื่อพาหนะ"), QStringLiteral("pro_name")}}));
-    renterPage_ = new RentListPage(QStringLiteral("renterPage"), {},
-                                   {{{}, QStringLiteral("ชื่อที่ต้องการค้นหา"), QStringLiteral("m_name")}},
-                                   columns({{QStringLiteral("ชื่อ"), QStringLiteral("m_name")}}));
-    driverPage_ = new RentListPage(
-        QStringLiteral("driverPage"), QStringLiteral("  ค้นหาพนักงานขับพาหนะ โดย  "),
-        {{QStringLiteral("รหัส"), QStringLiteral("รหัสที่ต้องการค้นหา"), QStringLiteral("cust_no")},
-         {QStringLiteral("ชื่อ"), QStringLiteral("ชื่อที่ต้องการค้นหา"), QStringLiteral("cust_name")}},
-        columns({{QStringLiteral("รหัส"), QStringLiteral("cust_no")},
-                 {QStringLiteral("ชื่อ"), QStringLiteral("cust_name")}}));
-    GridColumns found = columns({{QStringLiteral("วันที่เช่า"), QStringLiteral("shown_date")},
-                                 {QStringLiteral("เลขใบเช่า"), QStringLiteral("v_bill")},
-                                 {QStringLiteral("เลขใบคืน"), QStringLiteral("r_bill")},
-                                 {QStringLiteral("ชื่อผู้เช่า"), QStringLiteral("m_name")},
-                                 {QStringLiteral("รหัสพาหนะ"), QStringLiteral("v_code")},
-                                 {QStringLiteral("โรงแรม/ที่พัก"), QStringLiteral("m_hotel")}});
-    found[0].compute = [](const Rows& rows, qsizetype row) {
-        return QVariant(
-            dateText(QDate::fromString(rows.text(row, QStringLiteral("v_date")).left(10), Qt::ISODate)));
-    };
-    searchPage_ = new RentListPage(
-        QStringLiteral("searchPage"), QStringLiteral("  ค้นหาโดย  "),
-        {{QStringLiteral("วันที่เช่า"), QStringLiteral(" วันที่เช่าที่ต้องการค้นหา"), QStringLiteral("v_date")},
-         {QStringLiteral("เลขใบเช่า"), QStringLiteral(" เลขใบเช่าที่ต้องการค้นหา"), QStringLiteral("v_bill")},
-         {QStringLiteral("เลขใบคืน"), QStringLiteral(" เลขใบคืนที่ต้องการค้นหา"), QStringLiteral("r_bill")},
-         {QStringLiteral("ชื่อผู้เช่า"), QStringLiteral(" ชื่อผู้เช่าที่ต้องการค้นหา"), QStringLiteral("m_name")},
-         {QStringLiteral("ชื่อพาหนะ"), QStringLiteral(" พาหนะที่ต้องการค้นหา"), QStringLiteral("v_code")},
-         {QStringLiteral("โรงแรม/ที่พัก"), QStringLiteral(" โรงแรม/ที่พักที่ต้องการค้นหา"), QStringLiteral("m_hotel")}},
-        found);
-    for (RentListPage* page : {vehiclePage_, renterPage_, driverPage_})
-        page->run->hide();
-    driverPage_->setChoice(1);
+    buildListPages();
     for (QWidget* page : std::initializer_list<QWidget*>{main_, returnPage_, vehiclePage_, renterPage_,
                                                          driverPage_, searchPage_})
         pages_->addWidget(page);
@@ -178,16 +86,13 @@ RecordToolbar* TRent_Car::buildToolbar()
 
 void TRent_Car::connectCommands()
 {
-    const auto command = [this](auto* sender, auto signal, void (TRent_Car::*handler)()) {
-        connect(sender, signal, this, [this, handler] { runCommand([&] { (this->*handler)(); }); });
-    };
-    command(toolbar_->add, &QPushButton::clicked, &TRent_Car::newRental);
-    command(toolbar_->edit, &QPushButton::clicked, &TRent_Car::editRental);
-    command(toolbar_->remove, &QPushButton::clicked, &TRent_Car::deleteRental);
-    command(toolbar_->cancel, &QPushButton::clicked, &TRent_Car::cancelEdit);
-    command(toolbar_->save, &QPushButton::clicked, &TRent_Car::saveRental);
-    command(search_, &QPushButton::clicked, &TRent_Car::openSearchPage);
-    command(return_, &QPushButton::clicked, &TRent_Car::openReturn);
+    onCommand(toolbar_->add, &QPushButton::clicked, &TRent_Car::newRental);
+    onCommand(toolbar_->edit, &QPushButton::clicked, &TRent_Car::editRental);
+    onCommand(toolbar_->remove, &QPushButton::clicked, &TRent_Car::deleteRental);
+    onCommand(toolbar_->cancel, &QPushButton::clicked, &TRent_Car::cancelEdit);
+    onCommand(toolbar_->save, &QPushButton::clicked, &TRent_Car::saveRental);
+    onCommand(search_, &QPushButton::clicked, &TRent_Car::openSearchPage);
+    onCommand(return_, &QPushButton::clicked, &TRent_Car::openReturn);
     const RentDocumentKind documents[] = {RentDocumentKind::Rental, RentDocumentKind::Return,
                                           RentDocumentKind::Fine};
     for (int which = 0; which < 3; ++which)
@@ -201,42 +106,7 @@ void TRent_Car::connectCommands()
         connect(moves.at(which), &QAbstractButton::clicked, this,
                 [this, which] { runCommand([&] { step(RentStep(which)); }); });
 
-    command(main_->vehicleLookup, &QPushButton::clicked, &TRent_Car::openVehicleLookup);
-    command(vehiclePage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchVehicle);
-    command(vehiclePage_->back, &QPushButton::clicked, &TRent_Car::vehicleLookupBack);
-    connect(vehiclePage_, &RentListPage::rowClicked, this, [this](int row) {
-        chosenVehicle_ = vehiclePage_->value(row, QStringLiteral("pro_no")).toString();
-        vehiclePage_->searchText->setText(vehiclePage_->value(row, vehiclePage_->chosen().column).toString());
-        vehiclePage_->back->setFocus();
-    });
-    connect(vehiclePage_, &RentListPage::choiceChanged, this,
-            [this] { vehiclePage_->searchText->setFocus(); });
-    command(main_->vehicleCode, &QLineEdit::editingFinished, &TRent_Car::vehicleTyped);
-
-    command(main_->renterLookup, &QPushButton::clicked, &TRent_Car::openRenterLookup);
-    command(renterPage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchRenter);
-    command(renterPage_->back, &QPushButton::clicked, &TRent_Car::renterLookupBack);
-    connect(renterPage_, &RentListPage::rowClicked, this, [this](int row) {
-        renterPage_->searchText->setText(renterPage_->value(row, QStringLiteral("m_name")).toString());
-    });
-    command(main_->driverLookup, &QPushButton::clicked, &TRent_Car::openDriverLookup);
-    command(driverPage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchDriver);
-    command(driverPage_->back, &QPushButton::clicked, &TRent_Car::driverLookupBack);
-    connect(driverPage_, &RentListPage::rowClicked, this, [this](int row) {
-        driverPage_->searchText->setText(driverPage_->value(row, driverPage_->chosen().column).toString());
-    });
-    connect(driverPage_, &RentListPage::choiceChanged, this, [this] { driverPage_->searchText->setFocus(); });
-
-    command(searchPage_, &RentListPage::choiceChanged, &TRent_Car::loadSearchList);
-    command(searchPage_->run, &QPushButton::clicked, &TRent_Car::loadSearchList);
-    command(searchPage_->searchText, &QLineEdit::returnPressed, &TRent_Car::searchRental);
-    command(searchPage_->back, &QPushButton::clicked, &TRent_Car::searchPageBack);
-    connect(searchPage_, &RentListPage::rowClicked, this, [this](int row) {
-        const QString column = searchPage_->chosen().column;
-        searchPage_->searchText->setText(
-            searchPage_->value(row, column == QLatin1String("v_date") ? QStringLiteral("shown_date") : column)
-                .toString());
-    });
+    connectLookups();
 
     connect(main_->renterName, &QLineEdit::textEdited, this, [this](const QString& name) {
         if (mode_ != EditMode::Normal)
@@ -244,14 +114,14 @@ void TRent_Car::connectCommands()
     });
     for (QLineEdit* figure : {main_->days, main_->price, main_->deposit})
         connect(figure, &QLineEdit::editingFinished, this, [this] { recomputeTotals(); });
-    command(main_->rateKind, &QComboBox::activated, &TRent_Car::rateKindChosen);
+    onCommand(main_->rateKind, &QComboBox::activated, &TRent_Car::rateKindChosen);
     connect(main_->payCard, &QRadioButton::clicked, this, [this] { main_->creditCard->setFocus(); });
 
-    command(returnPage_->now, &QPushButton::clicked, &TRent_Car::returnNow);
-    command(returnPage_->returnTime, &QTimeEdit::editingFinished, &TRent_Car::computeFine);
-    command(returnPage_->save, &QPushButton::clicked, &TRent_Car::saveReturn);
-    command(returnPage_->cancel, &QPushButton::clicked, &TRent_Car::cancelReturn);
-    command(returnPage_->back, &QPushButton::clicked, &TRent_Car::returnBack);
+    onCommand(returnPage_->now, &QPushButton::clicked, &TRent_Car::returnNow);
+    onCommand(returnPage_->returnTime, &QTimeEdit::editingFinished, &TRent_Car::computeFine);
+    onCommand(returnPage_->save, &QPushButton::clicked, &TRent_Car::saveReturn);
+    onCommand(returnPage_->cancel, &QPushButton::clicked, &TRent_Car::cancelReturn);
+    onCommand(returnPage_->back, &QPushButton::clicked, &TRent_Car::returnBack);
 }
 
 void TRent_Car::setUpEnterOrder()
@@ -686,224 +556,6 @@ void TRent_Car::rateKindChosen()
     main_->days->setFocus();
 }
 
-void TRent_Car::openVehicleLookup()
-{
-    previousVehicleCode_ = main_->vehicleCode->text();
-    chosenVehicle_.reset();
-    // Read when the page opens rather than with the window: a long registry costs an opening nothing,
-    // and vehicles registered meanwhile are listed too.
-    vehiclePage_->setRows(RentalVehicleList(connection()));
-    pages_->setCurrentWidget(vehiclePage_);
-    vehiclePage_->searchText->clear();
-    vehiclePage_->searchText->setFocus();
-}
-
-void TRent_Car::searchVehicle()
-{
-    const QString text = vehiclePage_->searchText->text();
-    const QString column = vehiclePage_->chosen().column;
-    chosenVehicle_.reset();
-    for (int row = 0; row < vehiclePage_->rowCount(); ++row) {
-        if (vehiclePage_->value(row, column).toString().startsWith(text, Qt::CaseSensitive)) {
-            vehiclePage_->selectRow(row);
-            chosenVehicle_ = vehiclePage_->value(row, QStringLiteral("pro_no")).toString();
-            vehiclePage_->back->setFocus();
-            return;
-        }
-    }
-}
-
-void TRent_Car::vehicleLookupBack()
-{
-    pages_->setCurrentWidget(main_);
-    if (!chosenVehicle_) {
-        // Nothing matched: what was looked for is named.
-        dialogs().information(NamedRefusal(texts::kNotEnough, vehiclePage_->searchText->text()));
-        main_->vehicleCode->setFocus();
-        return;
-    }
-    takeVehicle(*chosenVehicle_);
-}
-
-void TRent_Car::vehicleTyped()
-{
-    // A number typed by hand is looked up and checked like one chosen through the lookup.
-    const QString code = main_->vehicleCode->text().trimmed();
-    if (mode_ == EditMode::Normal || code.isEmpty() || pages_->currentWidget() != main_ ||
-        (vehicle_ && vehicle_->value(QStringLiteral("pro_no")).toString() == code))
-        return;
-    previousVehicleCode_ = shown_ && mode_ == EditMode::Edit ? shown_->vehicleCode : QString();
-    if (!FindVehicle(connection(), code)) {
-        vehicle_.reset();
-        main_->vehicleName->clear();
-        main_->damage->clear();
-        main_->picture->clear();
-        dialogs().information(texts::kVehicleNotFound);
-        return;
-    }
-    takeVehicle(code);
-}
-
-void TRent_Car::takeVehicle(const QString& code)
-{
-    // The rental being edited already holds its own vehicle.
-    const bool own = mode_ == EditMode::Edit && shown_ && shown_->vehicleCode == code;
-    const RentCheck check = own ? RentCheck::Rentable : CheckRentable(connection(), code);
-    if (check == RentCheck::OutOnRent) {
-        dialogs().information(texts::kOutOnRent);
-        main_->vehicleCode->setText(mode_ == EditMode::Edit ? previousVehicleCode_ : QString());
-        showVehicle(main_->vehicleCode->text());
-        main_->vehicleCode->setFocus();
-        return;
-    }
-    if (check == RentCheck::NotEnough) {
-        dialogs().information(NamedRefusal(texts::kNotEnough, VehicleLabel(connection(), code)));
-        main_->vehicleCode->setFocus();
-        return;
-    }
-    main_->vehicleCode->setText(code);
-    showVehicle(code);
-    if (!vehicle_)
-        return;
-    const bool lump = main_->rateKind->currentIndex() == 1;
-    main_->price->setText(plainNumber(
-        vehicle_->value(lump ? QStringLiteral("pro_rprice2") : QStringLiteral("pro_rprice")).toDouble()));
-    main_->deposit->setText(plainNumber(vehicle_->value(QStringLiteral("earn")).toDouble()));
-    main_->vehicleName->setText(vehicle_->value(QStringLiteral("pro_name")).toString());
-    recomputeTotals();
-}
-
-void TRent_Car::openRenterLookup()
-{
-    renterPage_->setRows(EarlierRenters(connection()));
-    pages_->setCurrentWidget(renterPage_);
-    renterPage_->searchText->clear();
-    renterPage_->searchText->setFocus();
-}
-
-void TRent_Car::searchRenter()
-{
-    const QString text = renterPage_->searchText->text();
-    for (int row = 0; row < renterPage_->rowCount(); ++row)
-        if (renterPage_->value(row, QStringLiteral("m_name"))
-                .toString()
-                .startsWith(text, Qt::CaseSensitive)) {
-            renterPage_->selectRow(row);
-            break;
-        }
-    renterPage_->back->setFocus();
-}
-
-void TRent_Car::renterLookupBack()
-{
-    pages_->setCurrentWidget(main_);
-    const int row = renterPage_->currentRow();
-    if (row >= 0) {
-        const auto value = [&](const char* column) {
-            return renterPage_->value(row, QString::fromLatin1(column)).toString();
-        };
-        main_->renterName->setText(value("m_name"));
-        main_->driver->setText(value("m_name"));
-        main_->creditCard->setText(value("credit_card"));
-        main_->passport->setText(value("passport"));
-        main_->licence->setText(value("lic_no"));
-        main_->hotel->setText(value("m_hotel"));
-        main_->room->setText(value("m_room_no"));
-        main_->district->setText(value("m_add2"));
-        main_->province->setText(value("m_add4"));
-        main_->postcode->setText(value("m_zip"));
-        main_->phone->setText(value("m_tel"));
-        main_->fax->setText(value("m_fax"));
-        main_->mobile->setText(value("m_mobile"));
-        main_->nationality->setEditText(value("national"));
-        main_->country->setEditText(value("country"));
-        agent_ = value("agent");
-        magazine_ = value("magazine");
-        previousCustomer_ = value("prev_cust");
-    }
-    main_->renterName->setFocus();
-}
-
-void TRent_Car::openDriverLookup()
-{
-    driverPage_->setRows(DriverList(connection()));
-    pages_->setCurrentWidget(driverPage_);
-    driverPage_->searchText->clear();
-    driverPage_->searchText->setFocus();
-}
-
-void TRent_Car::searchDriver()
-{
-    const QString text = driverPage_->searchText->text();
-    const QString column = driverPage_->chosen().column;
-    for (int row = 0; row < driverPage_->rowCount(); ++row)
-        if (driverPage_->value(row, column).toString().startsWith(text, Qt::CaseSensitive)) {
-            driverPage_->selectRow(row);
-            break;
-        }
-    driverPage_->back->setFocus();
-}
-
-void TRent_Car::driverLookupBack()
-{
-    pages_->setCurrentWidget(main_);
-    if (const int row = driverPage_->currentRow(); row >= 0)
-        main_->driver->setText(driverPage_->value(row, QStringLiteral("cust_name")).toString());
-    main_->driver->setFocus();
-}
-
-void TRent_Car::openSearchPage()
-{
-    pages_->setCurrentWidget(searchPage_);
-    loadSearchList();
-}
-
-void TRent_Car::loadSearchList()
-{
-    searchPage_->setRows(RentalSearchList(connection(), searchPage_->chosen().column));
-    searchPage_->selectRow(0);
-    searchPage_->searchText->setFocus();
-}
-
-void TRent_Car::searchRental()
-{
-    const QString column = searchPage_->chosen().column;
-    const QString text = searchPage_->searchText->text().trimmed();
-    const QDate date = ThaiDateFromText(text).value_or(QDate());
-    for (int row = 0; row < searchPage_->rowCount(); ++row) {
-        const QString value = searchPage_->value(row, column).toString();
-        bool match = false;
-        if (column == QLatin1String("v_date"))
-            match = date.isValid() && QDate::fromString(value.left(10), Qt::ISODate) == date;
-        else if (column == QLatin1String("m_name") || column == QLatin1String("m_hotel"))
-            match = value.startsWith(text, Qt::CaseSensitive);
-        else
-            match = value.compare(text, Qt::CaseInsensitive) == 0;
-        if (match) {
-            searchPage_->selectRow(row);
-            searchPage_->searchText->setText(
-                column == QLatin1String("v_date")
-                    ? searchPage_->value(row, QStringLiteral("shown_date")).toString()
-                    : value);
-            searchPage_->back->setFocus();
-            return;
-        }
-    }
-}
-
-void TRent_Car::searchPageBack()
-{
-    pages_->setCurrentWidget(main_);
-    const int row = searchPage_->currentRow();
-    const int id = row >= 0 ? searchPage_->value(row, QStringLiteral("auto")).toInt() : -1;
-    // Only rentals of the current prefix are in the main list; others leave it where it was.
-    if (id >= 0 && IsListedRental(connection(), setup_.rentalPrefix, id))
-        moveTo(id);
-    else
-        showCurrent();
-    searchPage_->setRows({});
-}
-
 void TRent_Car::printDocument(RentDocumentKind kind)
 {
     if (!shown_)
@@ -912,121 +564,6 @@ void TRent_Car::printDocument(RentDocumentKind kind)
                            : kind == RentDocumentKind::Return ? shown_->returnNumber
                                                               : shown_->fineNumber;
     PrintRentDocument(connection(), kind, number);
-}
-
-void TRent_Car::openReturn()
-{
-    if (!shown_ || shown_->rentalNumber.isEmpty())
-        return;
-    returnMode_ = true;
-    lateFlag_ = false;
-    RentReturnPage& page = *returnPage_;
-    const RentRow& row = *shown_;
-    page.rentalNumber->setText(row.rentalNumber);
-    page.documentDate->setText(dateText(row.documentDate));
-    page.fineNumber->setText(row.fineNumber);
-    page.returnNumber->setText(row.returnNumber);
-    const QStringList particulars{row.creditCard, row.renterName, row.nationality, row.passport, row.licence,
-                                  row.country,    row.hotel,      row.room,        row.district, row.province,
-                                  row.postcode,   row.phone,      row.fax,         row.mobile};
-    for (qsizetype i = 0; i < particulars.size(); ++i)
-        page.particulars.at(i)->setText(particulars.at(i));
-    page.vehicleCode->setText(row.vehicleCode);
-    page.vehicleName->setText(row.vehicleName);
-    page.rentDate->setText(dateText(row.borrowed.date()));
-    page.rentTime->setText(row.borrowed.time().toString(QStringLiteral("HH:mm:ss")));
-    page.mileBegin->setText(row.mileBegin);
-    page.fuelBegin->setValue(int(std::lround(row.fuelBegin / 10)));
-    page.returnDate->setText(dateText(row.returned.date()));
-    page.returnTime->setTime(row.returned.isValid() ? row.returned.time() : QTime(0, 0));
-    page.mileReturn->setText(row.mileReturn);
-    page.fuelReturn->setValue(int(std::lround(row.fuelReturn / 10)));
-    page.fineRate->setText(plainNumber(row.fineRate));
-    page.fineUnits->setText(plainNumber(row.fineUnits));
-    page.fineAmount->setText(plainNumber(row.fineAmount));
-    page.memo->setText(row.memo);
-    page.showStatus(row.status == RentStatusCode(RentStatus::Late));
-    page.setEntering(true);
-    pages_->setCurrentWidget(returnPage_);
-    toolbar_->setEnabled(false);
-    page.now->setFocus();
-}
-
-void TRent_Car::returnNow()
-{
-    const QDateTime now = Clock::now();
-    returnPage_->returnDate->setText(dateText(now.date()));
-    returnPage_->returnTime->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    computeFine();
-    returnPage_->mileReturn->setFocus();
-}
-
-void TRent_Car::computeFine()
-{
-    const std::optional<QDate> date = dateOf(returnPage_->returnDate);
-    if (!returnMode_ || !shown_ || !date)
-        return;
-    const FineResult fine = FineComputation(
-        shown_->borrowed, QDateTime(*date, returnPage_->returnTime->time()), shown_->days, shown_->fineRate);
-    returnPage_->showStatus(fine.late);
-    returnPage_->fineRate->setText(plainNumber(shown_->fineRate));
-    returnPage_->fineUnits->setText(plainNumber(fine.units));
-    returnPage_->fineAmount->setText(plainNumber(fine.amount));
-    lateFlag_ = fine.late;
-}
-
-void TRent_Car::saveReturn()
-{
-    if (!shown_ || !shown_->autoId)
-        return;
-    ReturnEntry entry;
-    entry.autoId = *shown_->autoId;
-    entry.rentalNumber = shown_->rentalNumber;
-    QDate date;
-    if (!readDate(returnPage_->returnDate, QStringLiteral("วันที่คืน"), date) ||
-        !readNumbers({{returnPage_->fineUnits, QStringLiteral("จำนวนหน่วยที่ถูกปรับ"), &entry.fineUnits},
-                      {returnPage_->fineAmount, QStringLiteral("รวมเงินค่าปรับ"), &entry.fineAmount}}))
-        return;
-    entry.returned = QDateTime(date, returnPage_->returnTime->time());
-    entry.mileReturn = returnPage_->mileReturn->text();
-    entry.fuelReturn = returnPage_->fuelReturn->value() * 10.0;
-    entry.memo = returnPage_->memo->text();
-    entry.lateFlag = lateFlag_;
-    ReturnSaveResult saved;
-    try {
-        saved = SaveReturn(connection(), setup_, entry);
-    } catch (const DbError& error) {
-        if (error.kind() == DbErrorKind::Other || error.kind() == DbErrorKind::MissingDatabase)
-            throw;
-        dialogs().information(FailureText(error, texts::kCannotWrite));
-        returnPage_->setEntering(false);
-        returnMode_ = false;
-        returnPage_->back->setFocus();
-        return;
-    }
-    if (!saved.saved)
-        return; // the numbering was refused; the return stays as entered
-    returnPage_->returnNumber->setText(saved.returnNumber);
-    returnPage_->fineNumber->setText(saved.fineNumber);
-    returnPage_->showStatus(saved.status == RentStatus::Late);
-    returnPage_->setEntering(false);
-    returnMode_ = false;
-    openCashDrawer();
-    returnPage_->back->setFocus();
-}
-
-void TRent_Car::cancelReturn()
-{
-    returnPage_->setEntering(false);
-    returnMode_ = false;
-    returnPage_->back->setFocus();
-}
-
-void TRent_Car::returnBack()
-{
-    pages_->setCurrentWidget(main_);
-    toolbar_->setEnabled(true);
-    reloadList(shown_ ? shown_->autoId : std::nullopt);
 }
 
 } // namespace vt

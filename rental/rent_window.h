@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QPushButton;
 class QStackedWidget;
 
@@ -41,7 +42,15 @@ protected:
 
 private:
     RecordToolbar* buildToolbar();
+    void buildListPages();
     void connectCommands();
+    void connectLookups();
+    // A button or field signal runs one of the window's commands, its failures answered by runCommand.
+    template <typename Sender, typename Signal>
+    void onCommand(Sender* sender, Signal signal, void (TRent_Car::*handler)())
+    {
+        connect(sender, signal, this, [this, handler] { runCommand([&] { (this->*handler)(); }); });
+    }
     void setUpEnterOrder();
 
     void reloadList(std::optional<int> moveTo);
@@ -67,6 +76,7 @@ private:
     void offerCurrentRental(const RentRow& typed);
 
     void openVehicleLookup();
+    void listVehicles();
     void searchVehicle();
     void vehicleLookupBack();
     void vehicleTyped();
@@ -113,6 +123,7 @@ private:
     RentMainPage* main_;
     RentReturnPage* returnPage_;
     RentListPage* vehiclePage_;
+    QCheckBox* everyVehicle_;
     RentListPage* renterPage_;
     RentListPage* driverPage_;
     RentListPage* searchPage_;

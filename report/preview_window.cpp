@@ -3,6 +3,8 @@
 #include "data/dialogs.h"
 #include "report/render.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -107,6 +109,8 @@ void TReportPreview::saveAsPdf()
         return;
     if (const auto error = WritePdf(document_, *path))
         dialogs().error(*error);
+    else
+        dialogs().information(kPdfSaved.arg(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())));
 }
 
 } // namespace vt

@@ -9,6 +9,9 @@ class QScrollArea;
 
 namespace vt {
 
+// Said after a document is saved as PDF; %1 is the file's full path.
+inline const QString kPdfSaved = QStringLiteral("บันทึกเอกสารเป็นแฟ้ม PDF แล้ว ที่ %1");
+
 // Shows a laid-out document page by page, with zoom, printing and saving as PDF.
 // The file name the preview suggests for a PDF: the title, and the document number if any.
 QString suggestedPdfName(const LaidOutDocument& document);

@@ -61,6 +61,9 @@ struct ReportParameter
     // end date following its start date).
     std::function<ReportValues(const QString& value)> sets = {};
     std::optional<ReportPickList> pickList = {};
+    // When set, the editor and its caption show only while it holds for the values chosen (a search
+    // text that a choice of "everything" ignores).
+    std::function<bool(const ReportValues& values)> shownWhen = {};
 };
 
 // Rows that share a key are followed by a footer with their sums.

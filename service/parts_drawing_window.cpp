@@ -141,6 +141,10 @@ void Tbetween::buildEntryPanel()
     stock_->setReadOnly(true);
     stock_->setFocusPolicy(Qt::NoFocus);
     stock_->setAlignment(Qt::AlignRight);
+    // A service charge is named beside the stock as soon as it is chosen, not by a box to close on
+    // every line.
+    stockNote_ = new QLabel(panel_);
+    stockNote_->setObjectName(QStringLiteral("stockNote"));
     quantity_ = entry(QStringLiteral("qty"), 100, panel_);
     unit_ = entry(QStringLiteral("u_name"), 100, panel_);
     unit_->setReadOnly(true);
@@ -184,6 +188,7 @@ void Tbetween::buildEntryPanel()
     fields->addWidget(searchLabel_, row, 0);
     fields->addWidget(search_, row++, 1, Qt::AlignLeft);
     addRow(QStringLiteral("จำนวนคงเหลือ"), stock_);
+    fields->addWidget(stockNote_, row++, 0, 1, 2);
     addRow(QStringLiteral("จำนวนที่ใช้"), quantity_);
     addRow(QStringLiteral("หน่วยเรียก"), unit_);
     addRow(QStringLiteral("ราคา/หน่วย"), unitPrice_);
@@ -250,6 +255,7 @@ void Tbetween::addLine()
     searchLabel_->setText(QStringLiteral("รหัสอะไหล่"));
     search_->clear();
     stock_->clear();
+    stockNote_->clear();
     unitPrice_->clear();
     unit_->clear();
     quantity_->setText(QStringLiteral("1"));
@@ -274,6 +280,7 @@ void Tbetween::editLine()
     byCode_->setChecked(true);
     searchLabel_->setText(QStringLiteral("รหัสอะไหล่"));
     search_->setText(partCode_);
+    showStockNote();
     quantity_->setText(QString::number(editedQuantity_));
     unitPrice_->setText(QString::number(linesModel_->value(row, QStringLiteral("p_peru")).toDouble()));
     discount_->setText(QString::number(linesModel_->value(row, QStringLiteral("disc")).toDouble()));
@@ -336,6 +343,7 @@ void Tbetween::pickPart(const QSqlRecord& part)
     if (mode_ == EditMode::Edit && partCode_ == editedPart_)
         stock += editedQuantity_;
     stock_->setText(QString::number(stock));
+    showStockNote();
     sellingPrice_ = part.value(QStringLiteral("pro_sprice")).toDouble();
     taxRate_ = part.value(QStringLiteral("tax_rate")).toDouble();
     discount_->setText(QStringLiteral("0"));
@@ -344,6 +352,11 @@ void Tbetween::pickPart(const QSqlRecord& part)
     unit_->setText(part.value(QStringLiteral("pro_unit")).toString());
     quantity_->setFocus();
     quantity_->selectAll();
+}
+
+void Tbetween::showStockNote()
+{
+    stockNote_->setText(IsServiceCharge(partCode_) ? texts::kServiceCharge : QString());
 }
 
 void Tbetween::quantityEntered()
@@ -370,10 +383,7 @@ void Tbetween::saveLine()
         (!quantity ? quantity_ : !unitPrice ? unitPrice_ : discount_)->setFocus();
         return;
     }
-    const bool draws = !IsServiceCharge(partCode_);
-    if (!draws) {
-        dialogs().information(texts::kServiceCharge);
-    } else if (ReadNumber(stock_->text()).value_or(0) < *quantity) {
+    if (!IsServiceCharge(partCode_) && ReadNumber(stock_->text()).value_or(0) < *quantity) {
         dialogs().information(NamedRefusal(texts::kNotEnough, partCode_, partName_));
         quantity_->setFocus();
         return;

@@ -43,6 +43,7 @@ private:
     void chooseSearchKind();
     void searchEntered();
     void pickPart(const QSqlRecord& part);
+    void showStockNote();
     void quantityEntered();
     void saveLine();
     bool writeLine(double quantity, double unitPrice, double discount);
@@ -77,6 +78,7 @@ private:
     QLabel* searchLabel_;
     QLineEdit* search_;
     QLineEdit* stock_;
+    QLabel* stockNote_;
     QLineEdit* quantity_;
     QLineEdit* unit_;
     QLineEdit* unitPrice_;

@@ -41,6 +41,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The stacked pages, in the order they are added.
+    enum class Page
+    {
+        Job,
+        Vehicle,
+        Search,
+        Customer,
+        VehicleSearch
+    };
     enum class Editing
     {
         Everything,

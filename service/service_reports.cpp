@@ -80,18 +80,20 @@ ReportDefinition workInProgress()
     stage.initial = [] { return kAllStages; };
     const auto today = [] { return Clock::today(); };
     // The company's wording of the service side, read as the report opens; no editor shows it.
-    ReportParameter wording{QStringLiteral("wording"), QStringLiteral("การใช้คำ"), ReportParameter::Kind::Text, {},
-                            [] {
-                                try {
-                                    Connection connection;
-                                    return ReadCompanySettings(connection).serviceWording;
-                                } catch (const DbError&) {
-                                    return QString(); // the plain wording
-                                }
-                            }};
+    ReportParameter wording{
+        QStringLiteral("wording"), QStringLiteral("การใช้คำ"), ReportParameter::Kind::Text, {}, [] {
+            try {
+                Connection connection;
+                return ReadCompanySettings(connection).serviceWording;
+            } catch (const DbError&) {
+                return QString(); // the plain wording
+            }
+        }};
     wording.fixed = true;
-    ReportParameter from{QStringLiteral("from"), ServiceWording().periodFrom, ReportParameter::Kind::Date, {},
-                         [today] { return MonthStartText(today().month(), today().year() + kBuddhistEraOffset); }};
+    ReportParameter from{
+        QStringLiteral("from"), ServiceWording().periodFrom, ReportParameter::Kind::Date, {}, [today] {
+            return MonthStartText(today().month(), today().year() + kBuddhistEraOffset);
+        }};
     from.captionFor = [](const ReportValues& values) {
         return ServiceWordingFor(values.value(QStringLiteral("wording"))).periodFrom;
     };
@@ -279,6 +281,9 @@ ReportDefinition repairHistory()
     vehicle.name = QStringLiteral("vehicle");
     vehicle.caption = QStringLiteral("รหัสพาหนะที่ต้องการค้นหา");
     vehicle.runsOnChange = true;
+    vehicle.shownWhen = [](const ReportValues& values) {
+        return values.value(QStringLiteral("filter")) == kFiltered;
+    };
     QStringList orders;
     for (const auto& [caption, clause] : historyOrders())
         orders.append(caption);

@@ -5,8 +5,15 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace vt {
+
+namespace {
+
+constexpr int kMeasuredRows = 200;
+
+} // namespace
 
 void SetUpGrid(QTableView& view, GridModel& model, GridSorting sorting)
 {
@@ -24,6 +31,26 @@ void SetUpGrid(QTableView& view, GridModel& model, GridSorting sorting)
     for (int column = 0; column < columns.size(); ++column)
         if (columns.at(column).width > 0)
             view.setColumnWidth(column, columns.at(column).width * characterWidth + padding);
+
+    // The widths above are the least a column gets: it widens to its caption, and to its rows as they
+    // arrive, so no caption or value is cut. A bounded number of rows is measured, so a long list
+    // costs no more than a short one; a column is never narrowed, so the clerk's own widths stay.
+    view.verticalHeader()->setResizeContentsPrecision(kMeasuredRows);
+    view.horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
+    const auto widen = [&view] {
+        const QAbstractItemView& asView = view;
+        for (int column = 0; column < view.model()->columnCount(); ++column) {
+            if (view.isColumnHidden(column))
+                continue;
+            const int wanted =
+                std::max(view.horizontalHeader()->sectionSizeHint(column), asView.sizeHintForColumn(column));
+            if (view.columnWidth(column) < wanted)
+                view.setColumnWidth(column, wanted);
+        }
+    };
+    widen();
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &view, widen);
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &view, widen);
 
     if (sorting == GridSorting::ByHeader) {
         // Without this, enabling sorting would at once sort by the first column.

@@ -37,8 +37,14 @@ QChart* NewReportChart(const ReportChart& chart, const ReportChartData& data)
     drawn->setAnimationOptions(QChart::NoAnimation);
     auto* categories = new QBarCategoryAxis(drawn);
     constexpr qsizetype kRoomyCategories = 6;
+    const bool crowded = data.categories.size() > kRoomyCategories;
     for (const QString& category : data.categories)
-        categories->append(axisCaption(category, data.categories.size() > kRoomyCategories));
+        categories->append(axisCaption(category, crowded));
+    // A crowded caption of one word (a vehicle code) cannot go on two lines; standing upright it
+    // gets the height of the chart's foot instead of a bar's width.
+    if (crowded && std::any_of(data.categories.cbegin(), data.categories.cend(),
+                               [](const QString& category) { return !category.contains(QLatin1Char(' ')); }))
+        categories->setLabelsAngle(-90);
     auto* values = new QValueAxis(drawn);
     drawn->addAxis(categories, Qt::AlignBottom);
     drawn->addAxis(values, Qt::AlignLeft);

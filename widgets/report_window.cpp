@@ -136,6 +136,7 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
     auto* top = new QHBoxLayout;
     if (hasChoices()) {
         auto* form = new QFormLayout;
+        form_ = form;
         for (const ReportParameter& parameter : definition.parameters) {
             if (parameter.fixed)
                 continue;
@@ -148,6 +149,8 @@ ReportWindow::ReportWindow(const ReportDefinition& definition, QWidget* parent, 
                 form->addRow(caption, editor);
             if (parameter.captionFor)
                 captions_.insert(parameter.name, caption);
+            if (parameter.shownWhen)
+                conditionalRows_.insert(parameter.name, caption);
             if (auto* box = qobject_cast<QComboBox*>(editor)) {
                 connect(box, &QComboBox::currentIndexChanged, this, [this] { followCaptions(); });
                 if (!parameter.clears.isEmpty())
@@ -373,9 +376,12 @@ ReportValues ReportWindow::currentValues() const
 void ReportWindow::followCaptions()
 {
     const ReportValues values = currentValues();
-    for (const ReportParameter& parameter : definition_.parameters)
+    for (const ReportParameter& parameter : definition_.parameters) {
         if (QLabel* caption = captions_.value(parameter.name))
             caption->setText(parameter.captionFor(values));
+        if (QLabel* row = conditionalRows_.value(parameter.name))
+            form_->setRowVisible(row, parameter.shownWhen(values));
+    }
 }
 
 void ReportWindow::copyCell(const QModelIndex& index, bool andRun)

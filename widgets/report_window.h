@@ -7,6 +7,7 @@
 #include <functional>
 
 class QChartView;
+class QFormLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -59,6 +60,9 @@ private:
     QHash<QString, QWidget*> editors_;
     // The captions that follow the values chosen, by parameter.
     QHash<QString, QLabel*> captions_;
+    // The caption of each parameter row shown only while its shownWhen holds.
+    QHash<QString, QLabel*> conditionalRows_;
+    QFormLayout* form_ = nullptr;
     GridModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QChartView* chartView_ = nullptr;

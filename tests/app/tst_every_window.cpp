@@ -6,6 +6,7 @@
 #include "app/report_list.h"
 #include "app/setup_guide.h"
 #include "app/system_setting_window.h"
+#include "app/thai_qt_texts.h"
 #include "billing/creditor_billing_window.h"
 #include "billing/debtor_billing_window.h"
 #include "data/process_state.h"
@@ -27,15 +28,19 @@
 #include "widgets/date_field.h"
 #include "widgets/report_window.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace vt;
@@ -213,6 +218,33 @@ private Q_SLOTS:
         QCOMPARE(main.workspace()->subWindowList().size(), 1);
     }
 
+    // Qt's file dialog speaks Thai with the program's own texts installed: labels, buttons and the
+    // heads of its file list.
+    void fileDialogSpeaksThai()
+    {
+        ThaiQtTexts thai;
+        QCoreApplication::installTranslator(&thai);
+        std::unique_ptr<QFileDialog> save(MakeSaveDialog(
+            nullptr, QStringLiteral("ส่งออก"), QStringLiteral("รายงาน.csv"), QStringLiteral("CSV (*.csv)")));
+        save->setViewMode(QFileDialog::Detail);
+        save->show();
+        QVERIFY(QTest::qWaitForWindowExposed(save.get()));
+        QStringList shown;
+        for (const QLabel* label : save->findChildren<QLabel*>())
+            shown.append(label->text());
+        for (const QAbstractButton* button : save->findChildren<QAbstractButton*>())
+            shown.append(button->text() + button->toolTip());
+        const auto* list = save->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            shown.append(list->model()->headerData(column, Qt::Horizontal).toString());
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ชื่อ"));
+        const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+        for (const QString& text : std::as_const(shown))
+            QVERIFY2(!english.match(text).hasMatch(), qPrintable(text));
+        QCoreApplication::removeTranslator(&thai);
+    }
+
     // Pictures of the largest windows on a 1366×768 screen, for looking at; only when asked for.
     void screenshots()
     {
@@ -222,6 +254,8 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, Engine::SQLite);
         const test::WorkingFolder working(db.folder());
         ScriptedDialogs dialogs;
+        ThaiQtTexts thai;
+        QCoreApplication::installTranslator(&thai);
         const std::pair<const char*, Factory> shots[] = {
             {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},
             {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
+#include "trading/ref_project.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -154,6 +155,7 @@ const QList<RecordWindow>& recordWindows()
         registerWindow("TRef_Car_Man", [] { return new TRef_Car_Man; }),
         registerWindow("TRef_Part_Sql", [] { return new TRef_Part_Sql; }),
         registerWindow("TRef_Maker_Sql", [] { return new TRef_Maker_Sql; }),
+        registerWindow("TRef_Project", [] { return new TRef_Project; }),
         {"TRent_Car rent out",
          [] { return new TRent_Car; },
          clickingToStart("add"),

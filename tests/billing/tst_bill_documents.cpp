@@ -5,6 +5,7 @@
 #include "data/tovifunc.h"
 #include "registers/party_tax.h"
 #include "report/render.h"
+#include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/trade_documents.h"
@@ -79,10 +80,12 @@ private Q_SLOTS:
         Connection c;
         addBilledSale(c);
         const BillDocument bill = LoadBillDocument(c, kBill, u"01/04/2549"_s, u"30/04/2549"_s);
-        const QString words = u"<"_s + AmountInWords(u"3000.30"_s) + u">"_s;
+        const QString words = u"<สามพันบาทสามสิบสตางค์>"_s;
 
         const LaidOutDocument note = LayOutBillDocument(bill, BillCopy::BillingNote);
         QCOMPARE(note.pages.size(), 1);
+        // Saved as PDF, every word reads back as printed, the amount in words included.
+        QCOMPARE(TextsMissingFromPdf(note), QStringList());
         const LaidOutPage& n = note.pages.first();
         const QStringList texts = n.texts();
         for (const QString& text :

@@ -111,7 +111,7 @@ private Q_SLOTS:
         click(&window, "btSave");
         QCOMPARE(dialogs.texts(), QStringList());
         QCOMPARE(statuses(c, u"invoice"_s), (QList<int>{1, 1, 0, 0, 0, 0, 0}));
-        QCOMPARE(columnTexts(documents, 4), (QStringList{u"1"_s, u"1"_s}));
+        QCOMPARE(columnTexts(documents, 4), (QStringList{MoneyStatusText(1), MoneyStatusText(1)}));
         QVERIFY(!enabled(&window, "edCash"));
         QCOMPARE(lineEdit(&window, "edBank")->text(), u"กสิกรไทย"_s);
         QCOMPARE(ReadBillPayment(c, u"049041C0001"_s).cheque, 2000.2);
@@ -221,20 +221,25 @@ private Q_SLOTS:
         QCOMPARE(label(&window, "lbTotal"), u"330.00"_s);
         auto* documents = gridView(&window, "gridDocuments");
         QCOMPARE(columnTexts(documents, 0), (QStringList{u"BYRX3000001"_s, u"BYRX3000002"_s}));
+        QCOMPARE(columnTexts(documents, 4), (QStringList{MoneyStatusText(0), MoneyStatusText(0)}));
 
         click(&window, "btEdit");
         click(&window, "rbStatus1");
         click(&window, "btSave");
         QCOMPARE(statuses(c, u"order0"_s), (QList<int>{1, 1, 0, 0}));
+        QCOMPARE(columnTexts(documents, 4), (QStringList{u"ได้รับเงินแล้ว"_s, u"ได้รับเงินแล้ว"_s}));
 
         // After the first listing a new pick lists at once; May has one bill.
         month->setCurrentIndex(4);
         Q_EMIT month->activated(4);
         QCOMPARE(columnTexts(list, 0), QStringList{u"049053S0001"_s});
+        // A month with nothing due lists nothing without a word; "ประมวลผล" says so, once.
         month->setCurrentIndex(5);
         Q_EMIT month->activated(5);
-        QCOMPARE(dialogs.texts(), QStringList{bill_texts::kNoCreditorBills});
+        QCOMPARE(dialogs.texts(), QStringList());
         QCOMPARE(label(&window, "lbTotal"), u"0.00"_s);
+        click(&window, "btRun");
+        QCOMPARE(dialogs.texts(), QStringList{bill_texts::kNoCreditorBills});
 
         month->setCurrentIndex(3);
         Q_EMIT month->activated(3);

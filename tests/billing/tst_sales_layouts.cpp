@@ -200,8 +200,9 @@ private Q_SLOTS:
             QVERIFY2(hasText(p, expected[3]), qPrintable(SalesLayoutName(layout)));
             if (!expected[2].isEmpty())
                 QVERIFY2(hasText(p, expected[2]), qPrintable(SalesLayoutName(layout)));
-            const QString words =
-                QLatin1Char('<') + AmountInWords(QString(expected[3]).remove(u',')) + QLatin1Char('>');
+            const QString words = QLatin1Char('<') +
+                                  PrintedAmountInWords(QString(expected[3]).remove(u',').toDouble()) +
+                                  QLatin1Char('>');
             QCOMPARE(hasText(p, words), layout != SalesLayout::DO9s);
         }
         const LaidOutPage reference = page(c, SalesLayout::DO8, number, kind);

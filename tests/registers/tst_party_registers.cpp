@@ -651,9 +651,8 @@ private Q_SLOTS:
         VT_TEST_DATABASE(db, Engine::SQLite);
         ScriptedDialogs dialogs;
         auto window = opened(new TRef_Customer);
-        const QStringList browseOnly{u"addButton"_s,     u"editButton"_s,   u"deleteButton"_s,
-                                     u"refreshButton"_s, u"searchButton"_s, u"closeButton"_s,
-                                     u"navigator"_s};
+        const QStringList browseOnly{u"addButton"_s,     u"editButton"_s,  u"deleteButton"_s,
+                                     u"refreshButton"_s, u"closeButton"_s, u"navigator"_s};
         const QStringList editOnly{u"cancelButton"_s, u"saveButton"_s};
         const auto check = [&](bool browse) {
             for (const QString& name : browseOnly)
@@ -665,8 +664,34 @@ private Q_SLOTS:
         check(true);
         click(window.get(), QStringLiteral("addButton"));
         check(false);
+        QVERIFY(enabled(window.get(), u"searchButton"_s));
         click(window.get(), QStringLiteral("cancelButton"));
         check(true);
+        QVERIFY(enabled(window.get(), u"searchButton"_s));
+    }
+
+    // While adding, the lookup shows the codes already used and leaves what was typed alone.
+    void lookupWhileAdding()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addParty(QStringLiteral("customer"), QStringLiteral("00002"), QStringLiteral("Somchai"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        click(window.get(), QStringLiteral("addButton"));
+        type(window.get(), QStringLiteral("cust_name"), QStringLiteral("คุณสมหญิง"));
+        click(window.get(), QStringLiteral("searchButton"));
+        QAbstractItemView* grid = gridView(window.get(), QStringLiteral("searchGrid"));
+        QCOMPARE(cellText(grid, 0, 0), QStringLiteral("00002"));
+        keyText(lineEdit(window.get(), QStringLiteral("searchText")), QStringLiteral("Som"));
+        pressEnter(window.get(), QStringLiteral("searchText"));
+        QVERIFY(!control(window.get(), QStringLiteral("searchPanel"))->isVisible());
+        QCOMPARE(window->mode(), EditMode::Add);
+        QCOMPARE(lineEdit(window.get(), QStringLiteral("cust_name"))->text(), QStringLiteral("คุณสมหญิง"));
+        QCOMPARE(focusName(), kCustNo);
+        type(window.get(), kCustNo, QStringLiteral("00003"));
+        click(window.get(), QStringLiteral("saveButton"));
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join(u'|')));
+        QCOMPARE(shownCode(window.get()), QStringLiteral("00003"));
     }
 };
 

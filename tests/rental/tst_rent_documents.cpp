@@ -10,6 +10,7 @@
 #include "report/render.h"
 #include "report/report_layout.h"
 #include "support/captured_output.h"
+#include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -246,9 +247,12 @@ private Q_SLOTS:
             QCOMPARE(beside(p, withVat ? u"มูลค่าก่อนภาษี"_s : u"รวม"_s), total);
             QCOMPARE(beside(p, u"ภาษี 7 %"_s), vat);
             QCOMPARE(beside(p, u"รวมทั้งสิ้น"_s), grandTotal);
-            QVERIFY(p.find(u'<' + AmountInWords(QString(grandTotal).remove(u',')) + u'>'));
+            QVERIFY(p.find(u'<' + PrintedAmountInWords(QString(grandTotal).remove(u',').toDouble()) + u'>'));
         }
         checkClear(document);
+        // Saved as PDF, every word reads back as printed, the amount in words included.
+        const QStringList missing = TextsMissingFromPdf(document);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"|"_s)));
     }
 
     // A lump sum prints its price under its own caption.
@@ -294,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(beside(fullReturn, u"เงินมัดจำ"_s), u"5,000.00"_s);
         QCOMPARE(beside(fullReturn, u"ค่าปรับ"_s), u"1,000.00"_s);
         QCOMPARE(beside(fullReturn, u"รับเงินคืน"_s), u"4,000.00"_s);
-        QVERIFY(fullReturn.find(u'<' + AmountInWords(u"4000.00"_s) + u'>'));
+        QVERIFY(fullReturn.find(u'<' + u"สี่พันบาทถ้วน"_s + u'>'));
 
         for (RentLayout layout : {RentLayout::Fine1, RentLayout::Fine3}) {
             const LaidOutDocument document = laidOut(c, layout, rental.fineNumber);
@@ -312,7 +316,7 @@ private Q_SLOTS:
                 QCOMPARE(beside(p, u"วันที่คืน"_s), u"05/03/2550  22:00"_s);
                 QCOMPARE(beside(p, u"จำนวนที่ถูกปรับ / หน่วย"_s), u"2"_s);
                 QCOMPARE(beside(p, u"ภาษี 7 %"_s), QString());
-                QVERIFY(p.find(u'<' + AmountInWords(u"1000.00"_s) + u'>'));
+                QVERIFY(p.find(u'<' + u"หนึ่งพันบาทถ้วน"_s + u'>'));
             }
             checkClear(document);
             keep(document, RentLayoutName(layout) + u".png"_s);
@@ -376,7 +380,8 @@ private Q_SLOTS:
         QCOMPARE(beside(shortReturn, u"ต้องชำระ"_s), toPay);
         const LaidOutPage fullReturn = page(c, RentLayout::ReturnNoVat, rental.returnNumber);
         QCOMPARE(beside(fullReturn, caption), difference);
-        QVERIFY(fullReturn.find(u'<' + AmountInWords(QString(difference).remove(u',')) + u'>'));
+        QVERIFY(
+            fullReturn.find(u'<' + PrintedAmountInWords(QString(difference).remove(u',').toDouble()) + u'>'));
     }
 
     // A VAT late return: the return settles the deposit as the rental charged it against the fine
@@ -454,7 +459,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < captions.size(); ++i)
             QCOMPARE(beside(p, captions[i]), figures[i]);
         QCOMPARE(beside(p, u"เหตุผลในการลดหนี้"_s), u"คืนมัดจำ"_s);
-        QVERIFY(p.find(u'<' + AmountInWords(QString(figures[4]).remove(u',')) + u'>'));
+        QVERIFY(p.find(u'<' + PrintedAmountInWords(QString(figures[4]).remove(u',').toDouble()) + u'>'));
         checkClear(document);
         keep(document, u"TPrnRent4.png"_s);
 

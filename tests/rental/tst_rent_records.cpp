@@ -101,6 +101,10 @@ private Q_SLOTS:
         }
         QCOMPARE(RentableQuantity(c, u"V1"_s), rentable);
         QCOMPARE(int(CheckRentable(c, u"V1"_s)), check);
+        // The vehicle lookup tells the same before the clerk chooses.
+        const Rows every = RentalVehicleList(c, VehicleListing::Every);
+        QCOMPARE(every.value(0, u"rent_state"_s).toInt(), check);
+        QCOMPARE(RentalVehicleList(c, VehicleListing::Rentable).size(), check == 0 ? 1 : 0);
     }
 
     // A new rental takes its vehicle's particulars and goes out; the vehicle is then refused.

@@ -155,8 +155,18 @@ private Q_SLOTS:
         QVERIFY(!saved.returned.isValid());
         QVERIFY(enabled(&w, "printRental") && !enabled(&w, "printReturn") && !enabled(&w, "printFine"));
 
-        // The vehicle is out: the lookup refuses it.
+        // The vehicle is out: the lookup lists only what can be rented; asked for every vehicle, it
+        // shows why this one cannot, and refuses it.
         click(&w, "add");
+        click(&w, "vehicleLookup");
+        QCOMPARE(columnTexts(gridView(&w, "vehiclePageGrid"), 0), QStringList{u"กข-1002"_s});
+        QCOMPARE(columnTexts(gridView(&w, "vehiclePageGrid"), 2), QStringList{texts::kRentable});
+        click(&w, "everyVehicle");
+        QCOMPARE(columnTexts(gridView(&w, "vehiclePageGrid"), 0), (QStringList{u"กข-1002"_s, u"กข-1001"_s}));
+        QCOMPARE(columnTexts(gridView(&w, "vehiclePageGrid"), 2),
+                 (QStringList{texts::kRentable, texts::kStateOutOnRent}));
+        click(&w, "vehiclePageBack");
+        dialogs.clear();
         chooseVehicle(&w, u"กข-1001"_s);
         QCOMPARE(dialogs.texts().last(), texts::kOutOnRent);
         QCOMPARE(lineEdit(&w, "vehicleCode")->text(), QString());

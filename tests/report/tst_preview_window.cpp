@@ -60,6 +60,8 @@ private Q_SLOTS:
         QVERIFY(info.waitForFinished(30000));
         QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+3"))));
+        // The clerk is told where the file went.
+        QCOMPARE(dialogs.texts().last(), kPdfSaved.arg(QDir::toNativeSeparators(path)));
 
         // Cancelling the file box writes nothing and says nothing.
         dialogs.clear();

@@ -170,10 +170,12 @@ private Q_SLOTS:
             QCOMPARE(job.value(u"for_maker"_s).toDouble(), expected.makerShare);
             QCOMPARE(job.value(u"for_maker"_s).toDouble(), 300.0);
         }
-        // A service charge never touches stock, whatever is on hand.
+        // A service charge never touches stock, whatever is on hand; the panel says so beside the
+        // stock, and the line saves without a box to close.
         dialogs.clear();
         drawLine(drawing, u"0L"_s, u"2"_s);
-        QCOMPARE(dialogs.texts(), QStringList{texts::kServiceCharge});
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(control<QLabel>(drawing, u"stockNote"_s)->text(), texts::kServiceCharge);
         QCOMPARE(storedJob(number).value(u"total"_s).toDouble(), 4280.0);
 
         // Editing the part's line without choosing it again keeps its rate.

@@ -12,7 +12,10 @@
 #include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
+#include "widgets/report_window.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 
 using namespace vt;
@@ -321,6 +324,17 @@ private Q_SLOTS:
         QCOMPARE(one.size(), 1);
         // The line's discount is not applied.
         QCOMPARE(one.number(0, u"amount"_s), 200.0);
+
+        // The vehicle box is there only while "กรอง" is chosen, as the query reads it only then.
+        ReportWindow window(report);
+        window.show();
+        auto* vehicle = window.findChild<QLineEdit*>(u"vehicle"_s);
+        auto* filter = window.findChild<QComboBox*>(u"filter"_s);
+        QVERIFY(!vehicle->isVisible());
+        filter->setCurrentText(u"กรอง"_s);
+        QVERIFY(vehicle->isVisible());
+        filter->setCurrentText(u"ทั้งหมด"_s);
+        QVERIFY(!vehicle->isVisible());
     }
 
     // The program's command line prints a job's repair sheet as it prints a sale.

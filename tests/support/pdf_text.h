@@ -28,10 +28,12 @@ inline QStringList TextsMissingFromPdf(const LaidOutDocument& document)
     static const QRegularExpression space(QStringLiteral("\\s+"));
     const QString read = PdfText(path).remove(space);
     QStringList missing;
+    // A block's lines are looked for one by one: pdftotext may put a neighbouring column between them.
     for (const LaidOutPage& page : document.pages)
         for (const QString& text : page.texts())
-            if (!read.contains(QString(text).remove(space)))
-                missing.append(text);
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                if (!read.contains(QString(line).remove(space)))
+                    missing.append(line);
     return missing;
 }
 

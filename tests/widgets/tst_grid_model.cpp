@@ -95,6 +95,29 @@ private Q_SLOTS:
     }
 
     void readsAPageSourceAsTheViewScrolls_data() { test::addEngineRows(); }
+    // A column is as wide as its caption and its rows, whatever width its list gives; a wider
+    // column stays as wide.
+    void columnsWidenToCaptionAndRows()
+    {
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        Connection connection(database.settings());
+        GridModel model({{QStringLiteral("จำนวนวันที่เช่าทั้งหมด"), QStringLiteral("no"), {}, Qt::AlignLeft, 1},
+                         {QStringLiteral("ชื่อ"), QStringLiteral("name"), {}, Qt::AlignLeft, 1},
+                         {QStringLiteral("ยอด"), QStringLiteral("amount"), {}, Qt::AlignLeft, 40}});
+        QTableView view;
+        SetUpGrid(view, model);
+        const int wide = view.columnWidth(2);
+        QVERIFY(view.columnWidth(0) >= view.horizontalHeader()->sectionSizeHint(0));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        model.setRows(numbered(connection, 0, 30).open());
+        const QAbstractItemView& asView = view;
+        QTRY_VERIFY(model.rowCount() > 0);
+        QVERIFY(asView.sizeHintForColumn(1) > view.horizontalHeader()->sectionSizeHint(1));
+        QVERIFY(view.columnWidth(1) >= asView.sizeHintForColumn(1));
+        QCOMPARE(view.columnWidth(2), wide);
+    }
+
     void readsAPageSourceAsTheViewScrolls()
     {
         QFETCH(Engine, engine);
