@@ -1,6 +1,7 @@
 #include "app/first_start.h"
 
 #include "app/data_folder_choice.h"
+#include "app/message_dialogs.h"
 #include "data/dialogs.h"
 #include "data/new_database.h"
 
@@ -58,16 +59,11 @@ QString TFirstStart::dataFolder() const
 
 void TFirstStart::chooseFolder()
 {
-    // Qt's own dialog, so that it speaks Thai whatever the desktop speaks.
     QFileDialog dialog(this, QStringLiteral("เลือกโฟลเดอร์ข้อมูล"), folder_->text());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("มองหาใน"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("โฟลเดอร์"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ชนิด"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("เลือก"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    UseThaiFileDialog(dialog, QStringLiteral("มองหาใน"), QStringLiteral("โฟลเดอร์"), QStringLiteral("ชนิด"),
+                      QStringLiteral("เลือก"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         folder_->setText(NormalisedDataFolder(dialog.selectedFiles().first()));
 }

@@ -127,18 +127,25 @@ std::optional<QString> MessageDialogs::input(const QString& title, const QString
     return dialog.textValue();
 }
 
+void UseThaiFileDialog(QFileDialog& dialog, const QString& lookIn, const QString& fileName,
+                       const QString& fileType, const QString& accept)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, lookIn);
+    dialog.setLabelText(QFileDialog::FileName, fileName);
+    dialog.setLabelText(QFileDialog::FileType, fileType);
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+}
+
 QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,
                             const QString& filter)
 {
     auto* dialog = new QFileDialog(parent, title, QString(), filter);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("บันทึกใน"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ชื่อแฟ้ม"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ชนิดแฟ้ม"));
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("บันทึก"));
-    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    UseThaiFileDialog(*dialog, QStringLiteral("บันทึกใน"), QStringLiteral("ชื่อแฟ้ม"), QStringLiteral("ชนิดแฟ้ม"),
+                      QStringLiteral("บันทึก"));
     const QFileInfo suggested(suggestedName);
     if (!suggested.path().isEmpty() && suggested.path() != QLatin1String("."))
         dialog->setDirectory(suggested.path());
@@ -167,14 +174,10 @@ std::optional<QString> MessageDialogs::saveFileName(const QString& title, const 
 std::optional<QString> MessageDialogs::openFileName(const QString& title, const QString& filter)
 {
     QFileDialog dialog(parentWindow(), title, QString(), filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("ค้นหาใน"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ชื่อแฟ้ม"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ชนิดแฟ้ม"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("เปิด"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    UseThaiFileDialog(dialog, QStringLiteral("ค้นหาใน"), QStringLiteral("ชื่อแฟ้ม"), QStringLiteral("ชนิดแฟ้ม"),
+                      QStringLiteral("เปิด"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

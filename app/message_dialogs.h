@@ -7,6 +7,11 @@ class QWidget;
 
 namespace vt {
 
+// Qt's own file dialog rather than the desktop's, with Thai labels, so that it speaks Thai whatever the
+// desktop speaks; the cancel button says "ยกเลิก".
+void UseThaiFileDialog(QFileDialog& dialog, const QString& lookIn, const QString& fileName,
+                       const QString& fileType, const QString& accept);
+
 // The dialog that asks where to save a file: Qt's own, so that it speaks Thai whatever the desktop
 // speaks, with the file type that goes with the name proposed chosen.
 QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,
