@@ -39,6 +39,8 @@ QString commandOption(Command command)
         return QStringLiteral("--backup");
     case Command::Restore:
         return QStringLiteral("--restore");
+    case Command::ReadIdCard:
+        return QStringLiteral("--read-id-card");
     default:
         return {};
     }
@@ -144,6 +146,12 @@ std::vector<OptionSpec> optionSpecs()
          QStringLiteral("กู้คืนข้อมูลสำรอง (ข้อมูลปัจจุบันถูกเก็บสำรองไว้ก่อน)"),
          QStringLiteral("restore a backup (the current data is backed up first)"),
          {Command::Restore},
+         true},
+        {QStringLiteral("read-id-card"),
+         {},
+         QStringLiteral("อ่านบัตรประชาชนในเครื่องอ่านบัตร พิมพ์ข้อมูลบนบัตร (ไม่รวมรูป) เป็น JSON"),
+         QStringLiteral("read the Thai ID card in the reader and print its fields (not the photo) as JSON"),
+         {Command::ReadIdCard},
          true},
         {QStringLiteral("data-folder"),
          QStringLiteral("FOLDER"),
@@ -344,6 +352,9 @@ QString CommandLineHelp()
     optionLines(Command::Restore);
     line(QStringLiteral("  ตัวอย่าง / example: %1 --restore /media/usb/tiltra/backup-2569-03-31_180000")
              .arg(kProgram));
+    line();
+    line(QStringLiteral("%1 --read-id-card").arg(kProgram));
+    optionLines(Command::ReadIdCard);
     line();
     line(QStringLiteral("  -h, --help                        ข้อความนี้ / this text"));
     line(QStringLiteral("  -v, --version                     รุ่นของโปรแกรม / the program's version"));

@@ -22,6 +22,7 @@ public:
         Report,
         Backup,
         Restore,
+        ReadIdCard,
         Refused
     };
 

@@ -16,6 +16,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "data/users.h"
+#include "idcard/pcsc_reader.h"
 #include "rental/rent_printing.h"
 #include "report/render.h"
 #include "report/window_output.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QTextStream>
 #include <cstdio>
 
@@ -240,6 +242,20 @@ int restore(int argc, char** argv, const vt::CommandLine& line)
     }
 }
 
+// vanta-tiltra --read-id-card: for checking a reader at set-up; the card must be in already.
+int readIdCard(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        const vt::ThaiIdCard card = vt::ReadIdCardFromReader({0, {}, vt::IdCardPhoto::Skip});
+        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(card.toJson(vt::Clock::today())).toJson());
+        return vt::kExitDone;
+    } catch (const vt::IdCardError& error) {
+        QTextStream(stderr) << error.text() << Qt::endl;
+        return vt::kExitFailed;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -270,6 +286,8 @@ int main(int argc, char** argv)
         return backup(argc, argv, line);
     case vt::CommandLine::Command::Restore:
         return restore(argc, argv, line);
+    case vt::CommandLine::Command::ReadIdCard:
+        return readIdCard(argc, argv);
     case vt::CommandLine::Command::Windows:
         break;
     }

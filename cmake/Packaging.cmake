@@ -47,6 +47,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, fonts-thai-tlwg")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client")
+# pcscd serves the ID card reader; the program runs without it and says so at the counter.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, pcscd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

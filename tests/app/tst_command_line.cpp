@@ -216,6 +216,8 @@ private Q_SLOTS:
                                              u"ตัวอย่าง / example"_s,       u"--backup OUT"_s,
                                              u"--restore BACKUP"_s};
         QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << QStringList{u"--copy 1|2"_s};
+        QTest::newRow("help names the card reader")
+            << QStringList{help} << 0 << QStringList{u"--read-id-card"_s, u"JSON"_s};
         QTest::newRow("version") << QStringList{u"--version"_s} << 0 << QStringList{u"Vanta Tiltra 3.0"_s};
         QTest::newRow("misspelled print") << QStringList{u"--print-pdff"_s, u"X"_s, u"y.pdf"_s} << 2
                                           << QStringList{u"--print-pdff"_s, help};
@@ -270,6 +272,13 @@ private Q_SLOTS:
             << QStringList{u"--backup"_s, u"out"_s} << 2 << QStringList{u"app_path.txt"_s};
         QTest::newRow("restore without a data folder")
             << QStringList{u"--restore"_s, u"b"_s} << 2 << QStringList{u"app_path.txt"_s};
+        QTest::newRow("read-id-card with a value")
+            << QStringList{u"--read-id-card=x"_s} << 2 << QStringList{u"--read-id-card"_s};
+        QTest::newRow("read-id-card with a report's option")
+            << QStringList{u"--read-id-card"_s, u"--csv"_s, u"x.csv"_s} << 2 << QStringList{u"--csv"_s};
+        QTest::newRow("read-id-card and backup")
+            << QStringList{u"--read-id-card"_s, u"--backup"_s, u"out"_s} << 2
+            << QStringList{u"--read-id-card"_s, u"--backup"_s};
         QTest::newRow("window option on a command")
             << pdf + QStringList{u"-platform"_s, u"offscreen"_s} << 2 << QStringList{u"-platform"_s};
     }
