@@ -12,6 +12,7 @@
 //   vt-bench report buysale FOLDER [--iterations N]
 //   vt-bench report billing FOLDER [--iterations N]
 //   vt-bench report rentals FOLDER [--iterations N]
+//   vt-bench idcard [--iterations N]
 #include "billing_timings.h"
 #include "data/clock.h"
 #include "data/connection.h"
@@ -21,6 +22,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "id_card_timings.h"
 #include "large_database.h"
 #include "profit_timings.h"
 #include "raw_engine.h"
@@ -261,6 +263,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (args.size() == 1 && args.at(0) == QLatin1String("idcard"))
+        return vt::bench::TimeIdCardRead(parser.isSet(iterations) ? parser.value(iterations).toInt() : 20);
     if (args.size() != 2)
         parser.showHelp(2);
     const QString folder = vt::NormalisedDataFolder(args.at(1));

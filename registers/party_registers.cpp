@@ -1,5 +1,6 @@
 #include "registers/party_registers.h"
 
+#include "idcard/thai_id_card.h"
 #include "registers/party_columns.h"
 #include "registers/party_tax.h"
 
@@ -67,8 +68,18 @@ RegisterConfig partyRegister(const QString& caption, const QString& page, const 
 
 RegisterConfig CustomerRegister()
 {
-    return partyRegister(QStringLiteral(" ทะบียนลูกค้า"), QStringLiteral("ลูกค้า"), QStringLiteral("customer"),
-                         QStringLiteral("รหัสลูกค้า"), QStringLiteral("ชื่อลูกค้า"), true);
+    RegisterConfig config =
+        partyRegister(QStringLiteral(" ทะบียนลูกค้า"), QStringLiteral("ลูกค้า"), QStringLiteral("customer"),
+                      QStringLiteral("รหัสลูกค้า"), QStringLiteral("ชื่อลูกค้า"), true);
+    // The card carries no postcode: the field is emptied rather than left from another customer.
+    config.fromIdCard = [](const ThaiIdCard& card) {
+        return QHash<QString, QString>{{QStringLiteral("cust_name"), card.thaiName.full()},
+                                       {QStringLiteral("cust_add1"), card.address.streetLine()},
+                                       {QStringLiteral("cust_add2"), card.address.districtLine()},
+                                       {QStringLiteral("cust_add4"), card.address.provinceName()},
+                                       {QStringLiteral("cust_zip"), QString()}};
+    };
+    return config;
 }
 
 RegisterConfig SupplierRegister()

@@ -1,16 +1,19 @@
 #include "registers/register_window.h"
 
+#include "data/connection_settings.h"
 #include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
 #include "data/named_refusal.h"
 #include "data/tovifunc.h"
+#include "idcard/id_card_photo.h"
 #include "registers/party_tax.h"
 #include "registers/register_texts.h"
 #include "widgets/buttons.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
+#include "widgets/id_card_button.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -178,6 +181,16 @@ void RegisterWindow::buildForm(QWidget* page)
             enterOrder_.append(widget);
         }
     }
+    if (config_.fromIdCard) {
+        readIdCard_ = new IdCardReadButton(form_);
+        idCardPhoto_ = new IdCardPhotoLabel(form_);
+        auto* card = new QVBoxLayout;
+        card->addWidget(readIdCard_);
+        card->addWidget(idCardPhoto_, 0, Qt::AlignHCenter);
+        card->addStretch();
+        grid->addLayout(card, 0, 2, std::max(row, 1), 1);
+        connect(readIdCard_, &IdCardReadButton::cardRead, this, &RegisterWindow::takeIdCard);
+    }
     if (config_.sideBox) {
         sideBox_ = new QLineEdit(form_);
         sideBox_->setObjectName(QStringLiteral("sideBox"));
@@ -283,6 +296,22 @@ void RegisterWindow::setMode(EditMode mode)
     }
     if (tax_.taxId)
         tax_.setEditable(!browse);
+    if (readIdCard_)
+        readIdCard_->setEnabled(!browse);
+    readPhoto_.clear();
+}
+
+void RegisterWindow::takeIdCard(const ThaiIdCard& card)
+{
+    if (mode() == EditMode::Normal)
+        return;
+    const QHash<QString, QString> values = config_.fromIdCard(card);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        setFieldText(it.key(), it.value());
+    if (tax_.taxId)
+        tax_.show(TaxIdentity{card.citizenId, kHeadOfficeBranch});
+    idCardPhoto_->setPhoto(card.photo);
+    readPhoto_ = card.photo;
 }
 
 void RegisterWindow::firstActivation()
@@ -316,6 +345,8 @@ void RegisterWindow::showCurrent()
         setFieldText(field.column, list_.text(field.column));
     showTaxIdentity();
     showSideBox();
+    if (idCardPhoto_)
+        idCardPhoto_->setPhoto(KeptIdCardPhoto(connectionSettings().DataFolder, list_.text(config_.keyColumn)));
 }
 
 void RegisterWindow::showSideBox()
@@ -475,6 +506,9 @@ void RegisterWindow::save()
     // Committed: the record is saved whatever the reading back meets; a failure there is told as
     // what it is, and the form keeps showing what was saved.
     const bool added = mode() == EditMode::Add;
+    if (!readPhoto_.isEmpty())
+        if (const auto error = KeepIdCardPhoto(connectionSettings().DataFolder, code, readPhoto_))
+            dialogs().warning(*error);
     setMode(EditMode::Normal);
     runCommand([&] {
         reload();

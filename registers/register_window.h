@@ -20,6 +20,9 @@ class QTableView;
 namespace vt {
 
 class GridModel;
+class IdCardPhotoLabel;
+class IdCardReadButton;
+struct ThaiIdCard;
 
 // One edit field of a register form, in screen order, which is also the Enter order.
 struct RegisterField
@@ -88,6 +91,10 @@ struct RegisterConfig
     // The search panel: beside the name, by name, found on Enter; or beside the code, by code,
     // the record following the text as it is typed.
     bool searchByCodeAsTyped = false;
+    // A register of people may take a person from the Thai ID card: "อ่านบัตรประชาชน" beside the
+    // form fills the columns this returns and the tax number with the citizen ID; the card's photo
+    // is kept under the record's code when the settings say so.
+    std::function<QHash<QString, QString>(const ThaiIdCard& card)> fromIdCard;
     // Non-empty: a number that cannot be read is refused with this text, %1 being the field's
     // caption; empty: with register_texts::kSaveFailed.
     QString unreadableNumberMessage;
@@ -137,6 +144,7 @@ private:
     void finishSearch();
     void followSearchText();
 
+    void takeIdCard(const ThaiIdCard& card);
     void focusAfter(QWidget* field);
     QString fieldText(const QString& column) const;
     void setFieldText(const QString& column, const QString& text);
@@ -156,6 +164,9 @@ private:
     QPushButton* searchButton_ = nullptr;
     QPushButton* addCopyButton_ = nullptr;
     QLineEdit* sideBox_ = nullptr;
+    IdCardReadButton* readIdCard_ = nullptr;
+    IdCardPhotoLabel* idCardPhoto_ = nullptr;
+    QByteArray readPhoto_; // the card read during this add or edit
 
     QWidget* form_ = nullptr;
     QWidget* searchPanel_ = nullptr;

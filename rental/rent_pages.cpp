@@ -4,6 +4,7 @@
 #include "widgets/buttons.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
+#include "widgets/id_card_button.h"
 #include "widgets/line_field.h"
 
 #include <QComboBox>
@@ -98,6 +99,7 @@ RentMainPage::RentMainPage(QWidget* parent)
       returnNumber(shown(QStringLiteral("returnNumber"))),
       renterName(MakeLineField(QStringLiteral("renterName"), nullptr, 80)),
       renterLookup(MakeButton(QStringLiteral("?"), QStringLiteral("renterLookup"))),
+      readIdCard(new IdCardReadButton), idCardPhoto(new IdCardPhotoLabel),
       nationality(pickList(QStringLiteral("nationality"))),
       passport(MakeLineField(QStringLiteral("passport"), nullptr, 20)),
       licence(MakeLineField(QStringLiteral("licence"), nullptr, 20)),
@@ -181,6 +183,12 @@ RentMainPage::RentMainPage(QWidget* parent)
     put(r, 6, 2, QStringLiteral("แฟกซ์"), fax);
     put(r, 7, 0, QStringLiteral("มือถือ"), mobile);
     put(r, 8, 0, QStringLiteral("ผู้ขับพาหนะ"), pair(driver, driverLookup), 3);
+    // The card's reader and its photo beside the renter's particulars.
+    auto* card = new QVBoxLayout;
+    card->addWidget(readIdCard);
+    card->addWidget(idCardPhoto, 0, Qt::AlignHCenter);
+    card->addStretch();
+    r->addLayout(card, 0, 4, 9, 1);
 
     auto* vehicle = new QGroupBox(QStringLiteral("พาหนะ"));
     auto* v = new QGridLayout(vehicle);
@@ -261,6 +269,7 @@ void RentMainPage::setEntriesEditable(bool editable)
     for (QWidget* control : std::initializer_list<QWidget*>{
              nationality, country, rentTime, returnTime, fuelBegin, fuelReturn, rateKind, payCash, payCard})
         control->setEnabled(editable);
+    readIdCard->setEnabled(editable);
 }
 
 void RentMainPage::clear()
@@ -272,6 +281,7 @@ void RentMainPage::clear()
     country->setEditText({});
     damage->clear();
     picture->clear();
+    idCardPhoto->setPhoto({});
     rentTime->setTime(QTime(0, 0));
     returnTime->setTime(QTime(0, 0));
     fuelBegin->setValue(0);

@@ -20,6 +20,8 @@ class QTimeEdit;
 namespace vt {
 
 class GridModel;
+class IdCardPhotoLabel;
+class IdCardReadButton;
 class RecordGrid;
 
 // A date typed dd/mm/yyyy with the Buddhist-era year.
@@ -47,6 +49,8 @@ public:
     QLineEdit* returnNumber;
     QLineEdit* renterName;
     QPushButton* renterLookup;
+    IdCardReadButton* readIdCard;
+    IdCardPhotoLabel* idCardPhoto;
     QComboBox* nationality;
     QLineEdit* passport;
     QLineEdit* licence;

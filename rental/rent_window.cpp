@@ -1,6 +1,7 @@
 #include "rental/rent_window.h"
 
 #include "data/clock.h"
+#include "data/connection_settings.h"
 #include "data/database_failure.h"
 #include "data/decimal_text.h"
 #include "data/dialogs.h"
@@ -8,6 +9,7 @@
 #include "data/named_refusal.h"
 #include "data/process_state.h"
 #include "data/tovifunc.h"
+#include "idcard/id_card_photo.h"
 #include "rental/rent_pages.h"
 #include "rental/rent_printing.h"
 #include "rental/rent_texts.h"
@@ -16,6 +18,7 @@
 #include "trading/vehicle_queries.h"
 #include "widgets/buttons.h"
 #include "widgets/enter_key.h"
+#include "widgets/id_card_button.h"
 #include "widgets/record_toolbar.h"
 
 #include <QComboBox>
@@ -108,6 +111,7 @@ void TRent_Car::connectCommands()
 
     connectLookups();
 
+    connect(main_->readIdCard, &IdCardReadButton::cardRead, this, &TRent_Car::takeIdCard);
     connect(main_->renterName, &QLineEdit::textEdited, this, [this](const QString& name) {
         if (mode_ != EditMode::Normal)
             main_->driver->setText(name);
@@ -251,6 +255,7 @@ void TRent_Car::showRow(const std::optional<RentRow>& row)
     if (row) {
         main_->rentalNumber->setText(row->rentalNumber);
         main_->documentDate->setText(dateText(row->documentDate));
+        main_->idCardPhoto->setPhoto(KeptIdCardPhoto(connectionSettings().DataFolder, row->rentalNumber));
         main_->fineNumber->setText(row->fineNumber);
         main_->returnNumber->setText(row->returnNumber);
         main_->renterName->setText(row->renterName);
@@ -302,6 +307,37 @@ void TRent_Car::showVehicle(const QString& code)
     showPicture();
 }
 
+// The renter's particulars from the Thai ID card; the card carries no postcode, and a room number
+// belongs to a hotel address, so neither is left from an earlier renter.
+void TRent_Car::takeIdCard(const ThaiIdCard& card)
+{
+    if (mode_ == EditMode::Normal)
+        return;
+    const QString name = card.thaiName.full();
+    // The renter usually drives, as typing the renter's name assumes.
+    if (main_->driver->text().isEmpty() || main_->driver->text() == main_->renterName->text())
+        main_->driver->setText(name);
+    main_->renterName->setText(name);
+    main_->nationality->setEditText(QStringLiteral("ไทย"));
+    main_->country->setEditText(QStringLiteral("ไทย"));
+    main_->passport->setText(card.citizenId);
+    main_->hotel->setText(card.address.streetLine());
+    main_->room->clear();
+    main_->district->setText(card.address.districtLine());
+    main_->province->setText(card.address.provinceName());
+    main_->postcode->clear();
+    main_->idCardPhoto->setPhoto(card.photo);
+    readPhoto_ = card.photo;
+}
+
+void TRent_Car::keepIdCardPhoto(const QString& rentalNumber)
+{
+    if (readPhoto_.isEmpty())
+        return;
+    if (const auto error = KeepIdCardPhoto(connectionSettings().DataFolder, rentalNumber, readPhoto_))
+        dialogs().warning(*error);
+}
+
 void TRent_Car::showPicture()
 {
     main_->picture->clear();
@@ -322,6 +358,7 @@ void TRent_Car::showPicture()
 void TRent_Car::setMode(EditMode mode)
 {
     mode_ = mode;
+    readPhoto_.clear();
     toolbar_->setMode(mode);
     main_->setEntriesEditable(mode != EditMode::Normal);
     if (mode == EditMode::Add) {
@@ -492,6 +529,7 @@ void TRent_Car::saveRental()
         main_->vehicleCode->setFocus();
         return;
     }
+    keepIdCardPhoto(saved.rentalNumber);
     openCashDrawer();
     setMode(EditMode::Normal);
     reloadList(saved.autoId);

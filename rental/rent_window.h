@@ -16,6 +16,7 @@ class QStackedWidget;
 namespace vt {
 
 class RecordToolbar;
+struct ThaiIdCard;
 class RentListPage;
 class RentMainPage;
 class RentReturnPage;
@@ -82,6 +83,8 @@ private:
     void vehicleTyped();
     void takeVehicle(const QString& code);
 
+    void takeIdCard(const ThaiIdCard& card);
+    void keepIdCardPhoto(const QString& rentalNumber);
     void openRenterLookup();
     void searchRenter();
     void renterLookupBack();
@@ -118,6 +121,8 @@ private:
     QString agent_;
     QString magazine_;
     QString previousCustomer_;
+    // The photo of the card read during this add or edit; kept with the rental when the settings say so.
+    QByteArray readPhoto_;
 
     QStackedWidget* pages_;
     RentMainPage* main_;

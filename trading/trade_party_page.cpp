@@ -1,11 +1,13 @@
 #include "trading/trade_party_page.h"
 
+#include "data/connection_settings.h"
 #include "data/database_failure.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
 #include "data/named_refusal.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "idcard/id_card_photo.h"
 #include "registers/party_columns.h"
 #include "registers/party_tax.h"
 #include "trading/party_records.h"
@@ -13,6 +15,7 @@
 #include "widgets/child_window.h"
 #include "widgets/grid_model.h"
 #include "widgets/grid_view.h"
+#include "widgets/id_card_button.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace vt {
 
@@ -133,6 +137,9 @@ void TradePartyPage::buildFields()
     credit_->lineEdit()->setMaxLength(6);
     grade_ = partyField(this, "pageGrade", 1);
     tax_ = TaxIdentityFields::create(this);
+    readIdCard_ = new IdCardReadButton(this);
+    idCardPhoto_ = new IdCardPhotoLabel(this);
+    connect(readIdCard_, &IdCardReadButton::cardRead, this, &TradePartyPage::takeIdCard);
 
     use_ = pageButton(this, QStringLiteral("ใช้ข้อมูลนี้"), "useParty");
     back_ = pageButton(this, QStringLiteral("ยกเลิก"), "partyBack");
@@ -167,11 +174,16 @@ void TradePartyPage::buildFields()
     addRow(QStringLiteral("เกรด"), grade_);
     addRow(tax_identity_texts::kTaxIdCaption, tax_.taxId);
     addRow(tax_identity_texts::kBranchCaption, tax_.branch);
+    auto* card = new QVBoxLayout;
+    card->addWidget(readIdCard_);
+    card->addWidget(idCardPhoto_, 0, Qt::AlignHCenter);
+    card->addStretch();
+    form->addLayout(card, 0, 2, row, 1);
     form->setRowStretch(row, 1);
     auto* editButtons = new QHBoxLayout;
     for (QPushButton* b : {add_, edit_, abandon_, save_})
         editButtons->addWidget(b);
-    form->addLayout(editButtons, row + 1, 0, 1, 2);
+    form->addLayout(editButtons, row + 1, 0, 1, 3);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(searchBox, 0, 0);
@@ -249,6 +261,14 @@ void TradePartyPage::showParty(const std::optional<QSqlRecord>& party)
     credit_->setEditText(text("cust_cre"));
     grade_->setText(text("cust_group"));
     tax_.show(party ? PartyTaxIdentity(owner_.connection(), table_, text("cust_no")) : TaxIdentity());
+    idCardPhoto_->setPhoto(party ? KeptIdCardPhoto(connectionSettings().DataFolder, photoName(text("cust_no")))
+                                 : QByteArray());
+}
+
+// Customers' photos go by their code, as the customer register keeps them; suppliers' apart.
+QString TradePartyPage::photoName(const QString& code) const
+{
+    return table_ == QLatin1String("customer") ? code : table_ + QLatin1Char('-') + code;
 }
 
 void TradePartyPage::useParty()
@@ -286,6 +306,24 @@ void TradePartyPage::setMode(EditMode mode)
     back_->setEnabled(!editing);
     list_->setEnabled(!editing);
     searchText_->setEnabled(!editing);
+    readIdCard_->setEnabled(editing);
+    readPhoto_.clear();
+}
+
+// A person from the Thai ID card: the card carries no postcode, so that field is emptied rather
+// than left from another party.
+void TradePartyPage::takeIdCard(const ThaiIdCard& card)
+{
+    if (mode_ == EditMode::Normal)
+        return;
+    name_->setText(card.thaiName.full());
+    address1_->setText(card.address.streetLine());
+    address2_->setText(card.address.districtLine());
+    province_->setText(card.address.provinceName());
+    postcode_->clear();
+    tax_.show(TaxIdentity{card.citizenId, kHeadOfficeBranch});
+    idCardPhoto_->setPhoto(card.photo);
+    readPhoto_ = card.photo;
 }
 
 void TradePartyPage::checkNewCode()
@@ -378,6 +416,9 @@ void TradePartyPage::save()
             dialogs().information(FailureText(error, texts::kPartyCannotSave));
         return;
     }
+    if (!readPhoto_.isEmpty())
+        if (const auto error = KeepIdCardPhoto(connectionSettings().DataFolder, photoName(party.code), readPhoto_))
+            dialogs().warning(*error);
     // Saved: a list that cannot be read back now is told as what it is.
     setMode(EditMode::Normal);
     owner_.runCommand([this] { loadParties(); });

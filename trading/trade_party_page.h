@@ -17,6 +17,9 @@ namespace vt {
 
 class ChildWindow;
 class GridModel;
+class IdCardPhotoLabel;
+class IdCardReadButton;
+struct ThaiIdCard;
 struct PartyFields;
 
 // Picks the document's customer or supplier, and adds or edits one in place.
@@ -49,6 +52,8 @@ private:
     void setMode(EditMode mode);
     void checkNewCode();
     void save();
+    void takeIdCard(const ThaiIdCard& card);
+    QString photoName(const QString& code) const;
     PartyFields fields() const;
     void offerCurrentParty(const PartyFields& typed);
 
@@ -75,6 +80,9 @@ private:
     QComboBox* credit_;
     QLineEdit* grade_;
     TaxIdentityFields tax_;
+    IdCardReadButton* readIdCard_;
+    IdCardPhotoLabel* idCardPhoto_;
+    QByteArray readPhoto_; // the card read during this add or edit
     QPushButton* use_;
     QPushButton* back_;
     QPushButton* add_;
