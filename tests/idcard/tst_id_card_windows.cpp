@@ -6,8 +6,11 @@
 #include "data/process_state.h"
 #include "idcard/id_card_photo.h"
 #include "idcard/thai_id_card.h"
+#include "registers/party_registers.h"
+#include "registers/party_tax.h"
 #include "rental/rent_records.h"
 #include "rental/rent_window.h"
+#include "trading/tmobile.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/virtual_id_card.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTimeEdit>
+#include <QApplication>
 
 using namespace vt;
 using namespace vt::test;
@@ -128,6 +132,69 @@ private Q_SLOTS:
         QCOMPARE(saved.room, QString());
         QCOMPARE(KeptIdCardPhoto(db.folder(), saved.rentalNumber), SmallPhoto());
         QVERIFY(photoShown(&w)); // shown again with the saved rental
+    }
+
+    // The customer register takes the person from the card, the citizen ID as the tax number.
+    void customerFromCard()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        QVERIFY(!SetKeepIdCardPhotos(db.folder(), true));
+        ScriptedDialogs dialogs;
+        TRef_Customer w;
+        showActive(&w);
+        QVERIFY(!enabled(&w, "readIdCard"));
+        click(&w, "addButton");
+        type(&w, "cust_no", u"00007"_s);
+        pressEnter(&w, "cust_no");
+        lineEdit(&w, "cust_zip")->setText(u"10110"_s);
+        VirtualCard card(stack_.port(1), ImageOf(IdCardFixture(), AtrNeedingP2One()));
+        click(&w, "readIdCard");
+        QTRY_COMPARE_WITH_TIMEOUT(lineEdit(&w, "cust_name")->text(), kRenter, 10000);
+        QVERIFY(photoShown(&w));
+        shoot(&w, "customer-from-id-card.png");
+        click(&w, "saveButton");
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(w.mode(), EditMode::Normal);
+
+        Connection c;
+        const Rows saved = Sql(c).add(u"select * from customer where cust_no = '00007'"_s).open();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.text(0, u"cust_name"_s), kRenter);
+        QCOMPARE(saved.text(0, u"cust_add1"_s), u"99/12 หมู่ที่ 5 ตรอกวัดเกาะ ซอยสุขุมวิท 101/1 ถนนสุขุมวิท"_s);
+        QCOMPARE(saved.text(0, u"cust_add2"_s), u"ตำบลบางพูด อำเภอปากเกร็ด"_s);
+        QCOMPARE(saved.text(0, u"cust_add4"_s), u"นนทบุรี"_s);
+        QCOMPARE(saved.text(0, u"cust_zip"_s).trimmed(), QString());
+        QCOMPARE(PartyTaxIdentity(c, u"customer"_s, u"00007"_s).taxId, u"1101700230708"_s);
+        QCOMPARE(KeptIdCardPhoto(db.folder(), u"00007"_s), SmallPhoto());
+    }
+
+    // The buy/sell window's party page adds the person from the card in place.
+    void tradePartyFromCard()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Tmobile w(kTradeModeSell);
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        click(&w, "add");
+        QVERIFY(!enabled(&w, "readIdCard"));
+        click(&w, "partyAdd");
+        type(&w, "pageCode", u"C0009"_s);
+        pressEnter(&w, "pageCode");
+        VirtualCard card(stack_.port(), ImageOf(IdCardFixture(), AtrNeedingP2Zero()));
+        click(&w, "readIdCard");
+        QTRY_COMPARE_WITH_TIMEOUT(lineEdit(&w, "pageName")->text(), kRenter, 10000);
+        QCOMPARE(lineEdit(&w, "pageProvince")->text(), u"นนทบุรี"_s);
+        QCOMPARE(lineEdit(&w, "tax_id")->text(), u"1101700230708"_s);
+        QVERIFY(photoShown(&w));
+        shoot(&w, "trade-party-from-id-card.png");
+        click(&w, "partySave");
+        QCOMPARE(dialogs.texts(), QStringList());
+        Connection c;
+        QCOMPARE(Sql(c).add(u"select cust_add2 from customer where cust_no = 'C0009'"_s).open().text(0, u"cust_add2"_s),
+                 u"ตำบลบางพูด อำเภอปากเกร็ด"_s);
+        QCOMPARE(PartyTaxIdentity(c, u"customer"_s, u"C0009"_s).taxId, u"1101700230708"_s);
     }
 
     // Without the setting the photo is shown but never written.
