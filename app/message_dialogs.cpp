@@ -1,20 +1,49 @@
 #include "app/message_dialogs.h"
 
+#include "data/tovifunc.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 #include <memory>
 
 namespace vt {
 
 namespace {
+
+// The file list's modification times as the program writes dates everywhere else: day, month and
+// Buddhist year, then the time. Qt's list writes them in the desktop's language and calendar.
+class ThaiFileTimes : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kModifiedColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kModifiedColumn)
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QDateTime modified = files->lastModified(mapToSource(index));
+                if (modified.isValid())
+                    return QString(ThaiDateText(modified.date()) + QLatin1Char(' ') +
+                                   modified.toString(QStringLiteral("HH:mm")));
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 // The window the user works in: the one holding the focus, else this program's active window,
 // else its main window or any other it shows (the database tool has no main window). A box
@@ -136,6 +165,21 @@ void UseThaiFileDialog(QFileDialog& dialog, const QString& lookIn, const QString
     dialog.setLabelText(QFileDialog::FileType, fileType);
     dialog.setLabelText(QFileDialog::Accept, accept);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    dialog.setProxyModel(new ThaiFileTimes(&dialog));
+    // The time column as wide as a whole date and time, which Qt's own width cuts short.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const int wanted = list->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) +
+                           4 * list->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list);
+        if (list->header()->sectionSize(ThaiFileTimes::kModifiedColumn) < wanted)
+            list->header()->resizeSection(ThaiFileTimes::kModifiedColumn, wanted);
+    }
+    // The places beside the list wide enough for their Thai names ("เครื่องนี้").
+    if (auto* places = dialog.findChild<QSplitter*>(QStringLiteral("splitter")); places && places->count() == 2) {
+        const int wanted = places->fontMetrics().horizontalAdvance(QStringLiteral("เครื่องนี้")) + 56;
+        const QList<int> sizes = places->sizes();
+        if (sizes.value(0) < wanted)
+            places->setSizes({wanted, std::max(sizes.value(1) - (wanted - sizes.value(0)), 200)});
+    }
 }
 
 QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString& suggestedName,

@@ -66,11 +66,12 @@ GridColumns BillDocumentColumns(const QString& numberCaption, const QString& dat
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     GridColumns columns{
-        {numberCaption, QStringLiteral("inv_no"), {}, left, 12},
+        {numberCaption, QStringLiteral("inv_no"), {}, left, 11},
         {dateCaption, QStringLiteral("inv_date"), {}, left, 10},
         {QStringLiteral("วันครบชำระ"), QStringLiteral("due_date"), {}, left, 10},
-        {totalCaption, QStringLiteral("sum_total"), QStringLiteral("###,###,##0.00"), right, 14},
-        {QStringLiteral("สถานะ"), QStringLiteral("fg_ok"), {}, left, 16}};
+        {totalCaption, QStringLiteral("sum_total"), QStringLiteral("###,###,##0.00"), right, 12},
+        // As wide as its caption and its words: the grid widens a column to both.
+        {QStringLiteral("สถานะ"), QStringLiteral("fg_ok"), {}, left, 0}};
     // The money status in words, as the status choice names it.
     columns.last().compute = [](const Rows& rows, qsizetype row) {
         return QVariant(MoneyStatusText(rows.value(row, QStringLiteral("fg_ok")).toInt()));

@@ -91,8 +91,9 @@ TR_Bill::TR_Bill(QWidget* parent)
     auto* documentSide = new QVBoxLayout(documentBox);
     documentSide->addWidget(documents_);
     auto* grids = new QHBoxLayout;
-    grids->addWidget(billBox, 1);
-    grids->addWidget(documentBox, 1);
+    // The documents' five columns need more of the width than the bills' three.
+    grids->addWidget(billBox, 2);
+    grids->addWidget(documentBox, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -88,8 +88,9 @@ TP_Bill2::TP_Bill2(QWidget* parent)
     documentSide->addWidget(documents_);
     AddTotalLine(documentSide, QStringLiteral("รวมเงิน"), documentTotal_);
     auto* grids = new QHBoxLayout;
-    grids->addLayout(listSide, 1);
-    grids->addWidget(documentBox, 1);
+    // The documents' five columns need more of the width than the bills' three.
+    grids->addLayout(listSide, 2);
+    grids->addWidget(documentBox, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

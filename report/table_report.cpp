@@ -3,8 +3,11 @@
 #include "data/clock.h"
 #include "data/decimal_text.h"
 #include "data/tovifunc.h"
+#include "report/render.h"
 #include "report/report_layout.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <algorithm>
 
 namespace vt {
@@ -32,26 +35,79 @@ struct Span
     double width = 0;
 };
 
-// Columns with a width get it; those without share what is left. A table wider than the page is
-// narrowed evenly.
+// The printed caption of a column.
+QString captionOf(const GridColumn& column)
+{
+    return column.printCaption.isEmpty() ? column.caption : column.printCaption;
+}
+
+// How wide a caption stands on paper in the table's bold type, in millimetres, insets included.
+double captionWidth(const QString& caption)
+{
+    static const QImage paper = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(300 / 0.0254));
+        image.setDotsPerMeterY(qRound(300 / 0.0254));
+        return image;
+    }();
+    QFont font;
+    font.setFamilies(DocumentFontFamilies());
+    font.setPointSizeF(kTableFont);
+    font.setBold(true);
+    double widest = 0;
+    for (const QString& line : caption.split(QLatin1Char('\n')))
+        widest = std::max(widest, QFontMetricsF(font, &paper).horizontalAdvance(line));
+    return widest / (300 / 25.4) + 2 * kCellInset;
+}
+
+// Columns with a width get it, or their caption's width when that is more; those without share
+// what is left, each at least as wide as its caption where the page allows. A table wider than the
+// page is narrowed evenly; a caption that then does not fit goes on two lines or is set smaller.
 QList<Span> spansFor(const GridColumns& columns, double pageWidth)
 {
+    QList<double> wanted;
     double fixed = 0;
     int flexible = 0;
     for (const GridColumn& column : columns) {
-        fixed += column.width * kCharacterWidth + 2 * kCellInset;
-        flexible += column.width > 0 ? 0 : 1;
+        const double caption = captionWidth(captionOf(column));
+        if (column.width > 0) {
+            wanted.append(std::max(column.width * kCharacterWidth + 2 * kCellInset, caption));
+            fixed += wanted.last();
+        } else {
+            wanted.append(std::max(caption, 15.0));
+            ++flexible;
+        }
     }
-    const double share = flexible > 0 ? std::max((pageWidth - fixed) / flexible, 15.0) : 0;
-    const double total = fixed + share * flexible;
+    // What is left is shared evenly, a caption wider than the share keeping its width.
+    double share = 0;
+    if (flexible > 0) {
+        QList<double> flexibleWanted;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            if (columns.at(i).width <= 0)
+                flexibleWanted.append(wanted.at(i));
+        std::sort(flexibleWanted.begin(), flexibleWanted.end(), std::greater<>());
+        double left = pageWidth - fixed;
+        int sharing = flexible;
+        for (double width : flexibleWanted) {
+            share = std::max(left / sharing, 15.0);
+            if (width <= share)
+                break;
+            left -= width;
+            --sharing;
+        }
+    }
+    QList<double> widths;
+    double total = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        widths.append(columns.at(i).width > 0 ? wanted.at(i) : std::max(wanted.at(i), share));
+        total += widths.last();
+    }
     const double scale = total > pageWidth ? pageWidth / total : 1.0;
     QList<Span> spans;
     double x = 0;
-    for (const GridColumn& column : columns) {
-        const double width =
-            (column.width > 0 ? column.width * kCharacterWidth + 2 * kCellInset : share) * scale;
-        spans.append({x, width});
-        x += width;
+    for (const double width : widths) {
+        spans.append({x, width * scale});
+        x += width * scale;
     }
     return spans;
 }
@@ -228,18 +284,29 @@ private:
         band.setHeight(y + 3);
     }
 
+    // A caption is printed whole: one that is wider than its column goes on two lines (the heads
+    // then take two lines' height) and is set smaller until it fits.
     void columnHeader()
     {
         Band& band = report_.columnHeader;
-        band.setHeight(kRowHeight + 2);
+        QList<qsizetype> shown;
+        bool twoLines = false;
         for (qsizetype column = 0; column < columns_.size(); ++column)
-            if (!summary_ || summedAt_.contains(column))
-                cell(band, column, 0,
-                     columns_.at(column).printCaption.isEmpty() ? columns_.at(column).caption
-                                                                : columns_.at(column).printCaption,
-                     true);
+            if (!summary_ || summedAt_.contains(column)) {
+                shown.append(column);
+                twoLines = twoLines || captionWidth(captionOf(columns_.at(column))) > spans_.at(column).width + 0.1;
+            }
+        const double height = twoLines ? 2 * kRowHeight - 1 : kRowHeight;
+        band.setHeight(height + 2);
+        for (const qsizetype column : shown) {
+            const Span& span = spans_.at(column);
+            TextStyle caption = style(kTableFont, true, columns_.at(column).alignment);
+            caption.wrap = true;
+            band.text(span.x + kCellInset, 0.5, span.width - 2 * kCellInset, height, captionOf(columns_.at(column)),
+                      caption);
+        }
         band.line(0, 0, report_.contentWidth(), 0);
-        band.line(0, kRowHeight + 1, report_.contentWidth(), kRowHeight + 1);
+        band.line(0, height + 1, report_.contentWidth(), height + 1);
     }
 
     void details()

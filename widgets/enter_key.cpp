@@ -24,6 +24,10 @@ protected:
         if (!button || !button->hasFocus() || !button->isEnabled() ||
             qobject_cast<QDialog*>(button->window()))
             return false;
+        // A choice among several is made with the arrows or Space: Enter on one would choose it
+        // again, and a window that acts on a choice (listing anew) would drop what was just typed.
+        if (button->isCheckable() && button->autoExclusive())
+            return false;
         // An auto-default button presses itself on Enter.
         if (auto* push = qobject_cast<QPushButton*>(button);
             push && (push->autoDefault() || push->isDefault()))

@@ -22,6 +22,10 @@ QLineEdit* typedInto(QObject* widget)
     return nullptr;
 }
 
+// Set on a field whose text was selected as the focus arrived, until the clerk types or clicks in
+// it or leaves it.
+constexpr const char* kFreshEntry = "vtFreshEntry";
+
 class SelectOnEntry : public QObject
 {
 public:
@@ -30,8 +34,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::FocusIn)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+            if (watched->property(kFreshEntry).toBool())
+                watched->setProperty(kFreshEntry, false);
             return false;
+        case QEvent::FocusIn:
+            break;
+        default:
+            return false;
+        }
         // A click places the caret where the user wants it, and a window or menu handing the focus
         // back returns to the caret as it was left.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -42,11 +56,33 @@ protected:
         if (!edit || edit->isReadOnly())
             return false;
         // A masked field (a date) takes its digits from the first position on, over what it shows.
-        if (edit->inputMask().isEmpty())
+        if (edit->inputMask().isEmpty()) {
             edit->selectAll();
-        else
+            keepSelectedWhenSet(edit);
+        } else {
             edit->setCursorPosition(0);
+        }
         return false;
+    }
+
+private:
+    // A value the program puts into a field that has just received the focus (a price filled in
+    // when the quantity is confirmed) is selected as the shown default was: setText alone puts the
+    // caret after it, and typing would be appended. Once the clerk types or clicks, it is left alone.
+    static void keepSelectedWhenSet(QLineEdit* edit)
+    {
+        edit->setProperty(kFreshEntry, true);
+        static const char* const kWatched = "vtKeepSelectedWhenSet";
+        if (edit->property(kWatched).toBool())
+            return;
+        edit->setProperty(kWatched, true);
+        const auto reselect = [edit] {
+            if (edit->property(kFreshEntry).toBool() && edit->hasFocus() && edit->inputMask().isEmpty() &&
+                edit->selectedText().size() != edit->text().size())
+                edit->selectAll();
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, edit, reselect);
+        QObject::connect(edit, &QLineEdit::selectionChanged, edit, reselect);
     }
 };
 

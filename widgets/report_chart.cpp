@@ -4,6 +4,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
@@ -11,20 +13,81 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace vt {
 
 namespace {
 
-// A category as the axis shows it; the axis reads its captions as rich text. With many categories
-// side by side a caption of several words goes on two lines ("ม.ค." over "2569"): on one line
-// the axis would cut every caption short.
-QString axisCaption(const QString& category, bool crowded)
+// How the category captions stand under the bars: on one line, on two (split at the last space:
+// "พ.ย." over "2569") or upright, where a caption gets the height of the chart's foot.
+enum class CaptionFit
 {
+    OneLine,
+    TwoLines,
+    Upright
+};
+
+QString axisCaption(const QString& category, CaptionFit fit)
+{
+    // The axis reads its captions as rich text.
     QString caption = category.toHtmlEscaped();
-    if (const qsizetype space = caption.lastIndexOf(QLatin1Char(' ')); crowded && space > 0)
+    if (const qsizetype space = caption.lastIndexOf(QLatin1Char(' ')); fit == CaptionFit::TwoLines && space > 0)
         caption.replace(space, 1, QStringLiteral("<br>"));
     return caption;
+}
+
+// The first way of standing in which every caption fits the width one category has.
+CaptionFit captionFitFor(const QStringList& categories, const QFont& font, double room)
+{
+    const QFontMetricsF metrics(font);
+    double oneLine = 0;
+    double twoLines = 0;
+    for (const QString& category : categories) {
+        oneLine = std::max(oneLine, metrics.horizontalAdvance(category));
+        const qsizetype space = category.lastIndexOf(QLatin1Char(' '));
+        twoLines = std::max(twoLines, space > 0 ? std::max(metrics.horizontalAdvance(category.left(space)),
+                                                           metrics.horizontalAdvance(category.mid(space + 1)))
+                                                : metrics.horizontalAdvance(category));
+    }
+    if (oneLine <= room)
+        return CaptionFit::OneLine;
+    return twoLines <= room ? CaptionFit::TwoLines : CaptionFit::Upright;
+}
+
+// Keeps the captions whole as the chart is laid out: each time the plot's width changes, the
+// captions are set in the first way in which they all fit. The axis would otherwise cut a caption
+// short ("3กข-...") rather than give it room.
+void fitCaptionsToPlot(QChart* chart, QBarCategoryAxis* axis, const QStringList& categories)
+{
+    auto shown = std::make_shared<std::optional<CaptionFit>>();
+    auto apply = [axis, categories, shown](CaptionFit fit) {
+        if (*shown == fit)
+            return;
+        const QStringList old = axis->categories();
+        for (qsizetype i = 0; i < categories.size() && i < old.size(); ++i)
+            axis->replace(old.at(i), axisCaption(categories.at(i), fit));
+        axis->setLabelsAngle(fit == CaptionFit::Upright ? -90 : 0);
+        *shown = fit;
+    };
+    // Before any layout: the crowded guess, so a picture drawn at once starts close to right.
+    constexpr qsizetype kRoomyCategories = 6;
+    const bool crowded = categories.size() > kRoomyCategories;
+    const bool oneWord = std::any_of(categories.cbegin(), categories.cend(),
+                                     [](const QString& category) { return !category.contains(QLatin1Char(' ')); });
+    for (const QString& category : categories)
+        axis->append(axisCaption(category, CaptionFit::OneLine));
+    *shown = CaptionFit::OneLine;
+    apply(!crowded ? CaptionFit::OneLine : oneWord ? CaptionFit::Upright : CaptionFit::TwoLines);
+    QObject::connect(chart, &QChart::plotAreaChanged, axis, [axis, categories, apply](const QRectF& plot) {
+        if (categories.isEmpty() || plot.width() <= 0)
+            return;
+        // The axis lets a caption have the plot's width shared by one more than the categories, less
+        // its padding and the margins of the caption's text.
+        constexpr double kPaddingAndMargins = 20;
+        apply(captionFitFor(categories, axis->labelsFont(),
+                            plot.width() / double(categories.size() + 1) - kPaddingAndMargins));
+    });
 }
 
 } // namespace
@@ -36,15 +99,7 @@ QChart* NewReportChart(const ReportChart& chart, const ReportChartData& data)
     // A picture for paper is drawn at once; an animation would catch it half grown.
     drawn->setAnimationOptions(QChart::NoAnimation);
     auto* categories = new QBarCategoryAxis(drawn);
-    constexpr qsizetype kRoomyCategories = 6;
-    const bool crowded = data.categories.size() > kRoomyCategories;
-    for (const QString& category : data.categories)
-        categories->append(axisCaption(category, crowded));
-    // A crowded caption of one word (a vehicle code) cannot go on two lines; standing upright it
-    // gets the height of the chart's foot instead of a bar's width.
-    if (crowded && std::any_of(data.categories.cbegin(), data.categories.cend(),
-                               [](const QString& category) { return !category.contains(QLatin1Char(' ')); }))
-        categories->setLabelsAngle(-90);
+    fitCaptionsToPlot(drawn, categories, data.categories);
     auto* values = new QValueAxis(drawn);
     drawn->addAxis(categories, Qt::AlignBottom);
     drawn->addAxis(values, Qt::AlignLeft);
@@ -109,6 +164,10 @@ QImage ReportChartPicture(const ReportChart& chart, const ReportChartData& data,
     QChart* drawn = NewReportChart(chart, data);
     scene.addItem(drawn);
     drawn->setGeometry(QRectF(QPointF(0, 0), logical));
+    // Laid out now, and again once the captions have found their room.
+    for (int pass = 0; pass < 3; ++pass)
+        if (QGraphicsLayout* layout = drawn->layout())
+            layout->activate();
     QImage picture(pixels, QImage::Format_ARGB32);
     picture.setDevicePixelRatio(kDensity);
     picture.fill(Qt::white);

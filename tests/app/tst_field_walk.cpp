@@ -1,3 +1,7 @@
+#include "billing/bill_fixture.h"
+#include "billing/bills.h"
+#include "billing/creditor_billing_window.h"
+#include "billing/debtor_billing_window.h"
 #include "data/clock.h"
 #include "data/connection.h"
 #include "data/process_state.h"
@@ -14,6 +18,7 @@
 #include "support/test_database.h"
 #include "support/window_driving.h"
 #include "trading/ref_project.h"
+#include "trading/tmobile.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -117,6 +122,53 @@ QWidget* openedDrawing(QWidget* job)
     if (drawing)
         showActive(drawing);
     return drawing;
+}
+
+// A customer with a credit term and a discount, a salesperson and a car in stock, for the buy/sell
+// window.
+void addSaleFixture()
+{
+    Connection c;
+    Sql::insert(c, QStringLiteral("customer"),
+                {{QStringLiteral("cust_no"), QStringLiteral("C0001")},
+                 {QStringLiteral("cust_name"), QStringLiteral("คุณสมชาย ใจดี")},
+                 {QStringLiteral("cust_cre"), QStringLiteral("30 ว.")},
+                 {QStringLiteral("cust_disc"), 500.0}});
+    Sql::insert(c, QStringLiteral("sale"),
+                {{QStringLiteral("sale_no"), QStringLiteral("00001")},
+                 {QStringLiteral("sale_name"), QStringLiteral("คุณนพดล ขายเก่ง")}});
+    Sql::insert(c, QStringLiteral("project"),
+                {{QStringLiteral("pro_no"), QStringLiteral("กข-1234")},
+                 {QStringLiteral("pro_name"), QStringLiteral("Toyota Vios 1.5 E")},
+                 {QStringLiteral("pro_unit"), QStringLiteral("คัน")},
+                 {QStringLiteral("pro_total"), 1.0},
+                 {QStringLiteral("pro_bprice"), 310000.0},
+                 {QStringLiteral("pro_sprice"), 365000.0},
+                 {QStringLiteral("cut_stock"), QStringLiteral("1")}});
+}
+
+// A new sale with its customer chosen on the party page, back on the header.
+void startSale(QWidget* window)
+{
+    click(window, "add");
+    QTest::mouseClick(control<QRadioButton>(window, "partyByCode"), Qt::LeftButton);
+    type(window, "partySearch", QStringLiteral("C0001"));
+    pressEnter(window, "partySearch");
+    click(window, "useParty");
+    control<QComboBox>(window, "staff")->setCurrentIndex(0);
+}
+
+// The payment recorded for a bill, by the panel's field names.
+QHash<QString, QString> storedPayment(const QString& bill)
+{
+    Connection c;
+    const BillPayment payment = ReadBillPayment(c, bill);
+    return {{QStringLiteral("edCash"), QString::number(payment.cash)},
+            {QStringLiteral("edCheque"), QString::number(payment.cheque)},
+            {QStringLiteral("edBank"), payment.bank.trimmed()},
+            {QStringLiteral("edBranch"), payment.branch.trimmed()},
+            {QStringLiteral("edChequeNo"), payment.chequeNumber.trimmed()},
+            {QStringLiteral("edPayDate"), payment.payDate}};
 }
 
 const QDateTime kRentNow(QDate(2007, 3, 1), QTime(10, 0));
@@ -241,6 +293,78 @@ const QList<RecordWindow>& recordWindows()
          {.values = {{QStringLiteral("searchText"), QStringLiteral("BRK-01")}}},
          [] { return lastRow(QStringLiteral("select qty, p_peru, disc from service1 order by auto")); },
          addRepairFixture},
+        {"Tmobile sale header",
+         [] { return new Tmobile(kTradeModeSell); },
+         [](QWidget* window) {
+             startSale(window);
+             QWidget* first = window->findChild<QWidget*>(QStringLiteral("date"));
+             first->setFocus();
+             return window;
+         },
+         clicking("save"),
+         {},
+         [] {
+             return byField(lastRow(QStringLiteral("select inv_date, cust_disc, ref_order from invoice")),
+                            {{QStringLiteral("inv_date"), QStringLiteral("date")},
+                             {QStringLiteral("cust_disc"), QStringLiteral("discount")},
+                             {QStringLiteral("ref_order"), QStringLiteral("reference")}});
+         },
+         addSaleFixture},
+        {"Tmobile sale line",
+         [] { return new Tmobile(kTradeModeSell); },
+         [](QWidget* window) {
+             startSale(window);
+             click(window, "save");
+             click(window, "addLine");
+             return window;
+         },
+         clicking("lineOk"),
+         // One car on hand: typing over the shown 1 must leave 1, not 11.
+         {.values = {{QStringLiteral("code"), QStringLiteral("กข-1234")},
+                     {QStringLiteral("quantity"), QStringLiteral("1")}}},
+         [] {
+             return byField(lastRow(QStringLiteral("select pro_qty, unit_price, discount from invoice1 order by auto")),
+                            {{QStringLiteral("pro_qty"), QStringLiteral("quantity")},
+                             {QStringLiteral("unit_price"), QStringLiteral("unitPrice")},
+                             {QStringLiteral("discount"), QStringLiteral("lineDiscount")}});
+         },
+         addSaleFixture},
+        {"TP_Bill2",
+         [] { return new TP_Bill2; },
+         [](QWidget* window) {
+             lineEdit(window, "edFrom")->setText(QStringLiteral("01/04/2549"));
+             lineEdit(window, "edTo")->setText(QStringLiteral("30/04/2549"));
+             click(window, "btRun");
+             click(window, "btEdit");
+             return window;
+         },
+         clicking("btSave"),
+         {},
+         [] { return storedPayment(QStringLiteral("049041C0001")); },
+         [] {
+             Connection c;
+             addSales(c);
+         }},
+        {"TR_Bill",
+         [] { return new TR_Bill; },
+         [](QWidget* window) {
+             control<QComboBox>(window, "cbMonth")->setCurrentText(QStringLiteral("04"));
+             control<QComboBox>(window, "cbYear")->setCurrentText(QStringLiteral("2549"));
+             click(window, "btRun");
+             click(window, "btEdit");
+             return window;
+         },
+         clicking("btSave"),
+         {},
+         [] { return storedPayment(QStringLiteral("049043S0001")); },
+         [] {
+             Connection c;
+             Sql::insert(c, QStringLiteral("supply"),
+                         {{QStringLiteral("cust_no"), QStringLiteral("S0001")},
+                          {QStringLiteral("cust_name"), QStringLiteral("บริษัท รถดี จำกัด")}});
+             addDocument(c, QStringLiteral("order0"),
+                         {QStringLiteral("BYRX3000001"), QStringLiteral("10/04/2549"), QStringLiteral("S0001"), 100});
+         }},
         {"Tmobile_service",
          [] { return new Tmobile_service; },
          [](QWidget* window) {

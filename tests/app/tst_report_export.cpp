@@ -4,7 +4,9 @@
 #include "data/connection.h"
 #include "data/decimal_text.h"
 #include "data/sql.h"
+#include "report/render.h"
 #include "report/report_export.h"
+#include "report/table_report.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -13,8 +15,10 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -272,6 +276,45 @@ class TestReportExport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every registered report's column heads stand whole on paper, however narrow the column: the
+    // head is drawn inside its field at a readable size, and its PDF gives it back as written.
+    void printedColumnHeadsAreWhole()
+    {
+        QTemporaryDir out;
+        const double dotsPerMm = 300 / 25.4;
+        static const QRegularExpression space(u"\\s+"_s);
+        for (const ReportDefinition* definition : Reports()) {
+            for (const ReportValues& values : valueSets(*definition, QString())) {
+                const LaidOutDocument document = LayOutReport(*definition, Rows(), {values});
+                const QString pdfPath = out.filePath(u"heads.pdf"_s);
+                QVERIFY(!WritePdf(document, pdfPath));
+                const QString pdf = QString::fromUtf8(output(u"pdftotext"_s, {pdfPath, u"-"_s})).remove(space);
+                QImage image(1, 1, QImage::Format_RGB32);
+                image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+                image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+                const QHash<QString, QString> captions =
+                    definition->printCaptionsFor ? definition->printCaptionsFor(values) : QHash<QString, QString>();
+                for (const GridColumn& column : PrintedColumns(*definition)) {
+                    const QString caption = captions.value(
+                        column.column, column.printCaption.isEmpty() ? column.caption : column.printCaption);
+                    if (caption.trimmed().isEmpty())
+                        continue;
+                    const QString what = definition->name + u" "_s + caption;
+                    const PageItem* item = document.pages.value(0).find(caption);
+                    QVERIFY2(item, qPrintable(what));
+                    const QRectF field(item->rect.topLeft() * dotsPerMm, item->rect.size() * dotsPerMm);
+                    const QFont font = TextItemFont(*item, field, &image);
+                    const QRectF needed =
+                        QFontMetricsF(font, &image).boundingRect(field, TextItemFlags(*item), caption);
+                    QVERIFY2(needed.width() <= field.width() + 1 && needed.height() <= field.height() + 1 &&
+                                 font.pointSizeF() >= 7,
+                             qPrintable(what + u" "_s + QString::number(font.pointSizeF())));
+                    QVERIFY2(pdf.contains(QString(caption).remove(space)), qPrintable(what));
+                }
+            }
+        }
+    }
+
     // A report is covered by being registered: whatever Reports() holds is run here.
     void commandLineWritesWhatTheWindowShows_data() { test::addEngineRows(); }
     void commandLineWritesWhatTheWindowShows()

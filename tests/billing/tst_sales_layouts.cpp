@@ -7,6 +7,7 @@
 #include "report/render.h"
 #include "report/report_layout.h"
 #include "support/captured_output.h"
+#include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "trading/trade_documents.h"
@@ -502,6 +503,50 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("VT_KEEP_PAGES"))
             image.save(QDir(qEnvironmentVariable("VT_KEEP_PAGES"))
                            .filePath(SalesLayoutName(layout) + QStringLiteral("-tax-%1.png").arg(copy)));
+    }
+
+    // Saved as PDF, every form reads back as printed, Thai marks included, in both document kinds
+    // and both copies; the amount in words reads back as one run of text, without spaces in it.
+    void pdfReadsBackAsPrinted_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typeVat");
+        QTest::newRow("no vat") << 1 << u"0"_s;
+        QTest::newRow("vat") << 2 << u"0"_s;
+    }
+
+    void pdfReadsBackAsPrinted()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typeVat);
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        Connection c;
+        const QString number =
+            makeSale(c, kind,
+                     {line(QStringLiteral("รถเก๋งมือสอง สีน้ำเงิน"), 1, 365000, 5),
+                      line(QStringLiteral("ค่าโอนกรรมสิทธิ์และต่อภาษี"), 1, 2514.5)},
+                     100, typeVat);
+        giveLongAddress(c);
+        setCompany(c, QStringLiteral("of_taxid"), QStringLiteral("0105559012342"));
+        WritePartyTaxIdentity(c, QStringLiteral("customer"), QStringLiteral("00001"), std::nullopt,
+                              {QStringLiteral("0105564083210"), QStringLiteral("00002")});
+        QTemporaryDir dir;
+        for (SalesLayout layout : kAllLayouts)
+            for (int copy : {1, 2}) {
+                const QString what = SalesLayoutName(layout) + QStringLiteral(" copy ") + QString::number(copy);
+                const LaidOutDocument document =
+                    LayOutSalesDocument(layout, LoadSalesDocument(c, number), {kind, copy, number});
+                const QStringList missing = test::TextsMissingFromPdf(document);
+                QVERIFY2(missing.isEmpty(), qPrintable(what + u": "_s + missing.join(u'|')));
+                if (layout == SalesLayout::DO9s)
+                    continue; // the short form prints no amount in words
+                const PageItem* words = itemContaining(document.pages.value(0), QStringLiteral("<"));
+                QVERIFY2(words && words->text.endsWith(u'>') && !words->text.contains(u' '), qPrintable(what));
+                const QString pdf = dir.filePath(QStringLiteral("sale.pdf"));
+                QVERIFY(!WritePdf(document, pdf));
+                QVERIFY2(test::PdfText(pdf).contains(words->text), qPrintable(what + u' ' + words->text));
+            }
     }
 
     // The command-line PDF says what the page says.
