@@ -133,14 +133,15 @@ int RunReportCommand(int argc, char** argv, const CommandLine& line)
             values.insert(parameter.name, parameter.initial());
     try {
         Connection connection;
-        ReportRun run = RunReport(*definition, connection, values);
-        connection.close();
+        // A long report's rows are read as the file is written, on the connection kept open.
+        ReportRun run = OpenReport(*definition, connection, values);
         if (ExportFormatOf(path) == ExportFormat::Pdf)
             DrawReportChart(*definition, run);
         if (const auto error = ExportReport(*definition, run, path)) {
             err << *error << Qt::endl;
             return kExitFailed;
         }
+        connection.close();
     } catch (const DbError& error) {
         err << error.engineText() << Qt::endl;
         return kExitFailed;

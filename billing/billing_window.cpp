@@ -102,7 +102,7 @@ void BillingWindow::saveStatus()
 void BillingWindow::printReport()
 {
     const ReportRun run = RunReport(setup_.report, connection(), listed_);
-    output().deliver(LayOutReport(setup_.report, run.rows, {listed_, ReportStyle::Detailed, run.heading}),
+    output().deliver(ReportDocument(setup_.report, run.rows, {listed_, ReportStyle::Detailed, run.heading}),
                      OutputMode::Preview, QString());
 }
 

@@ -11,7 +11,10 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
 #include <libpq-fe.h>
+#include <memory>
+#include <utility>
 
 namespace vt {
 
@@ -314,16 +317,161 @@ PostgresReader::Prepared& PostgresReader::prepared(const QString& text)
     return *statements_.insert(text, std::move(statement));
 }
 
+namespace {
+
+// A statement's parameter values as the server's library takes them.
+struct ParameterValues
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    int count() const { return int(values.size()); }
+};
+
+} // namespace
+
+static ParameterValues parameterValues(const QStringList& parameters,
+                                       const QList<std::pair<QString, QVariant>>& bindings);
+
 Rows PostgresReader::read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings)
 {
     Prepared& kept = prepared(text);
-    const int count = int(kept.parameters.size());
-    std::vector<QByteArray> texts(count);
-    std::vector<const char*> values(count, nullptr);
-    std::vector<int> lengths(count, 0);
-    std::vector<int> formats(count, 0);
+    ParameterValues parameters = parameterValues(kept.parameters, bindings);
+    const int count = parameters.count();
+    const std::vector<const char*>& values = parameters.values;
+    const std::vector<int>& lengths = parameters.lengths;
+    const std::vector<int>& formats = parameters.formats;
+
+    struct Result
+    {
+        PGresult* handle;
+        ~Result() { PQclear(handle); }
+    } result{PQexecPrepared(handle_, kept.name.constData(), count, values.data(), lengths.data(),
+                            formats.data(), 0)};
+    const ExecStatusType status = result.handle ? PQresultStatus(result.handle) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        // Prepared again at the next run: a changed table can leave a kept statement unusable.
+        statements_.remove(text);
+        fail(QStringLiteral("Unable to create query"), result.handle);
+    }
+    keepLayout(kept, result.handle);
+
+    const int rows = PQntuples(result.handle);
+    const int columns = PQnfields(result.handle);
+    QVariantList cells;
+    cells.reserve(qsizetype(rows) * columns);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            cells.append(valueOf(result.handle, row, column, kept.types[size_t(column)]));
+    return Rows::fromCells(kept.layout, std::move(cells));
+}
+
+void PostgresReader::keepLayout(Prepared& kept, const pg_result* result)
+{
+    const int columns = PQnfields(result);
+    bool sameColumns = kept.layout && kept.layout->width() == columns;
+    for (int column = 0; sameColumns && column < columns; ++column)
+        sameColumns = kept.types[size_t(column)] == PQftype(result, column);
+    if (sameColumns)
+        return;
+    QSqlRecord fields;
+    kept.types.assign(size_t(columns), 0);
+    for (int column = 0; column < columns; ++column) {
+        kept.types[size_t(column)] = PQftype(result, column);
+        fields.append(
+            QSqlField(QString::fromUtf8(PQfname(result, column)), fieldType(kept.types[size_t(column)])));
+    }
+    kept.layout = std::make_shared<const RowLayout>(fields);
+}
+
+void PostgresReader::readBlocks(const QString& text, const QList<std::pair<QString, QVariant>>& bindings,
+                                qsizetype blockRows, const QString& keyColumn,
+                                const std::function<bool(Rows&& block)>& take)
+{
+    Prepared& kept = prepared(text);
+    const QByteArray name = kept.name;
+    ParameterValues parameters = parameterValues(kept.parameters, bindings);
+    // The server sends the rows one at a time as they are asked for, not the whole result at once.
+    if (!PQsendQueryPrepared(handle_, name.constData(), parameters.count(), parameters.values.data(),
+                             parameters.lengths.data(), parameters.formats.data(), 0) ||
+        !PQsetSingleRowMode(handle_)) {
+        while (PGresult* rest = PQgetResult(handle_))
+            PQclear(rest);
+        fail(QStringLiteral("Unable to create query"), nullptr);
+    }
+    blockRows = std::max<qsizetype>(blockRows, 1);
+    QVariantList cells;
+    qsizetype rows = 0;
+    int key = -1;
+    QVariant lastKey;
+    bool going = true;
+    bool sent = false;
+    std::unique_ptr<PGresult, void (*)(PGresult*)> failure(nullptr, PQclear);
+    std::shared_ptr<const RowLayout> layout;
+    std::vector<unsigned int> types;
+    while (PGresult* result = PQgetResult(handle_)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE && going && !failure) {
+            if (!layout) {
+                keepLayout(statements_[text], result);
+                layout = statements_[text].layout;
+                types = statements_[text].types;
+                for (int column = 0; column < PQnfields(result) && !keyColumn.isEmpty(); ++column)
+                    if (QString::fromUtf8(PQfname(result, column)).toLower() == keyColumn)
+                        key = column;
+            }
+            const int columns = PQnfields(result);
+            if (rows >= blockRows) {
+                const QVariant next = key >= 0 ? valueOf(result, 0, key, types[size_t(key)]) : QVariant();
+                // A block ends where the key changes, so that rows sharing it stay together.
+                if (key < 0 || next != lastKey) {
+                    sent = true;
+                    going = take(Rows::fromCells(layout, std::exchange(cells, QVariantList())));
+                    rows = 0;
+                }
+            }
+            if (going) {
+                for (int column = 0; column < columns; ++column)
+                    cells.append(valueOf(result, 0, column, types[size_t(column)]));
+                if (key >= 0)
+                    lastKey = cells.at(cells.size() - columns + key);
+                ++rows;
+            }
+        } else if (status == PGRES_TUPLES_OK && !layout) {
+            // No rows: the columns come with the end of the result.
+            keepLayout(statements_[text], result);
+            layout = statements_[text].layout;
+        } else if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && !failure) {
+            // Prepared again at the next run: a changed table can leave a kept statement unusable.
+            statements_.remove(text);
+            failure.reset(result);
+            continue;
+        }
+        // Every result is read to the end, even after `take` stops, so the session stays usable.
+        PQclear(result);
+    }
+    if (failure)
+        fail(QStringLiteral("Unable to fetch row"), failure.get());
+    if (going && layout && (rows > 0 || !sent))
+        take(Rows::fromCells(layout, std::move(cells)));
+}
+
+static ParameterValues parameterValues(const QStringList& names,
+                                       const QList<std::pair<QString, QVariant>>& bindings)
+{
+    const int count = int(names.size());
+    ParameterValues parameters;
+    parameters.texts.resize(count);
+    parameters.values.assign(count, nullptr);
+    parameters.lengths.assign(count, 0);
+    parameters.formats.assign(count, 0);
+    std::vector<QByteArray>& texts = parameters.texts;
+    std::vector<const char*>& values = parameters.values;
+    std::vector<int>& lengths = parameters.lengths;
+    std::vector<int>& formats = parameters.formats;
     for (int i = 0; i < count; ++i) {
-        const QString& name = kept.parameters.at(i);
+        const QString& name = names.at(i);
         for (const auto& [bound, value] : bindings) {
             if (bound != name)
                 continue;
@@ -340,42 +488,7 @@ Rows PostgresReader::read(const QString& text, const QList<std::pair<QString, QV
             break;
         }
     }
-
-    struct Result
-    {
-        PGresult* handle;
-        ~Result() { PQclear(handle); }
-    } result{PQexecPrepared(handle_, kept.name.constData(), count, values.data(), lengths.data(),
-                            formats.data(), 0)};
-    const ExecStatusType status = result.handle ? PQresultStatus(result.handle) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        // Prepared again at the next run: a changed table can leave a kept statement unusable.
-        statements_.remove(text);
-        fail(QStringLiteral("Unable to create query"), result.handle);
-    }
-
-    const int columns = PQnfields(result.handle);
-    bool sameColumns = kept.layout && kept.layout->width() == columns;
-    for (int column = 0; sameColumns && column < columns; ++column)
-        sameColumns = kept.types[size_t(column)] == PQftype(result.handle, column);
-    if (!sameColumns) {
-        QSqlRecord fields;
-        kept.types.assign(size_t(columns), 0);
-        for (int column = 0; column < columns; ++column) {
-            kept.types[size_t(column)] = PQftype(result.handle, column);
-            fields.append(QSqlField(QString::fromUtf8(PQfname(result.handle, column)),
-                                    fieldType(kept.types[size_t(column)])));
-        }
-        kept.layout = std::make_shared<const RowLayout>(fields);
-    }
-
-    const int rows = PQntuples(result.handle);
-    QVariantList cells;
-    cells.reserve(qsizetype(rows) * columns);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            cells.append(valueOf(result.handle, row, column, kept.types[size_t(column)]));
-    return Rows::fromCells(kept.layout, std::move(cells));
+    return parameters;
 }
 
 } // namespace vt

@@ -35,6 +35,11 @@ public:
     // Runs the statement, prepared once on the server and kept, with :name parameters; throws
     // DbError.
     Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings) override;
+    // The server sends the rows one at a time as they are read; nothing else may run on the session
+    // until the last block is taken.
+    void readBlocks(const QString& text, const QList<std::pair<QString, QVariant>>& bindings,
+                    qsizetype blockRows, const QString& keyColumn,
+                    const std::function<bool(Rows&& block)>& take) override;
 
     // The statement with its :name parameters written as $1, $2, ... (one number per name), and
     // the names in that order. Quoted texts, quoted names and "::" casts are left alone.
@@ -50,6 +55,8 @@ private:
         std::shared_ptr<const RowLayout> layout;
     };
     Prepared& prepared(const QString& text);
+    // The result's columns kept with the statement, worked out again when they changed.
+    static void keepLayout(Prepared& kept, const pg_result* result);
     [[noreturn]] void fail(const QString& what, const pg_result* result) const;
 
     pg_conn* handle_;

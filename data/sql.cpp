@@ -154,6 +154,22 @@ Rows readRows(Connection& connection, const QStringList& lines,
 
 } // namespace
 
+void Sql::openInBlocks(qsizetype blockRows, const QString& keyColumn,
+                       const std::function<bool(Rows&& block)>& take)
+{
+    RowReader* reader = nullptr;
+    try {
+        reader = connection_.rowReader();
+        if (reader) {
+            reader->readBlocks(lines_.join(QLatin1Char('\n')), bindings_, blockRows, keyColumn, take);
+            return;
+        }
+    } catch (const DbError& error) {
+        throw ClassifiedFailure(connection_, error);
+    }
+    take(readRows(connection_, lines_, bindings_));
+}
+
 bool IsNullBinding(const QVariant& value)
 {
     if (value.isNull())

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace vt {
@@ -76,7 +77,22 @@ public:
     virtual ~RowReader() = default;
     // Runs the statement with :name parameters; throws DbError.
     virtual Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings) = 0;
+    // Runs the statement and hands its rows to `take` in blocks of about `blockRows`, each block
+    // ending only where the value of `keyColumn` (lower case; empty for none) changes, and keeps
+    // none; stops when `take` returns false. This one reads every row first, as one block.
+    virtual void readBlocks(const QString& text, const QList<std::pair<QString, QVariant>>& bindings,
+                            qsizetype blockRows, const QString& keyColumn,
+                            const std::function<bool(Rows&& block)>& take)
+    {
+        Q_UNUSED(blockRows);
+        Q_UNUSED(keyColumn);
+        take(read(text, bindings));
+    }
 };
+
+// The rows a report reads at a time when it reads in blocks: enough that the cost of each block
+// vanishes, few enough that a block stays small.
+inline constexpr qsizetype kReportBlockRows = 4096;
 
 // Whether the engine is to see a bound value as NULL: a null variant, or a null text, date or
 // byte array inside one.
@@ -98,6 +114,13 @@ public:
     Sql& bind(const QString& name, const QVariant& value);
     // Runs a statement that returns rows.
     Rows open();
+    // Runs a statement that returns rows and hands them on in blocks of about `blockRows`, a block
+    // ending only where the column `keyColumn` changes (so a document's lines stay together; empty
+    // for none), so that a long report's rows never stand in memory all at once; stops when `take`
+    // returns false. On SQLite the rows come from the engine as they are read; elsewhere they are
+    // read whole first.
+    void openInBlocks(qsizetype blockRows, const QString& keyColumn,
+                      const std::function<bool(Rows&& block)>& take);
     // Runs an insert, update or delete; returns the number of rows it touched.
     int exec();
 

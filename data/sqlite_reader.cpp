@@ -8,7 +8,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <sqlite3.h>
+#include <utility>
 
 namespace vt {
 
@@ -226,6 +228,69 @@ Rows SqliteReader::read(const QString& text, const QList<std::pair<QString, QVar
     if (step != SQLITE_DONE)
         fail(QStringLiteral("Unable to fetch row"));
     return Rows::fromCells(std::move(layout), std::move(cells));
+}
+
+void SqliteReader::readBlocks(const QString& text, const QList<std::pair<QString, QVariant>>& bindings,
+                              qsizetype blockRows, const QString& keyColumn,
+                              const std::function<bool(Rows&& block)>& take)
+{
+    // A statement of its own, not one of the kept ones: `take` may read on this connection meanwhile.
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle_, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(QStringLiteral("Unable to execute statement"));
+    }
+    struct Finalize
+    {
+        sqlite3_stmt* statement;
+        ~Finalize() { sqlite3_finalize(statement); }
+    } finalize{statement};
+    for (const auto& [name, value] : bindings)
+        if (const int index = sqlite3_bind_parameter_index(statement, name.toUtf8().constData()); index > 0)
+            if (bind(statement, index, value) != SQLITE_OK)
+                fail(QStringLiteral("Unable to bind parameters"));
+
+    int step = sqlite3_step(statement);
+    const int columns = sqlite3_column_count(statement);
+    const auto layout = std::make_shared<const RowLayout>(
+        layoutOf(statement, !everyColumnDeclared(statement) && step == SQLITE_ROW));
+    int key = -1;
+    for (int column = 0; column < columns && !keyColumn.isEmpty(); ++column)
+        if (QString::fromUtf8(sqlite3_column_name(statement, column)).remove(QLatin1Char('"')).toLower() ==
+            keyColumn) {
+            key = column;
+            break;
+        }
+    blockRows = std::max<qsizetype>(blockRows, 1);
+    QVariantList cells;
+    cells.reserve(blockRows * columns);
+    qsizetype rows = 0;
+    QVariant lastKey;
+    bool sent = false;
+    for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+        if (rows >= blockRows) {
+            const QVariant next = key >= 0 ? valueOf(statement, key) : QVariant();
+            // A block ends where the key changes, so that rows sharing it stay together.
+            if (key < 0 || next != lastKey) {
+                sent = true;
+                if (!take(Rows::fromCells(layout, std::exchange(cells, QVariantList()))))
+                    return;
+                cells.reserve(blockRows * columns);
+                rows = 0;
+            }
+        }
+        for (int column = 0; column < columns; ++column)
+            cells.append(valueOf(statement, column));
+        if (key >= 0)
+            lastKey = cells.at(cells.size() - columns + key);
+        ++rows;
+    }
+    if (step != SQLITE_DONE)
+        fail(QStringLiteral("Unable to fetch row"));
+    // The last block, or the only one (perhaps empty, so that the reader still learns the columns).
+    if (rows > 0 || !sent)
+        take(Rows::fromCells(layout, std::move(cells)));
 }
 
 } // namespace vt

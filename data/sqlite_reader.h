@@ -33,6 +33,11 @@ public:
     // Runs the statement, prepared once and kept, with :name parameters; throws DbError. The
     // statement is reset afterwards, so no read lock outlives the call.
     Rows read(const QString& text, const QList<std::pair<QString, QVariant>>& bindings) override;
+    // The rows come from the engine as they are stepped through, on a statement of their own; the
+    // read lock lasts until the last block is taken.
+    void readBlocks(const QString& text, const QList<std::pair<QString, QVariant>>& bindings,
+                    qsizetype blockRows, const QString& keyColumn,
+                    const std::function<bool(Rows&& block)>& take) override;
 
 private:
     explicit SqliteReader(sqlite3* handle) : handle_(handle) {}

@@ -40,6 +40,50 @@ const PageItem* LaidOutPage::find(const QString& text) const
     return nullptr;
 }
 
+void LaidOutDocument::forEachPage(const std::function<bool(const LaidOutPage& page)>& take) const
+{
+    if (source) {
+        source->makePages([&take](LaidOutPage& page) { return take(page); });
+        return;
+    }
+    for (const LaidOutPage& page : pages)
+        if (!take(page))
+            return;
+}
+
+int LaidOutDocument::pageCount() const
+{
+    return source ? source->makePages([](LaidOutPage&) { return true; }) : int(pages.size());
+}
+
+LaidOutPage LaidOutDocument::page(int index) const
+{
+    if (!source)
+        return pages.value(index);
+    LaidOutPage found;
+    int at = 0;
+    source->makePages([&](LaidOutPage& page) {
+        if (at++ < index)
+            return true;
+        found = std::move(page);
+        return false;
+    });
+    return found;
+}
+
+LaidOutDocument LaidOutDocument::whole() const
+{
+    LaidOutDocument document = *this;
+    if (!source)
+        return document;
+    document.source.reset();
+    source->makePages([&document](LaidOutPage& page) {
+        document.pages.append(std::move(page));
+        return true;
+    });
+    return document;
+}
+
 Output& output()
 {
     Q_ASSERT_X(installed, "vt::output", "no Output implementation installed");

@@ -44,8 +44,7 @@ TReportPreview::TReportPreview(LaidOutDocument document, QWidget* parent)
     button(QStringLiteral("|<"), QStringLiteral("firstPage"), [this] { showPage(0); });
     button(QStringLiteral("<"), QStringLiteral("previousPage"), [this] { showPage(page_ - 1); });
     button(QStringLiteral(">"), QStringLiteral("nextPage"), [this] { showPage(page_ + 1); });
-    button(QStringLiteral(">|"), QStringLiteral("lastPage"),
-           [this] { showPage(int(document_.pages.size()) - 1); });
+    button(QStringLiteral(">|"), QStringLiteral("lastPage"), [this] { showPage(pageCount_ - 1); });
     button(QStringLiteral("ขยาย +"), QStringLiteral("zoomIn"), [this] { setZoom(zoom_ * 1.25); });
     button(QStringLiteral("ย่อ -"), QStringLiteral("zoomOut"), [this] { setZoom(zoom_ / 1.25); });
     button(QStringLiteral("พิมพ์"), QStringLiteral("print"), [this] { printDocument(); });
@@ -67,12 +66,13 @@ TReportPreview::TReportPreview(LaidOutDocument document, QWidget* parent)
     layout->addLayout(toolbar);
     layout->addWidget(scroll_);
     resize(900, 700);
+    pageCount_ = document_.pageCount();
     render();
 }
 
 void TReportPreview::showPage(int index)
 {
-    page_ = qBound(0, index, qMax(0, int(document_.pages.size()) - 1));
+    page_ = qBound(0, index, qMax(0, pageCount_ - 1));
     render();
 }
 
@@ -86,10 +86,15 @@ void TReportPreview::render()
 {
     // Drawn at the screen's density, so that the page stays sharp at 150 % and 200 % scaling.
     const qreal ratio = picture_->devicePixelRatioF();
-    QImage image = RenderPageImage(document_, page_, kScreenDotsPerMm * zoom_ * ratio);
+    // A long report makes its pages again up to the one shown; the page is kept for zooming.
+    if (shownIndex_ != page_) {
+        shown_ = document_.page(page_);
+        shownIndex_ = page_;
+    }
+    QImage image = RenderPageImage(document_.pageSize, shown_, kScreenDotsPerMm * zoom_ * ratio);
     image.setDevicePixelRatio(ratio);
     picture_->setPixmap(QPixmap::fromImage(image));
-    pageLabel_->setText(QStringLiteral("หน้า %1 / %2").arg(page_ + 1).arg(document_.pages.size()));
+    pageLabel_->setText(QStringLiteral("หน้า %1 / %2").arg(page_ + 1).arg(pageCount_));
 }
 
 void TReportPreview::printDocument()

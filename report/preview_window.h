@@ -34,7 +34,10 @@ private:
     void render();
 
     LaidOutDocument document_;
+    int pageCount_ = 0;
     int page_ = 0;
+    LaidOutPage shown_;
+    int shownIndex_ = -1;
     double zoom_ = 1.0;
     QLabel* picture_ = nullptr;
     QLabel* pageLabel_ = nullptr;

@@ -3,9 +3,9 @@
 #include "data/connection_settings.h"
 #include "data/output_file.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -33,12 +33,55 @@ int TextItemFlags(const PageItem& item)
     return int(item.style.alignment) | (item.style.wrap ? int(Qt::TextWordWrap) : 0);
 }
 
-QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* device)
+namespace {
+
+// A report's columns repeat their texts (a date, a status, a caption, an amount): what measuring or
+// shaping a text costs is paid once per distinct text, font and field instead of once per cell.
+// Bounded: emptied when full, so a long report's distinct texts do not pile up.
+template <typename Value> class TextCache
 {
+public:
+    const Value* find(const QString& key) const
+    {
+        const auto found = values_.constFind(key);
+        return found == values_.cend() ? nullptr : &*found;
+    }
+    void insert(const QString& key, const Value& value)
+    {
+        if (values_.size() >= kLimit)
+            values_.clear();
+        values_.insert(key, value);
+    }
+
+private:
+    static constexpr qsizetype kLimit = 4096;
+    QHash<QString, Value> values_;
+};
+
+QString cacheKey(const PageItem& item, const QRectF& field, QPaintDevice* device)
+{
+    return item.text + QLatin1Char('\x1f') + QString::number(item.style.pointSize) +
+           QLatin1Char(item.style.bold ? 'b' : '-') + QString::number(TextItemFlags(item)) +
+           QLatin1Char(item.style.whole ? 'w' : '-') + QLatin1Char(' ') + QString::number(field.width()) +
+           QLatin1Char('x') + QString::number(field.height()) + QLatin1Char('@') +
+           QString::number(device ? device->logicalDpiX() : 0);
+}
+
+QFont styleFont(const TextStyle& style)
+{
+    static const QStringList families = DocumentFontFamilies();
     QFont font;
-    font.setFamilies(DocumentFontFamilies());
-    font.setPointSizeF(item.style.pointSize);
-    font.setBold(item.style.bold);
+    font.setFamilies(families);
+    font.setPointSizeF(style.pointSize);
+    font.setBold(style.bold);
+    return font;
+}
+
+QFont measuredFont(const PageItem& item, const QRectF& field, QPaintDevice* device)
+{
+    QFont font = styleFont(item.style);
+    if (item.text.isEmpty() || (!item.style.whole && !item.style.wrap))
+        return font;
     const double smallest = item.style.pointSize / 2;
     if (item.style.whole && !item.style.wrap) {
         const double needed = QFontMetricsF(font, device).horizontalAdvance(item.text);
@@ -61,6 +104,25 @@ QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* devi
             return font;
     }
     font.setPointSizeF(smallest);
+    return font;
+}
+
+} // namespace
+
+QFont TextItemFont(const PageItem& item, const QRectF& field, QPaintDevice* device)
+{
+    if (!item.style.whole && !item.style.wrap)
+        return measuredFont(item, field, device);
+    // The size measuring chose is kept, not the font: fonts must not outlive the application.
+    static thread_local TextCache<double> sizes;
+    const QString key = cacheKey(item, field, device);
+    if (const double* size = sizes.find(key)) {
+        QFont font = styleFont(item.style);
+        font.setPointSizeF(*size);
+        return font;
+    }
+    const QFont font = measuredFont(item, field, device);
+    sizes.insert(key, font.pointSizeF());
     return font;
 }
 
@@ -122,8 +184,19 @@ void DrawPdfText(QPainter& painter, const QRectF& rect, int flags, const QString
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(TextOutlines(rect, flags, text, painter.font(), painter.device()),
-                     painter.pen().color());
+    // Shaped once per distinct text, font and field; placed by moving the outlines.
+    static thread_local TextCache<QPainterPath> shaped;
+    const QString key = text + QLatin1Char('\x1f') + painter.font().key() + QLatin1Char(' ') +
+                        QString::number(flags) + QLatin1Char(' ') + QString::number(rect.width()) +
+                        QLatin1Char('x') + QString::number(rect.height()) + QLatin1Char('@') +
+                        QString::number(painter.device()->logicalDpiX());
+    const QPainterPath* outlines = shaped.find(key);
+    if (!outlines) {
+        shaped.insert(key, TextOutlines(QRectF(QPointF(0, 0), rect.size()), flags, text, painter.font(),
+                                        painter.device()));
+        outlines = shaped.find(key);
+    }
+    painter.fillPath(outlines->translated(rect.topLeft()), painter.pen().color());
     QFont plain = painter.font();
     plain.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(plain);
@@ -183,59 +256,91 @@ void RenderDocument(QPagedPaintDevice& device, const LaidOutDocument& document)
                                      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter(&device);
     const double dotsPerMm = device.logicalDpiX() / 25.4;
-    for (qsizetype i = 0; i < document.pages.size(); ++i) {
-        if (i > 0)
+    // Each page is painted as it is made and let go before the next: a long report never stands
+    // whole in memory.
+    bool first = true;
+    document.forEachPage([&](const LaidOutPage& page) {
+        if (!first)
             device.newPage();
-        RenderPage(painter, document.pages.at(i), dotsPerMm);
-    }
+        first = false;
+        RenderPage(painter, page, dotsPerMm);
+        return true;
+    });
 }
 
 QImage RenderPageImage(const LaidOutDocument& document, int pageIndex, double dotsPerMm)
 {
-    QImage image(qRound(document.pageSize.width() * dotsPerMm),
-                 qRound(document.pageSize.height() * dotsPerMm), QImage::Format_RGB32);
+    return RenderPageImage(document.pageSize, document.page(pageIndex), dotsPerMm);
+}
+
+QImage RenderPageImage(const QSizeF& pageSize, const LaidOutPage& page, double dotsPerMm)
+{
+    QImage image(qRound(pageSize.width() * dotsPerMm), qRound(pageSize.height() * dotsPerMm),
+                 QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     image.fill(Qt::white);
-    if (pageIndex >= 0 && pageIndex < document.pages.size()) {
+    if (!page.items.isEmpty()) {
         QPainter painter(&image);
-        RenderPage(painter, document.pages.at(pageIndex), dotsPerMm);
+        RenderPage(painter, page, dotsPerMm);
     }
     return image;
 }
+
+namespace {
+
+// Hands the PDF writer's output to the file as it comes and keeps the first failure: the writer
+// does not look at what its writes return, and a disk that fills up takes part of a write and says
+// nothing; the next write tells why.
+class CheckedOutput : public QIODevice
+{
+public:
+    explicit CheckedOutput(QFileDevice& file) : file_(file) { open(QIODevice::WriteOnly); }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        qint64 written = 0;
+        while (!failed_ && written < size) {
+            const qint64 part = file_.write(data + written, size - written);
+            if (part <= 0)
+                failed_ = true;
+            else
+                written += part;
+        }
+        return failed_ ? -1 : size;
+    }
+
+private:
+    QFileDevice& file_;
+    bool failed_ = false;
+};
+
+} // namespace
 
 std::optional<QString> WritePdf(const LaidOutDocument& document, const QString& path)
 {
     if (const auto refusal = RefuseDataFolderFile(path, connectionSettings().DataFolder))
         return refusal;
     // Written beside the target under a temporary name and renamed over it once complete: a full
-    // disk or a crash leaves the old file as it was, never a truncated one.
-    // Made in memory first: the whole document then goes to the file in one write whose every byte
-    // is checked, however the PDF writer flushes its own pieces.
-    QByteArray bytes;
+    // disk or a crash leaves the old file as it was, never a truncated one. The pages go to the
+    // file as they are painted, so a long document never stands whole in memory.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
+    CheckedOutput out(file);
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&out);
         writer.setResolution(300);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Vanta Tiltra 3.0"));
         RenderDocument(writer, document);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     // Flushed first so that a full disk is reported as such (commit() forgets why it failed); the
     // temporary file goes with `file` unless committed.
-    // A disk that fills up takes part of a write and says nothing; the next write tells why.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 part = file.write(bytes.constData() + written, bytes.size() - written);
-        if (part <= 0)
-            break;
-        written += part;
-    }
-    if (written != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
+    if (out.failed() || !file.flush() || file.error() != QFileDevice::NoError)
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
     if (!file.commit())
         return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());

@@ -28,6 +28,7 @@ void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm);
 void RenderDocument(QPagedPaintDevice& device, const LaidOutDocument& document);
 // The page as a picture, for the preview.
 QImage RenderPageImage(const LaidOutDocument& document, int pageIndex, double dotsPerMm);
+QImage RenderPageImage(const QSizeF& pageSize, const LaidOutPage& page, double dotsPerMm);
 
 // Writes the document as a PDF file, never onto a file of the data folder, and through a temporary
 // file renamed into place; returns the error text on failure.

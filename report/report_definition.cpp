@@ -33,24 +33,57 @@ bool isDate(const QString& text)
 
 } // namespace
 
+ReportTally::ReportTally(const ReportDefinition& definition)
+    : definition_(definition), whole_(definition.summed.size(), 0), sums_(definition.summed.size(), 0.0),
+      counts_(definition.counted.size(), 0.0)
+{
+}
+
+void ReportTally::add(const Rows& rows)
+{
+    const qsizetype summed = sums_.size();
+    QList<qsizetype> columns(summed);
+    for (qsizetype i = 0; i < summed; ++i)
+        columns[i] = rows.columnIndex(definition_.summed.at(i));
+    if (definition_.sumDecimals >= 0) {
+        // Whole units of the last decimal, added as integers: no error piles up over many rows.
+        const double scale = std::pow(10.0, definition_.sumDecimals);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            for (qsizetype i = 0; i < summed; ++i)
+                whole_[i] += std::llround(rows.value(row, columns.at(i)).toDouble() * scale);
+    } else {
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            for (qsizetype i = 0; i < summed; ++i)
+                sums_[i] += rows.value(row, columns.at(i)).toDouble();
+    }
+    for (qsizetype i = 0; i < counts_.size(); ++i) {
+        const ReportCount& count = definition_.counted.at(i);
+        const qsizetype column = rows.columnIndex(count.column);
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (count.value.isEmpty())
+                counts_[i] += rows.value(row, column).toDouble();
+            else if (rows.value(row, column).toString() == count.value)
+                counts_[i] += 1;
+        }
+    }
+}
+
+QList<double> ReportTally::sums() const
+{
+    if (definition_.sumDecimals < 0)
+        return sums_;
+    const double scale = std::pow(10.0, definition_.sumDecimals);
+    QList<double> sums(whole_.size());
+    for (qsizetype i = 0; i < whole_.size(); ++i)
+        sums[i] = double(whole_.at(i)) / scale;
+    return sums;
+}
+
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows)
 {
-    QList<double> sums(definition.summed.size(), 0.0);
-    if (definition.sumDecimals >= 0) {
-        // Whole units of the last decimal, added as integers: no error piles up over many rows.
-        const double scale = std::pow(10.0, definition.sumDecimals);
-        QList<qint64> whole(sums.size(), 0);
-        for (qsizetype row = 0; row < rows.size(); ++row)
-            for (qsizetype i = 0; i < sums.size(); ++i)
-                whole[i] += std::llround(rows.number(row, definition.summed.at(i)) * scale);
-        for (qsizetype i = 0; i < sums.size(); ++i)
-            sums[i] = double(whole.at(i)) / scale;
-        return sums;
-    }
-    for (qsizetype row = 0; row < rows.size(); ++row)
-        for (qsizetype i = 0; i < sums.size(); ++i)
-            sums[i] += rows.number(row, definition.summed.at(i));
-    return sums;
+    ReportTally tally(definition);
+    tally.add(rows);
+    return tally.sums();
 }
 
 double ReportGrandTotal(const ReportDefinition& definition, const QList<double>& sums)
@@ -103,6 +136,45 @@ ReportRun RunReport(const ReportDefinition& definition, Connection& connection, 
     return run;
 }
 
+ReportRun OpenReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values)
+{
+    // A chart is drawn from all the rows at once.
+    if (!definition.queryBlocks || definition.chart)
+        return RunReport(definition, connection, values);
+    ReportRun run;
+    run.values = values;
+    run.blocks = [&definition, &connection, values](const std::function<bool(const Rows& block)>& take) {
+        definition.queryBlocks(connection, values, [&take](Rows&& block) { return take(block); });
+    };
+    if (definition.heading)
+        run.heading = definition.heading(connection);
+    if (definition.headingFromRows) {
+        // Made from the first rows: the first block, read and let go.
+        Rows first;
+        run.blocks([&first](const Rows& block) {
+            first = block;
+            return false;
+        });
+        run.heading += definition.headingFromRows(first);
+    }
+    if (definition.note) {
+        run.note = definition.note(connection);
+        if (!run.note.isEmpty())
+            run.heading.append(run.note);
+    }
+    return run;
+}
+
+RowBlocks RowBlocksOf(const Rows& rows)
+{
+    return [rows](const std::function<bool(const Rows& block)>& take) { take(rows); };
+}
+
+RowBlocks RowBlocksOf(const ReportRun& run)
+{
+    return run.blocks ? run.blocks : RowBlocksOf(run.rows);
+}
+
 QStringList ReportChoiceLines(const ReportDefinition& definition, const ReportValues& values)
 {
     QStringList lines;
@@ -117,8 +189,15 @@ QStringList ReportChoiceLines(const ReportDefinition& definition, const ReportVa
 
 QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const Rows& rows)
 {
+    ReportTally tally(definition);
+    tally.add(rows);
+    return ReportFigures(definition, tally);
+}
+
+QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const ReportTally& tally)
+{
     QList<ReportFigure> figures;
-    const QList<double> sums = ReportSums(definition, rows);
+    const QList<double> sums = tally.sums();
     if (!definition.windowTotals.isEmpty()) {
         for (const ReportTotal& total : definition.windowTotals) {
             const double value = total.value(sums);
@@ -145,7 +224,7 @@ QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const Rows
                             text, decimalsOf(text)});
         }
     }
-    const QList<double> counts = ReportCounts(definition, rows);
+    const QList<double> counts = tally.counts();
     for (qsizetype i = 0; i < counts.size(); ++i) {
         const ReportCount& count = definition.counted.at(i);
         const QString text = MaskedNumberText(counts.at(i), count.mask);
@@ -207,18 +286,9 @@ GridColumns PrintedColumns(const ReportDefinition& definition)
 
 QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows)
 {
-    QList<double> counts(definition.counted.size(), 0.0);
-    for (qsizetype i = 0; i < counts.size(); ++i) {
-        const ReportCount& count = definition.counted.at(i);
-        const qsizetype column = rows.columnIndex(count.column);
-        for (qsizetype row = 0; row < rows.size(); ++row) {
-            if (count.value.isEmpty())
-                counts[i] += rows.value(row, column).toDouble();
-            else if (rows.value(row, column).toString() == count.value)
-                counts[i] += 1;
-        }
-    }
-    return counts;
+    ReportTally tally(definition);
+    tally.add(rows);
+    return tally.counts();
 }
 
 } // namespace vt

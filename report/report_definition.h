@@ -16,6 +16,12 @@ class Connection;
 
 using ReportValues = QHash<QString, QString>;
 
+// A report's rows handed on a block at a time, in order, and read again on every call: a long
+// report written to a file holds one block at a time. `take` returns false to stop.
+using RowBlocks = std::function<void(const std::function<bool(const Rows& block)>& take)>;
+// Rows already read, as one block.
+RowBlocks RowBlocksOf(const Rows& rows);
+
 // A list a text parameter's value is picked from, shown in the report window under a button beside
 // the parameter: clicking a row copies its `column` into the parameter; `backCaption` copies the
 // current row's, hides the list and runs the report.
@@ -179,6 +185,11 @@ struct ReportDefinition
     QList<ReportParameter> parameters;
     // Reads the rows, in the order they print.
     std::function<Rows(Connection& connection, const ReportValues& values)> query;
+    // When set, reads the same rows as `query` a block at a time, handing each on as it is read
+    // (whole groups to a block), so that a long report goes to a file without all its rows in memory.
+    std::function<void(Connection& connection, const ReportValues& values,
+                       const std::function<bool(Rows&& block)>& take)>
+        queryBlocks;
     // The grid's columns and the printed table's.
     GridColumns columns;
     // The printed table's columns, when they differ from the grid's.
@@ -272,6 +283,23 @@ QList<double> ReportCounts(const ReportDefinition& definition, const Rows& rows)
 
 // The sums of the definition's summed columns over `rows`, in the order they are listed.
 QList<double> ReportSums(const ReportDefinition& definition, const Rows& rows);
+
+// The sums and counts of a report's rows taken a block at a time, as they are read: the same
+// figures as ReportSums and ReportCounts over all the rows at once.
+class ReportTally
+{
+public:
+    explicit ReportTally(const ReportDefinition& definition);
+    void add(const Rows& rows);
+    QList<double> sums() const;
+    QList<double> counts() const { return counts_; }
+
+private:
+    const ReportDefinition& definition_;
+    QList<qint64> whole_; // in units of the last decimal, with sumDecimals
+    QList<double> sums_;
+    QList<double> counts_;
+};
 // The sum of `sums`, exact in the same way as they are.
 double ReportGrandTotal(const ReportDefinition& definition, const QList<double>& sums);
 // The `index`th sum as the window and the paper show it; index -1 for the grand total.
@@ -300,6 +328,7 @@ struct ReportFigure
 // Every figure the report shows under its grid for these rows, in the order shown: its window
 // totals when it has them, else the sums of its summed columns and the grand total; then its counts.
 QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const Rows& rows);
+QList<ReportFigure> ReportFigures(const ReportDefinition& definition, const ReportTally& tally);
 // A figure's caption with its panel's, as a labelled row reads it ("รายรับ รวม").
 QString ReportFigureLabel(const ReportFigure& figure);
 
@@ -313,9 +342,17 @@ struct ReportRun
     QString note = {};
     // The chart drawn from the rows, for the printed form; null until a window draws it.
     QImage chart = {};
+    // When set, the rows are not in `rows`: they are read from the database a block at a time on
+    // every call, on the connection the run was opened with.
+    RowBlocks blocks = {};
 };
+// The run's rows a block at a time: its blocks, or its rows as one.
+RowBlocks RowBlocksOf(const ReportRun& run);
 // Reads the rows and the heading for these values. Throws DbError.
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
+// The same, for writing to a file: a definition that reads its rows in blocks leaves them in the
+// database, to be read as the file is written, on `connection`, which must stay open meanwhile.
+ReportRun OpenReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
 
 // What the values choose, a line for each parameter the user chooses or the command line gives
 // ("ตั้งแต่วันที่ 01/03/2567", "เดือนภาษี 03/2567"), for the files to name the period they cover.

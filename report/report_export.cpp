@@ -98,9 +98,10 @@ public:
           position_(column.rowNumber || column.compute ? -1 : rows.columnIndex(column.column))
     {
     }
-    QVariant value(const Rows& rows, qsizetype row) const
+    // Row `row` of `rows`, the `position`th of the report.
+    QVariant value(const Rows& rows, qsizetype row, qsizetype position) const
     {
-        return position_ >= 0 ? rows.value(row, position_) : column_.value(rows, row, row);
+        return position_ >= 0 ? rows.value(row, position_) : column_.value(rows, row, position);
     }
 
 private:
@@ -109,27 +110,50 @@ private:
 };
 
 // Dates are stored as text; a column is taken for a date column when every filled cell of it is a
-// date that exists, so a spreadsheet can sort and count by them.
-bool isDateColumn(const GridColumn& column, const Rows& rows)
+// date that exists, so a spreadsheet can sort and count by them. One pass over the rows for all
+// the columns, ended once none can be one.
+QList<bool> dateColumnsOf(const ReportDefinition& definition, const RowBlocks& rows)
 {
-    if (column.isNumber())
-        return false;
-    const ColumnCells cells(column, rows);
-    bool any = false;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        const QVariant value = cells.value(rows, row);
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
-            any = true;
-            continue;
+    const GridColumns& columns = definition.columns;
+    QList<bool> any(columns.size(), false);
+    QList<bool> possible(columns.size(), false);
+    qsizetype open = 0;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        if (!columns.at(c).isNumber()) {
+            possible[c] = true;
+            ++open;
         }
-        const QString text = value.toString();
-        if (text.trimmed().isEmpty() || text == QLatin1String("  /  /    "))
-            continue;
-        if (!dateOfText(text).isValid())
-            return false;
-        any = true;
-    }
-    return any;
+    if (open == 0)
+        return possible;
+    qsizetype position = 0;
+    rows([&](const Rows& block) {
+        for (qsizetype c = 0; c < columns.size() && open > 0; ++c) {
+            if (!possible.at(c))
+                continue;
+            const ColumnCells cells(columns.at(c), block);
+            for (qsizetype row = 0; row < block.size(); ++row) {
+                const QVariant value = cells.value(block, row, position + row);
+                if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
+                    any[c] = true;
+                    continue;
+                }
+                const QString text = value.toString();
+                if (text.trimmed().isEmpty() || text == QLatin1String("  /  /    "))
+                    continue;
+                if (!dateOfText(text).isValid()) {
+                    possible[c] = false;
+                    --open;
+                    break;
+                }
+                any[c] = true;
+            }
+        }
+        position += block.size();
+        return open > 0;
+    });
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        possible[c] = possible.at(c) && any.at(c);
+    return possible;
 }
 
 Cell textCell(const QString& text, bool bold = false)
@@ -220,12 +244,13 @@ qsizetype figureColumn(const ReportDefinition& definition)
     return std::max<qsizetype>(definition.columns.size(), 1);
 }
 
-// Hands the file's rows to `write` one at a time and in order, so that nothing but the report's own
-// rows is held whatever their number; stops at the first row `write` refuses.
+// Hands the file's rows to `write` one at a time and in order, so that nothing but a block of the
+// report's own rows is held whatever their number (the rows are read twice when they come from the
+// database: once to find the date columns); stops at the first row `write` refuses.
 template <typename Write>
 bool forEachExportRow(const ReportDefinition& definition, const ReportRun& run, Write&& write)
 {
-    const Rows& rows = run.rows;
+    const RowBlocks rows = RowBlocksOf(run);
     // What the file covers comes first: the report, what it was run for and its heading.
     if (!write(QList<Cell>{textCell(ReportTitle(definition, run.values).trimmed(), true)}))
         return false;
@@ -236,28 +261,36 @@ bool forEachExportRow(const ReportDefinition& definition, const ReportRun& run, 
         return false;
 
     QList<Cell> header;
-    QList<bool> dateColumns;
-    QList<ColumnCells> columns;
-    for (const GridColumn& column : definition.columns) {
+    for (const GridColumn& column : definition.columns)
         header.append(textCell(column.caption, true));
-        dateColumns.append(isDateColumn(column, rows));
-        columns.append(ColumnCells(column, rows));
-    }
+    const QList<bool> dateColumns = dateColumnsOf(definition, rows);
     if (!write(header))
         return false;
+    ReportTally tally(definition);
     QList<Cell> cells(definition.columns.size());
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        for (qsizetype c = 0; c < definition.columns.size(); ++c)
-            cells[c] = valueCell(definition.columns.at(c), columns.at(c).value(rows, row), dateColumns.at(c));
-        if (!write(cells))
-            return false;
-    }
-    if (!definition.summed.isEmpty() &&
-        !write(sumsRow(definition, definition.endCaption, ReportSums(definition, rows))))
+    qsizetype position = 0;
+    bool written = true;
+    rows([&](const Rows& block) {
+        tally.add(block);
+        QList<ColumnCells> columns;
+        for (const GridColumn& column : definition.columns)
+            columns.append(ColumnCells(column, block));
+        for (qsizetype row = 0; row < block.size(); ++row, ++position) {
+            for (qsizetype c = 0; c < definition.columns.size(); ++c)
+                cells[c] = valueCell(definition.columns.at(c), columns.at(c).value(block, row, position),
+                                     dateColumns.at(c));
+            if (!write(cells))
+                return written = false;
+        }
+        return true;
+    });
+    if (!written)
+        return false;
+    if (!definition.summed.isEmpty() && !write(sumsRow(definition, definition.endCaption, tally.sums())))
         return false;
     // Every other figure under the grid on a row of its own, after its label.
     const qsizetype at = figureColumn(definition);
-    for (const ReportFigure& figure : ReportFigures(definition, rows)) {
+    for (const ReportFigure& figure : ReportFigures(definition, tally)) {
         if (!figure.column.isEmpty())
             continue;
         QList<Cell> row(std::max(definition.columns.size(), at + 1));
@@ -327,17 +360,6 @@ private:
     QByteArray buffer_;
 };
 
-// A finished file takes the place of the old one only whole: a full disk or a crash leaves the old
-// file as it was.
-std::optional<QString> writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit())
-        return QStringLiteral("ไม่สามารถเขียนแฟ้ม %1 : %2").arg(path, file.errorString());
-    return std::nullopt;
-}
-
 std::optional<QString> writeCsv(const ReportDefinition& definition, const ReportRun& run, const QString& path)
 {
     QSaveFile file(path);
@@ -352,7 +374,18 @@ std::optional<QString> writeCsv(const ReportDefinition& definition, const Report
 class Workbook
 {
 public:
-    explicit Workbook(const QString& path) : book_(workbook_new(path.toUtf8().constData())) {}
+    // Written with constant memory: each row goes to a temporary file in `scratch` as the next
+    // begins, so a long report's cells never stand in memory (its strings are written in place
+    // rather than shared).
+    Workbook(const QString& path, const QString& scratch)
+    {
+        const QByteArray file = path.toUtf8();
+        scratch_ = scratch.toUtf8();
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = scratch_.data();
+        book_ = workbook_new_opt(file.constData(), &options);
+    }
     ~Workbook()
     {
         if (book_)
@@ -385,7 +418,8 @@ public:
     }
 
 private:
-    lxw_workbook* book_;
+    QByteArray scratch_;
+    lxw_workbook* book_ = nullptr;
     QHash<QString, lxw_format*> formats_;
 };
 
@@ -402,7 +436,7 @@ std::optional<QString> writeXlsx(const ReportDefinition& definition, const Repor
         return failed.arg(path, aside.errorString());
     const QString made = aside.filePath(QStringLiteral("report.xlsx"));
     {
-        Workbook book(made);
+        Workbook book(made, aside.path());
         if (!book.get())
             return failed.arg(path, QStringLiteral("xlsxwriter"));
         lxw_worksheet* sheet =
@@ -462,7 +496,18 @@ std::optional<QString> writeXlsx(const ReportDefinition& definition, const Repor
     QFile file(made);
     if (!file.open(QIODevice::ReadOnly))
         return failed.arg(path, file.errorString());
-    return writeWhole(path, file.readAll());
+    // Copied a block at a time into the file put in place whole.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return failed.arg(path, target.errorString());
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        if (block.isEmpty() || target.write(block) != block.size())
+            return failed.arg(path, block.isEmpty() ? file.errorString() : target.errorString());
+    }
+    if (!target.flush() || !target.commit())
+        return failed.arg(path, target.errorString());
+    return std::nullopt;
 }
 
 } // namespace
@@ -501,8 +546,8 @@ std::optional<QString> ExportReport(const ReportDefinition& definition, const Re
     case ExportFormat::Xlsx:
         return writeXlsx(onScreen(definition), run, path);
     case ExportFormat::Pdf:
-        return WritePdf(LayOutReport(definition, run.rows,
-                                     {run.values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),
+        return WritePdf(ReportDocument(definition, RowBlocksOf(run),
+                                       {run.values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),
                         path);
     }
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "report/report_layout.h"
 
+#include <algorithm>
+
 namespace vt {
 
 Band& Band::text(double x, double y, double width, double height, const QString& text, TextStyle style)
@@ -87,61 +89,109 @@ LaidOutDocument ReportLayout::layout() const
     LaidOutDocument document;
     document.title = title_;
     document.pageSize = pageSize_;
+    layOutPages([&document](LaidOutPage& page) {
+        document.pages.append(std::move(page));
+        return true;
+    });
+    return document;
+}
+
+bool ReportLayout::asksForPageCount() const
+{
+    const auto asks = [](const Band& band) {
+        return std::any_of(band.items().cbegin(), band.items().cend(), [](const PageItem& item) {
+            return item.kind == PageItem::Kind::Text && item.text.contains(QLatin1String("{pages}"));
+        });
+    };
+    return asks(pageHeader) || asks(columnHeader) || asks(pageFooter) || asks(summary) ||
+           std::any_of(closing.cbegin(), closing.cend(), asks) ||
+           std::any_of(details_.cbegin(), details_.cend(), [&](const Detail& d) { return asks(d.band); });
+}
+
+int ReportLayout::layOutPages(const std::function<bool(LaidOutPage& page)>& take) const
+{
+    const int count = asksForPageCount() ? pass(false, 0, {}) : 0;
+    return pass(true, count, take);
+}
+
+int ReportLayout::pass(bool keep, int pageCount, const std::function<bool(LaidOutPage& page)>& take) const
+{
     const double left = margins_.left();
     const double bottom = pageSize_.height() - margins_.bottom() - pageFooter.height();
 
+    LaidOutPage page;
+    int made = 0;
+    bool going = true;
     double y = 0;
-    QList<PageTotals> totals;
-    auto startPage = [&] {
-        document.pages.append(LaidOutPage());
-        totals.append({totals.isEmpty() ? QList<double>() : totals.last().running, {}});
-        y = margins_.top();
-        place(document.pages.last(), pageHeader, left, y);
-        y += pageHeader.height();
-        place(document.pages.last(), columnHeader, left, y);
-        y += columnHeader.height();
-    };
-    startPage();
-    const double firstRow = y;
-    for (const Detail& detail : details_) {
-        // A band taller than a whole page is placed anyway rather than looping for ever.
-        if (y + detail.band.height() > bottom && y > firstRow)
-            startPage();
-        place(document.pages.last(), detail.band, left, y);
-        y += detail.band.height();
-        addTo(totals.last().running, detail.amounts);
-        addTo(totals.last().onPage, detail.amounts);
-    }
-    if (!summary.isEmpty() || summary.height() > 0) {
-        if (y + summary.height() > bottom && y > firstRow)
-            startPage();
-        // A page holding only the summary carries the same running totals as the one before.
-        place(document.pages.last(), summary, left, y);
-        y += summary.height();
-    }
-    for (const Band& band : closing) {
-        if (y + band.height() > bottom && y > firstRow)
-            startPage();
-        place(document.pages.last(), band, left, y);
+    PageTotals totals;
+    const auto put = [&](const Band& band) {
+        if (keep)
+            place(page, band, left, y);
         y += band.height();
-    }
-
-    const int count = int(document.pages.size());
-    for (int i = 0; i < count; ++i) {
-        LaidOutPage& page = document.pages[i];
+    };
+    // The footer goes on, the numbers are filled in and the page is handed on and let go.
+    const auto finishPage = [&] {
+        ++made;
+        if (!keep)
+            return;
         if (fillPageFooter) {
             Band footer = pageFooter;
-            fillPageFooter(footer, totals.at(i));
+            fillPageFooter(footer, totals);
             place(page, footer, left, bottom);
         } else {
             place(page, pageFooter, left, bottom);
         }
+        const QString number = QString::number(made);
+        const QString count = QString::number(pageCount);
         for (PageItem& item : page.items)
-            if (item.kind == PageItem::Kind::Text)
-                item.text.replace(QLatin1String("{page}"), QString::number(i + 1))
-                    .replace(QLatin1String("{pages}"), QString::number(count));
+            if (item.kind == PageItem::Kind::Text && item.text.contains(QLatin1Char('{')))
+                item.text.replace(QLatin1String("{page}"), number).replace(QLatin1String("{pages}"), count);
+        going = take(page);
+        page = LaidOutPage();
+    };
+    const auto startPage = [&] {
+        totals.onPage.clear();
+        y = margins_.top();
+        put(pageHeader);
+        put(columnHeader);
+    };
+    startPage();
+    const double firstRow = y;
+    // A band taller than a whole page is placed anyway rather than looping for ever.
+    const auto flow = [&](const Band& band) {
+        if (y + band.height() > bottom && y > firstRow) {
+            finishPage();
+            if (!going)
+                return false;
+            startPage();
+        }
+        put(band);
+        return true;
+    };
+    const DetailSink addDetail = [&](const Band& band, const QList<double>& amounts) {
+        if (!flow(band))
+            return false;
+        addTo(totals.running, amounts);
+        addTo(totals.onPage, amounts);
+        return true;
+    };
+    for (const Detail& detail : details_)
+        if (!addDetail(detail.band, detail.amounts))
+            return made;
+    if (detailFeed) {
+        detailFeed(addDetail);
+        if (!going)
+            return made;
     }
-    return document;
+    // A page holding only the summary carries the same running totals as the one before.
+    const Band last = summaryAfterDetails ? summaryAfterDetails() : summary;
+    if ((!last.isEmpty() || last.height() > 0) && !flow(last))
+        return made;
+    for (const Band& band : closing)
+        if (!flow(band))
+            return made;
+    finishPage();
+    return made;
 }
 
 } // namespace vt

@@ -42,6 +42,8 @@ struct PageTotals
 // Page-header, column-header and page-footer bands repeat on every page; detail bands flow down
 // the pages and break to a new page when the next one does not fit; the summary follows the last
 // detail. "{page}" and "{pages}" in any text become the page number and the page count.
+// Pages are laid out one at a time: a finished page is handed on before the next is begun, and the
+// details may be made as they are needed (detailFeed), so a long report holds one page at a time.
 class ReportLayout
 {
 public:
@@ -55,6 +57,14 @@ public:
     QList<Band> closing;
     // `amounts` are what the band adds to its page's totals; bands without them add nothing.
     void addDetail(const Band& band, const QList<double>& amounts = {});
+    // Hands on one detail band; returns false to stop (the page taker stopped).
+    using DetailSink = std::function<bool(const Band& band, const QList<double>& amounts)>;
+    // When set, the details after those added: made anew on every pass over the pages and handed
+    // to the sink in order, so that none is kept.
+    std::function<void(const DetailSink& add)> detailFeed;
+    // When set, makes the summary once the details have been handed on (from their sums), in place
+    // of `summary`.
+    std::function<Band()> summaryAfterDetails;
     // Adds to each page's copy of the page footer what depends on the page's totals; the footer
     // keeps pageFooter's height.
     std::function<void(Band& footer, const PageTotals& totals)> fillPageFooter;
@@ -62,9 +72,18 @@ public:
     // The printable width between the margins.
     double contentWidth() const { return pageSize_.width() - margins_.left() - margins_.right(); }
 
+    // Every page at once, for short documents.
     LaidOutDocument layout() const;
+    // Lays out the pages one at a time, handing each finished page to `take` and keeping none;
+    // stops early when `take` returns false. Returns the number of pages made. A page count the
+    // texts ask for is found by a first pass that places nothing.
+    int layOutPages(const std::function<bool(LaidOutPage& page)>& take) const;
 
 private:
+    // One pass over the document: with `keep` false, only the page breaks are worked out.
+    int pass(bool keep, int pageCount, const std::function<bool(LaidOutPage& page)>& take) const;
+    bool asksForPageCount() const;
+
     QString title_;
     QSizeF pageSize_;
     QMarginsF margins_;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
+#include <optional>
 
 namespace vt {
 
@@ -115,8 +116,9 @@ QList<Span> spansFor(const GridColumns& columns, double pageWidth)
 class TablePrinter
 {
 public:
-    TablePrinter(const ReportDefinition& definition, const Rows& rows, const ReportPrint& print)
-        : d_(definition), rows_(rows), heading_(print.heading), columns_(columnsFor(definition, print)),
+    TablePrinter(const ReportDefinition& definition, RowBlocks rows, const ReportPrint& print)
+        : d_(definition), rows_(std::move(rows)), heading_(print.heading),
+          columns_(columnsFor(definition, print)),
           summary_(print.style == ReportStyle::Summary && definition.group),
           title_(!print.title.isEmpty()            ? print.title
                  : definition.printTitle.isEmpty() ? ReportTitle(definition, print.values)
@@ -128,16 +130,21 @@ public:
             summedAt_.append(ColumnPosition(columns_, summed));
     }
 
-    LaidOutDocument build()
+    // The bands that repeat and the chart are made at once; the details and the summary after them
+    // as the pages are laid out, on every pass.
+    void build()
     {
         pageHeader();
         columnHeader();
-        details();
-        summary();
+        report_.detailFeed = [this](const ReportLayout::DetailSink& add) { details(add); };
+        // The sums at the end are those of the rows just laid out.
+        report_.summaryAfterDetails = [this] { return summary(); };
         chart();
         pageFooter();
-        return report_.layout();
     }
+
+    const ReportLayout& layout() const { return report_; }
+    const QString& title() const { return title_; }
 
 private:
     static GridColumns columnsFor(const ReportDefinition& definition, const ReportPrint& print)
@@ -181,11 +188,20 @@ private:
         band.text(span.x + kCellInset, y, span.width - 2 * kCellInset, kRowHeight, text, shown);
     }
 
-    QString cellText(qsizetype column, qsizetype row) const
+    // The cell of a row of a block, the row being the `position`th of the report.
+    QString cellText(qsizetype column, const Rows& rows, qsizetype row, qsizetype position) const
     {
         const GridColumn& shown = columns_.at(column);
-        return shown.text(shown.value(rows_, row, row));
+        return shown.text(shown.value(rows, row, position));
     }
+
+    // The last row of the group that has just ended.
+    struct GroupEnd
+    {
+        Rows rows;
+        qsizetype row = -1;
+        qsizetype position = -1;
+    };
 
     // The sums in their columns, each with a line above it; `taken` marks those columns.
     Band sumsBand(const QList<double>& sums, QList<bool>& taken)
@@ -204,16 +220,20 @@ private:
     }
 
     // A sums line: the caption in the first column that shows neither a sum nor a repeated value.
-    Band sumsLine(const QString& caption, const QList<double>& sums, qsizetype lastRowOfGroup = -1)
+    Band sumsLine(const QString& caption, const QList<double>& sums)
+    {
+        return sumsLine(caption, sums, GroupEnd());
+    }
+    Band sumsLine(const QString& caption, const QList<double>& sums, const GroupEnd& last)
     {
         QList<bool> taken;
         Band band = sumsBand(sums, taken);
-        if (lastRowOfGroup >= 0 && d_.group) {
+        if (last.row >= 0 && d_.group) {
             for (const QString& repeated : d_.group->repeatedColumns) {
                 const qsizetype at = ColumnPosition(columns_, repeated);
                 if (at < 0)
                     continue;
-                cell(band, at, 1, cellText(at, lastRowOfGroup), true);
+                cell(band, at, 1, cellText(at, last.rows, last.row, last.position), true);
                 taken[at] = true;
             }
         }
@@ -231,7 +251,7 @@ private:
 
     // The summary's line for a group: from the left, each summary column's caption and value, then
     // the group's caption, then the sums in their columns.
-    Band summaryLine(const QList<double>& sums, qsizetype lastRowOfGroup)
+    Band summaryLine(const QList<double>& sums, const GroupEnd& last)
     {
         QList<bool> taken;
         Band band = sumsBand(sums, taken);
@@ -247,7 +267,8 @@ private:
                 continue;
             const GridColumn& column = columns_.at(at);
             put(column.caption, int(column.caption.size()), true);
-            put(cellText(at, lastRowOfGroup), column.width > 0 ? column.width : 12, false);
+            put(cellText(at, last.rows, last.row, last.position), column.width > 0 ? column.width : 12,
+                false);
         }
         put(d_.group->caption, int(d_.group->caption.size()), true);
         return band;
@@ -309,58 +330,87 @@ private:
         band.line(0, height + 1, report_.contentWidth(), height + 1);
     }
 
-    void details()
+    // One detail line per row (none in the summary style) and a footer after each group, the
+    // rows coming a block at a time; the rows' sums are taken on the way for the summary.
+    void details(const ReportLayout::DetailSink& add)
     {
+        tally_.emplace(d_);
         QList<double> groupSums(d_.summed.size(), 0.0);
-        for (qsizetype row = 0; row < rows_.size(); ++row) {
-            QList<double> amounts;
-            for (const QString& summed : d_.summed)
-                amounts.append(rows_.number(row, summed));
-            if (!summary_) {
-                Band band(kRowHeight);
-                for (qsizetype column = 0; column < columns_.size(); ++column)
-                    cell(band, column, 0, cellText(column, row));
-                report_.addDetail(band, amounts);
+        GroupEnd last;
+        QString lastKey;
+        qsizetype position = 0;
+        bool going = true;
+        // The group that ended at `last`: its footer, and its sums begin again.
+        const auto endGroup = [&] {
+            // The summary's page totals come from its group lines, the only lines it prints.
+            going = summary_ ? add(summaryLine(groupSums, last), groupSums)
+                             : add(sumsLine(d_.group->caption, groupSums, last), {});
+            groupSums.fill(0.0);
+            return going;
+        };
+        rows_([&](const Rows& rows) {
+            tally_->add(rows);
+            QList<qsizetype> summed;
+            for (const QString& column : d_.summed)
+                summed.append(rows.columnIndex(column));
+            const qsizetype key = d_.group ? rows.columnIndex(d_.group->keyColumn) : -1;
+            for (qsizetype row = 0; row < rows.size(); ++row, ++position) {
+                QString rowKey;
+                if (d_.group) {
+                    rowKey = rows.value(row, key).toString();
+                    if (last.row >= 0 && rowKey != lastKey && !endGroup())
+                        return false;
+                }
+                QList<double> amounts;
+                for (const qsizetype column : summed)
+                    amounts.append(rows.value(row, column).toDouble());
+                if (!summary_) {
+                    Band band(kRowHeight);
+                    for (qsizetype column = 0; column < columns_.size(); ++column)
+                        cell(band, column, 0, cellText(column, rows, row, position));
+                    if (!(going = add(band, amounts)))
+                        return false;
+                }
+                if (!d_.group)
+                    continue;
+                for (qsizetype i = 0; i < amounts.size(); ++i)
+                    groupSums[i] += amounts.at(i);
+                lastKey = rowKey;
+                if (last.row < 0 || row == 0)
+                    last.rows = rows;
+                last.row = row;
+                last.position = position;
             }
-
-            if (!d_.group)
-                continue;
-            for (qsizetype i = 0; i < amounts.size(); ++i)
-                groupSums[i] += amounts.at(i);
-            const bool groupEnds = row + 1 == rows_.size() || rows_.text(row + 1, d_.group->keyColumn) !=
-                                                                  rows_.text(row, d_.group->keyColumn);
-            if (groupEnds) {
-                // The summary's page totals come from its group lines, the only lines it prints.
-                if (summary_)
-                    report_.addDetail(summaryLine(groupSums, row), groupSums);
-                else
-                    report_.addDetail(sumsLine(d_.group->caption, groupSums, row));
-                groupSums.fill(0.0);
-            }
-        }
+            return true;
+        });
+        if (going && d_.group && last.row >= 0)
+            endGroup();
     }
 
-    void summary()
+    Band summary()
     {
+        Band band;
+        const ReportTally& tally = *tally_;
         if (!d_.summed.isEmpty() && !reportTotalsOnEveryPage()) {
-            report_.summary = sumsLine(d_.endCaption, ReportSums(d_, rows_));
-            report_.summary.line(0, 0, report_.contentWidth(), 0);
+            band = sumsLine(d_.endCaption, tally.sums());
+            band.line(0, 0, report_.contentWidth(), 0);
         }
         // Every other figure the window shows under the grid, on a line of its own after its label.
         bool first = true;
-        for (const ReportFigure& figure : ReportFigures(d_, rows_)) {
+        for (const ReportFigure& figure : ReportFigures(d_, tally)) {
             if (!figure.column.isEmpty() ||
                 (figure.name == QLatin1String("grandTotal") && grandTotalInFooter()))
                 continue;
-            const double y = report_.summary.height() + (first ? 1 : 0);
+            const double y = band.height() + (first ? 1 : 0);
             first = false;
-            report_.summary.text(0, y, 70, kRowHeight, ReportFigureLabel(figure), style(kTableFont, true));
-            report_.summary.text(70, y, 35, kRowHeight, figure.text,
-                                 style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
+            band.text(0, y, 70, kRowHeight, ReportFigureLabel(figure), style(kTableFont, true));
+            band.text(70, y, 35, kRowHeight, figure.text,
+                      style(kTableFont, true, Qt::AlignRight | Qt::AlignVCenter));
             if (!figure.unit.isEmpty())
-                report_.summary.text(107, y, 30, kRowHeight, figure.unit, style(kTableFont, true));
-            report_.summary.setHeight(y + kRowHeight);
+                band.text(107, y, 30, kRowHeight, figure.unit, style(kTableFont, true));
+            band.setHeight(y + kRowHeight);
         }
+        return band;
     }
 
     // The page footer carries the grand total on every page.
@@ -388,8 +438,13 @@ private:
             report_.pageFooter.text(0, pageLineAt, report_.contentWidth() * 0.7, kRowHeight, d_.legend,
                                     style(9, false));
         if (reportTotalsOnEveryPage()) {
-            // The same for every page, so the footer is fixed once.
-            const QList<double> sums = ReportSums(d_, rows_);
+            // The same for every page, so the footer is fixed once: the rows are summed first.
+            ReportTally tally(d_);
+            rows_([&tally](const Rows& rows) {
+                tally.add(rows);
+                return true;
+            });
+            const QList<double> sums = tally.sums();
             report_.pageFooter.add(sumsLine(d_.pageTotalCaption, sums));
             if (withGrandTotal) {
                 QString total = d_.pageGrandTotal;
@@ -407,7 +462,7 @@ private:
     }
 
     const ReportDefinition& d_;
-    const Rows& rows_;
+    const RowBlocks rows_;
     const QStringList heading_;
     const GridColumns columns_;
     const bool summary_;
@@ -416,13 +471,51 @@ private:
     ReportLayout report_;
     QList<Span> spans_;
     QList<qsizetype> summedAt_;
+    // The sums of the rows laid out so far.
+    std::optional<ReportTally> tally_;
+};
+
+// The report's pages, made again from its rows on every pass; holds its own copy of what it prints,
+// so a preview may outlive the window that ran the report.
+class TableSource : public PageSource
+{
+public:
+    TableSource(const ReportDefinition& definition, RowBlocks rows, const ReportPrint& print)
+        : definition_(definition), printer_(definition_, std::move(rows), print)
+    {
+        printer_.build();
+    }
+    int makePages(const std::function<bool(LaidOutPage& page)>& take) const override
+    {
+        return printer_.layout().layOutPages(take);
+    }
+    const TablePrinter& printer() const { return printer_; }
+
+private:
+    const ReportDefinition definition_;
+    TablePrinter printer_;
 };
 
 } // namespace
 
+LaidOutDocument ReportDocument(const ReportDefinition& definition, RowBlocks rows, const ReportPrint& print)
+{
+    auto source = std::make_shared<TableSource>(definition, std::move(rows), print);
+    LaidOutDocument document;
+    document.title = source->printer().title();
+    document.pageSize = definition.paper;
+    document.source = std::move(source);
+    return document;
+}
+
+LaidOutDocument ReportDocument(const ReportDefinition& definition, const Rows& rows, const ReportPrint& print)
+{
+    return ReportDocument(definition, RowBlocksOf(rows), print);
+}
+
 LaidOutDocument LayOutReport(const ReportDefinition& definition, const Rows& rows, const ReportPrint& print)
 {
-    return TablePrinter(definition, rows, print).build();
+    return ReportDocument(definition, rows, print).whole();
 }
 
 } // namespace vt

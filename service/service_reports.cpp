@@ -39,14 +39,15 @@ ReportParameter choice(const QString& name, const QString& caption, const QStrin
 
 const QString kAllStages = QStringLiteral("ทุกประเภท");
 
-Rows workInProgressRows(Connection& connection, const ReportValues& values)
+Sql workInProgressStatement(Connection& connection, const ReportValues& values)
 {
     const qsizetype stage = RepairStageChoices().indexOf(values.value(QStringLiteral("stage")));
     // The three stage parameters: one stage three times, or all three.
     const QList<int> stages =
         stage >= 0 && stage < 3 ? QList<int>{int(stage), int(stage), int(stage)} : QList<int>{0, 1, 2};
     const bool described = ServiceWordingFor(ReadCompanySettings(connection).serviceWording).known;
-    return Sql(connection)
+    Sql sql(connection);
+    sql
         // A job not handed back yet lists no return date rather than the blank date's slashes.
         .add(
             QStringLiteral("select serv_no, serv_date, nullif(recv_date, :mBlank) as recv_date, type, brand, "
@@ -65,8 +66,13 @@ Rows workInProgressRows(Connection& connection, const ReportValues& values)
         .bind(QStringLiteral("mProcess3"), stages[2])
         .bind(QStringLiteral("mBegin"), DateKey(values.value(QStringLiteral("from"))))
         .bind(QStringLiteral("mEnd"), DateKey(values.value(QStringLiteral("to"))))
-        .bind(QStringLiteral("mBlank"), kBlankDateText)
-        .open();
+        .bind(QStringLiteral("mBlank"), kBlankDateText);
+    return sql;
+}
+
+Rows workInProgressRows(Connection& connection, const ReportValues& values)
+{
+    return workInProgressStatement(connection, values).open();
 }
 
 ReportDefinition workInProgress()
@@ -109,6 +115,10 @@ ReportDefinition workInProgress()
     };
     r.rerunOnChange = true;
     r.query = workInProgressRows;
+    r.queryBlocks = [](Connection& connection, const ReportValues& values,
+                       const std::function<bool(Rows && block)>& take) {
+        workInProgressStatement(connection, values).openInBlocks(kReportBlockRows, QString(), take);
+    };
     const ServiceWording plain;
     r.columns = {
         {QStringLiteral("เลขที่"), QStringLiteral("serv_no"), {}, kLeft, 12},

@@ -25,13 +25,13 @@ const QStringList kAmountColumns = {QStringLiteral("total_price"), QStringLitera
 const QString kPurchasesTitle = QStringLiteral("รายการซื้อ-นำเข้า");
 const QString kSalesTitle = QStringLiteral("รายการขาย-จำหน่าย");
 
-Rows documentLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
+Sql documentLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
 {
-    return Sql(connection)
-        .add(BuySaleStatement(side))
+    Sql sql(connection);
+    sql.add(BuySaleStatement(side))
         .bind(QStringLiteral("mBegin"), DateKey(fromDate))
-        .bind(QStringLiteral("mEnd"), DateKey(toDate))
-        .open();
+        .bind(QStringLiteral("mEnd"), DateKey(toDate));
+    return sql;
 }
 
 // The company's TYPE_VAT as stored; a value that names no option leaves the VAT lines' amounts empty.
@@ -71,11 +71,12 @@ QString BuySaleStatement(BuySaleSide side)
         .arg(header, lines, dateKey);
 }
 
-Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
+namespace {
+
+// The lines read, whole documents of them, with their three amounts; `read` holds kReadColumns in
+// that order, and each row is moved on with its amounts.
+Rows withAmounts(QVariantList read, const QString& typeVat)
 {
-    const QString typeVat = storedTypeVat(connection);
-    // The statement reads kReadColumns in that order; each row is moved on with its three amounts.
-    QVariantList read = documentLines(connection, side, fromDate, toDate).takeCells();
     const qsizetype width = kReadColumns.size();
     const qsizetype rowCount = read.size() / width;
     const qsizetype number = kReadColumns.indexOf(QStringLiteral("inv_no")),
@@ -133,6 +134,24 @@ Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromD
     return Rows::fromCells(resultLayout(), std::move(cells));
 }
 
+} // namespace
+
+Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate)
+{
+    const QString typeVat = storedTypeVat(connection);
+    return withAmounts(documentLines(connection, side, fromDate, toDate).open().takeCells(), typeVat);
+}
+
+void BuySaleLineBlocks(Connection& connection, BuySaleSide side, const QString& fromDate,
+                       const QString& toDate, const std::function<bool(Rows&& block)>& take)
+{
+    const QString typeVat = storedTypeVat(connection);
+    // A document's lines share one block: its net is shared over them.
+    documentLines(connection, side, fromDate, toDate)
+        .openInBlocks(kReportBlockRows, QStringLiteral("inv_no"),
+                      [&](Rows&& block) { return take(withAmounts(std::move(block).takeCells(), typeVat)); });
+}
+
 const ReportDefinition& BuySaleReport()
 {
     static const ReportDefinition report = [] {
@@ -164,6 +183,14 @@ const ReportDefinition& BuySaleReport()
                                          : BuySaleSide::Purchases;
             return BuySaleLines(connection, side, values.value(QStringLiteral("from")),
                                 values.value(QStringLiteral("to")));
+        };
+        definition.queryBlocks = [](Connection& connection, const ReportValues& values,
+                                    const std::function<bool(Rows && block)>& take) {
+            const BuySaleSide side = values.value(QStringLiteral("kind")) == QLatin1String("1")
+                                         ? BuySaleSide::Sales
+                                         : BuySaleSide::Purchases;
+            BuySaleLineBlocks(connection, side, values.value(QStringLiteral("from")),
+                              values.value(QStringLiteral("to")), take);
         };
         definition.columns = {
             {QStringLiteral("เลขใบสำคัญ"), QStringLiteral("inv_no"), {}, left, 11},

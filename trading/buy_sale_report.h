@@ -23,6 +23,11 @@ enum class BuySaleSide
 // no rows.
 Rows BuySaleLines(Connection& connection, BuySaleSide side, const QString& fromDate, const QString& toDate);
 
+// The same rows a block of whole documents at a time, each handed on as it is read; stops when
+// `take` returns false.
+void BuySaleLineBlocks(Connection& connection, BuySaleSide side, const QString& fromDate,
+                       const QString& toDate, const std::function<bool(Rows&& block)>& take);
+
 // The statement BuySaleLines reads with, its range in :mBegin and :mEnd as date keys; the benchmark
 // runs it on the bare engine.
 QString BuySaleStatement(BuySaleSide side);

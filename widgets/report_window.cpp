@@ -535,9 +535,9 @@ void ReportWindow::deliver(const ReportButton& button)
     if (!hasRun_)
         return;
     DrawReportChart(definition_, run_);
-    output().deliver(LayOutReport(definition_, run_.rows,
-                                  {values_, button.style, run_.heading, button.printedColumns,
-                                   button.printTitle, run_.chart}),
+    output().deliver(ReportDocument(definition_, run_.rows,
+                                    {values_, button.style, run_.heading, button.printedColumns,
+                                     button.printTitle, run_.chart}),
                      button.mode, QString());
 }
 
@@ -556,8 +556,8 @@ void OpenReport(const ReportDefinition& definition, const std::function<void(QWi
             values.insert(parameter.name, ValueWithoutEditor(parameter, fixed));
         ReportRun run = RunReport(definition, connection, values);
         DrawReportChart(definition, run);
-        output().deliver(LayOutReport(definition, run.rows,
-                                      {values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),
+        output().deliver(ReportDocument(definition, run.rows,
+                                        {values, ReportStyle::Detailed, run.heading, {}, {}, run.chart}),
                          OutputMode::Preview, QString());
     } catch (const DbError& error) {
         dialogs().error(error.engineText());

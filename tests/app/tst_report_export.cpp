@@ -157,11 +157,16 @@ Sheet readXlsx(const QString& path)
         XlsxCell cell;
         cell.format = styleFormats.value(xml.attributes().value(u"s"_s).toInt());
         QString value;
+        QString inlineText; // a string written in its cell rather than shared
         while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"c"_s) && !xml.atEnd())
             if (xml.isStartElement() && xml.name() == u"v"_s)
                 value = xml.readElementText();
+            else if (xml.isStartElement() && xml.name() == u"t"_s)
+                inlineText = xml.readElementText();
         if (type == u"s"_s) {
             cell.text = strings.value(value.toInt());
+        } else if (type == u"inlineStr"_s) {
+            cell.text = inlineText;
         } else {
             cell.number = type.isEmpty() || type == u"n"_s;
             cell.value = value.toDouble();

@@ -397,6 +397,72 @@ private Q_SLOTS:
         QCOMPARE(none.columns(), QStringList{QStringLiteral("cust_no")});
     }
 
+    void rowsComeInBlocksOfWholeGroups_data() { test::addEngineRows(); }
+
+    // A long read hands its rows on in blocks as they come, each block closing only where the key
+    // changes; a reader that stops early leaves the connection reading on.
+    void rowsComeInBlocksOfWholeGroups()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        Connection connection;
+        const auto lines = [&connection](int count) {
+            Sql sql(connection);
+            sql.add(QStringLiteral(
+                        "with recursive n(i) as (select 1 union all select i + 1 from n where i < :count)"))
+                .add(QStringLiteral(
+                    "select i, 'D' || cast((i - 1) / 3 + 1 as varchar(10)) as doc from n order by i"))
+                .bind(QStringLiteral("count"), count);
+            return sql;
+        };
+        const Rows whole = lines(25).open();
+        QStringList read;
+        QList<qsizetype> sizes;
+        lines(25).openInBlocks(4, QStringLiteral("doc"), [&](Rows&& block) {
+            sizes.append(block.size());
+            for (qsizetype row = 0; row < block.size(); ++row)
+                read.append(block.text(row, QStringLiteral("i")) + block.text(row, QStringLiteral("doc")));
+            return true;
+        });
+        QStringList expected;
+        for (qsizetype row = 0; row < whole.size(); ++row)
+            expected.append(whole.text(row, QStringLiteral("i")) + whole.text(row, QStringLiteral("doc")));
+        QCOMPARE(read, expected);
+        // At least four rows to a block, and a document's three never parted.
+        QCOMPARE(sizes, (QList<qsizetype>{6, 6, 6, 6, 1}));
+
+        // Stopped after the first block; the connection reads on.
+        sizes.clear();
+        lines(25).openInBlocks(4, QString(), [&](Rows&& block) {
+            sizes.append(block.size());
+            return false;
+        });
+        QCOMPARE(sizes, QList<qsizetype>{4});
+        QCOMPARE(lines(5).open().size(), 5);
+
+        // No rows: one empty block that still names the columns.
+        QList<QStringList> columns;
+        Sql(connection)
+            .add(QStringLiteral("select cust_no, cust_name from customer where 1 = 0"))
+            .openInBlocks(4, QString(), [&](Rows&& block) {
+                sizes.append(block.size());
+                columns.append(block.columns());
+                return true;
+            });
+        QCOMPARE(sizes, (QList<qsizetype>{4, 0}));
+        QCOMPARE(columns,
+                 QList<QStringList>{(QStringList{QStringLiteral("cust_no"), QStringLiteral("cust_name")})});
+
+        // A statement the engine refuses is reported, and the connection reads on.
+        const DbError error = failureOf([&] {
+            Sql(connection)
+                .add(QStringLiteral("select nothing from no_such_table"))
+                .openInBlocks(4, QString(), [](Rows&&) { return true; });
+        });
+        QVERIFY(!error.engineText().isEmpty());
+        QCOMPARE(lines(3).open().size(), 3);
+    }
+
     void valuesOfEveryKindReadBackAsWritten_data() { test::addEngineRows(); }
 
     // Reads go through the engine's own library; what they bind and what they return must be what

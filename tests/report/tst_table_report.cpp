@@ -1,7 +1,9 @@
 #include "data/connection.h"
 #include "data/decimal_text.h"
 #include "data/sql.h"
+#include "report/render.h"
 #include "report/table_report.h"
+#include "support/pdf_text.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -66,6 +68,40 @@ double printedAmounts(const LaidOutPage& page, int rows)
     return sum;
 }
 
+// Hands on another document's pages and notes, as each page is taken, how many page items the
+// process holds.
+class WatchedPages : public PageSource
+{
+public:
+    explicit WatchedPages(std::shared_ptr<const PageSource> pages) : pages_(std::move(pages)) {}
+    int makePages(const std::function<bool(LaidOutPage& page)>& take) const override
+    {
+        return pages_->makePages([&](LaidOutPage& page) {
+            peakItems = std::max(peakItems, LiveItemCount::live());
+            largestPage = std::max(largestPage, page.items.size());
+            return take(page);
+        });
+    }
+    mutable qsizetype peakItems = 0;
+    mutable qsizetype largestPage = 0;
+
+private:
+    std::shared_ptr<const PageSource> pages_;
+};
+
+// The amounts of the detail lines a page prints: ten times each running number in the first column.
+double printedAmounts(const LaidOutPage& page)
+{
+    double sum = 0;
+    for (const PageItem& item : page.items) {
+        bool number = false;
+        const int row = item.text.toInt(&number);
+        if (item.kind == PageItem::Kind::Text && number && qAbs(item.rect.left() - 11) < 0.01)
+            sum += row * 10;
+    }
+    return sum;
+}
+
 } // namespace
 
 class TestTableReport : public QObject
@@ -122,6 +158,59 @@ private Q_SLOTS:
         QCOMPARE(document.pages[0].texts(),
                  (QStringList{u"รายการเอกสาร"_s, u"ลำดับ"_s, u"เอกสาร"_s, u"จำนวนเงิน"_s, u"รวมทั้งสิ้น"_s,
                               u"0.00"_s, u"ยอดสะสม"_s, u"0.00"_s, u"หน้า 1"_s}));
+    }
+
+    // A long report is made and written one page at a time: the items alive while its PDF is written
+    // stay within a page or two's whatever the page count, and the page count, page numbers and
+    // running totals still come out right.
+    void longReportIsWrittenOnePageAtATime()
+    {
+        VT_TEST_DATABASE(database, Engine::SQLite);
+        Connection connection(database.settings());
+        ReportDefinition report = documentReport();
+        report.pageFooter = QStringLiteral("หน้า {page} / {pages}");
+        const Rows rows = documentLines(connection, 1500);
+        const double total = 10.0 * 1500 * 1501 / 2;
+
+        LaidOutDocument document = ReportDocument(report, rows);
+        QVERIFY(document.source);
+        QVERIFY(document.pages.isEmpty());
+        const int pages = document.pageCount();
+        QVERIFY2(pages > 40, qPrintable(QString::number(pages)));
+
+        // Page numbers, the page count and the running totals, as the pages come.
+        int number = 0;
+        double running = 0;
+        document.forEachPage([&](const LaidOutPage& page) {
+            ++number;
+            running += printedAmounts(page);
+            if (!page.find(QStringLiteral("หน้า %1 / %2").arg(number).arg(pages)) ||
+                rowAfter(page, page.find(QStringLiteral("ยอดสะสม"))) != QStringList{AmountText(running)}) {
+                qWarning() << "page" << number << page.texts();
+                return false;
+            }
+            return true;
+        });
+        QCOMPARE(number, pages);
+        QCOMPARE(running, total);
+
+        // Written to a PDF, with the items alive counted at every page.
+        const qsizetype before = LiveItemCount::live();
+        auto watched = std::make_shared<WatchedPages>(document.source);
+        document.source = watched;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.pdf"));
+        QCOMPARE(WritePdf(document, path), std::nullopt);
+        QVERIFY(watched->largestPage > 0);
+        QVERIFY2(watched->peakItems - before <= 2 * watched->largestPage,
+                 qPrintable(QStringLiteral("%1 items alive beyond the %2 held before; a page has up to %3")
+                                .arg(watched->peakItems - before)
+                                .arg(before)
+                                .arg(watched->largestPage)));
+        const QString text = test::PdfText(path);
+        QCOMPARE(text.count(QLatin1Char('\f')), pages);
+        QVERIFY(text.contains(QStringLiteral("หน้า %1 / %1").arg(pages)));
+        QVERIFY(text.contains(AmountText(total)));
     }
 };
 

@@ -4,8 +4,8 @@
 
 namespace vt::test {
 
-// Keeps every document the program sends out, with how it was sent; installs itself for its
-// lifetime.
+// Keeps every document the program sends out, with how it was sent, its pages laid out whole;
+// installs itself for its lifetime.
 class CapturedOutput : public Output
 {
 public:
@@ -13,7 +13,7 @@ public:
     ~CapturedOutput() override { setOutput(nullptr); }
     void deliver(const LaidOutDocument& document, OutputMode mode, const QString&) override
     {
-        delivered.append({document, mode});
+        delivered.append({document.whole(), mode});
     }
     QList<std::pair<LaidOutDocument, OutputMode>> delivered;
 };
