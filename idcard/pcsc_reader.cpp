@@ -11,9 +11,17 @@ namespace {
 
 using Kind = IdCardError::Kind;
 
+// Sizes of our own: pcsc-lite's MAX_BUFFER_SIZE and MAX_ATR_SIZE are not in Windows' winscard.h.
+constexpr DWORD kLongestResponse = 258; // 256 data bytes and the status word
+constexpr DWORD kLongestAtr = 36;
+
 QString pcscText(LONG rv)
 {
+#ifdef _WIN32
+    return QStringLiteral("0x%1").arg(quint32(rv), 8, 16, QLatin1Char('0'));
+#else
     return QString::fromLocal8Bit(pcsc_stringify_error(rv));
+#endif
 }
 
 [[noreturn]] void fail(LONG rv)
@@ -95,7 +103,7 @@ public:
         rv = SCardBeginTransaction(handle_);
         check(rv);
         inTransaction_ = true;
-        BYTE atr[MAX_ATR_SIZE];
+        BYTE atr[kLongestAtr];
         DWORD atrLength = sizeof atr;
         DWORD state = 0, readerLength = 0;
         rv = SCardStatus(handle_, nullptr, &readerLength, &state, &protocol, atr, &atrLength);
@@ -116,7 +124,7 @@ public:
 
     QByteArray transmit(const QByteArray& command) override
     {
-        BYTE response[MAX_BUFFER_SIZE];
+        BYTE response[kLongestResponse];
         DWORD length = sizeof response;
         const LONG rv = SCardTransmit(handle_, pci_, reinterpret_cast<const BYTE*>(command.constData()),
                                       DWORD(command.size()), nullptr, response, &length);

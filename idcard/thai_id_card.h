@@ -47,7 +47,6 @@ private:
 namespace id_card_texts {
 inline const QString kReadButton = QStringLiteral("อ่านบัตรประชาชน");
 inline const QString kWaiting = QStringLiteral("กรุณาเสียบบัตรประชาชนที่เครื่องอ่านบัตร…");
-inline const QString kReading = QStringLiteral("กำลังอ่านบัตรประชาชน…");
 inline const QString kExpired = QStringLiteral("บัตรประชาชนใบนี้หมดอายุแล้วเมื่อ %1 กรุณาขอดูบัตรที่ยังไม่หมดอายุ");
 inline const QString kBadCheckDigit =
     QStringLiteral("เลขประจำตัวประชาชน %1 ไม่ถูกต้อง (เลขตรวจสอบหลักสุดท้ายไม่ตรง) กรุณาตรวจบัตรอีกครั้ง");
