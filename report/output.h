@@ -51,12 +51,24 @@ struct LaidOutPage
     const PageItem* find(const QString& text) const;
 };
 
+// The kind of paper a document is printed on; each kind may go to a printer of its own.
+enum class PaperKind
+{
+    SalesDocument,
+    Receipt,
+    RentalForm,
+    RepairSheet,
+    Bill,
+    Report
+};
+
 struct LaidOutDocument
 {
     QString title;
     QString number;  // the document's number, when it is one document; part of a suggested file name
     QSizeF pageSize; // millimetres
     QList<LaidOutPage> pages;
+    PaperKind paper = PaperKind::Report;
 };
 
 enum class OutputMode
