@@ -33,6 +33,8 @@ QString commandOption(Command command)
         return QStringLiteral("--init-database");
     case Command::PrintPdf:
         return QStringLiteral("--print-pdf");
+    case Command::Print:
+        return QStringLiteral("--print");
     case Command::Report:
         return QStringLiteral("--report");
     case Command::Backup:
@@ -102,18 +104,29 @@ std::vector<OptionSpec> optionSpecs()
          QStringLiteral("write a sale, bill, rental, return, fine or repair job as PDF"),
          {Command::PrintPdf},
          true},
+        {QStringLiteral("print"),
+         QStringLiteral("NUMBER"),
+         QStringLiteral("พิมพ์ใบสำคัญขาย ใบวางบิล ใบเช่า ใบคืน ใบปรับ หรือใบสั่งซ่อมที่เครื่องพิมพ์"),
+         QStringLiteral("print a sale, bill, rental, return, fine or repair job on a printer"),
+         {Command::Print},
+         true},
+        {QStringLiteral("printer"),
+         QStringLiteral("QUEUE"),
+         QStringLiteral("เครื่องพิมพ์ (ค่าโดยปริยายตามข้อมูลระบบของเครื่องนี้ หรือเครื่องพิมพ์หลัก)"),
+         QStringLiteral("the printer (default: the one set on this workstation, else the default printer)"),
+         {Command::Print}},
         {QStringLiteral("copy"),
          QStringLiteral("1|2"),
          QStringLiteral("1 ใบส่งของ/ใบกำกับภาษี หรือใบวางบิล, 2 ใบเสร็จรับเงิน"),
          QStringLiteral("1 delivery order/tax invoice or billing note, 2 receipt"),
-         {Command::PrintPdf}},
+         {Command::PrintPdf, Command::Print}},
         {QStringLiteral("layout"),
          QStringLiteral("NAME"),
          QStringLiteral(
              "แบบฟอร์ม: TPrnDO8, TPrnDO9, TPrnDO9s, TPrnDO2, TPrnDO1, TPrnRent1, TPrnRent3, TPrnRent2, "
              "TPrnReturn_novat, TPrnRent4, TPrnFine1, TPrnFine3"),
          QStringLiteral("the form instead of the one in the settings"),
-         {Command::PrintPdf}},
+         {Command::PrintPdf, Command::Print}},
         {QStringLiteral("report"),
          QStringLiteral("NAME"),
          QStringLiteral("ส่งออกรายงานตามชื่อ"),
@@ -157,7 +170,7 @@ std::vector<OptionSpec> optionSpecs()
          QStringLiteral("FOLDER"),
          QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
          QStringLiteral("data folder (default: app_path.txt)"),
-         {Command::PrintPdf, Command::Report, Command::Backup, Command::Restore}},
+         {Command::PrintPdf, Command::Print, Command::Report, Command::Backup, Command::Restore}},
     };
     // Every parameter of every report is an option of the report command, each name once, with the
     // reports that take it.
@@ -335,6 +348,10 @@ QString CommandLineHelp()
     optionLines(Command::PrintPdf);
     line(QStringLiteral("  ตัวอย่าง / example: %1 --print-pdf SLRX1000001 invoice.pdf --copy 2").arg(kProgram));
     line();
+    line(QStringLiteral("%1 --print NUMBER [ตัวเลือก / options]").arg(kProgram));
+    optionLines(Command::Print);
+    line(QStringLiteral("  ตัวอย่าง / example: %1 --print SLRX1000001 --copy 2 --printer office-laser").arg(kProgram));
+    line();
     line(QStringLiteral("%1 --report NAME (--csv|--xlsx|--pdf OUT) [พารามิเตอร์ / parameters]").arg(kProgram));
     QStringList names;
     for (const ReportDefinition* report : Reports())
@@ -359,8 +376,8 @@ QString CommandLineHelp()
     line(QStringLiteral("  -h, --help                        ข้อความนี้ / this text"));
     line(QStringLiteral("  -v, --version                     รุ่นของโปรแกรม / the program's version"));
     line();
-    line(QStringLiteral("รหัสการจบ / exit codes: 0 สำเร็จ / done; 1 ไม่พบข้อมูล หรือเขียนผลไม่ได้ / nothing found or "
-                        "output failed; 2 คำสั่งไม่ถูกต้อง ไม่ได้เขียนอะไร / refused, nothing written"));
+    line(QStringLiteral("รหัสการจบ / exit codes: 0 สำเร็จ / done; 1 ไม่พบข้อมูล เขียนผลไม่ได้ หรือเครื่องพิมพ์ไม่รับงาน / nothing found, "
+                        "output failed or the printer refused the job; 2 คำสั่งไม่ถูกต้อง ไม่ได้เขียนอะไร / refused, nothing written"));
     return text;
 }
 

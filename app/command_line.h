@@ -19,6 +19,7 @@ public:
         Version,
         InitDatabase,
         PrintPdf,
+        Print,
         Report,
         Backup,
         Restore,

@@ -18,11 +18,13 @@
 #include "data/users.h"
 #include "idcard/pcsc_reader.h"
 #include "rental/rent_printing.h"
+#include "report/printing.h"
 #include "report/render.h"
 #include "report/window_output.h"
 #include "service/repair_sheet.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -92,18 +94,20 @@ int initDatabase(int argc, char** argv, const vt::CommandLine& line)
 }
 
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
+// vanta-tiltra --print NUMBER [--copy 1|2] [--layout …] [--printer QUEUE] [--data-folder FOLDER]
 // NUMBER is a sale's number, a bill's ("0-42-04-1-00000" or its 11 stored characters), a rental's,
 // return's or fine's, or a repair job's (its repair sheet); for a bill --copy 1 prints the billing
 // note, 2 the receipt. A rental form (TPrnRent1 …) as --layout says which of the three rental
-// numbers NUMBER is.
-int printPdf(int argc, char** argv, const vt::CommandLine& line)
+// numbers NUMBER is. --print-pdf writes the file, --print sends the same pages to a printer.
+int printDocument(int argc, char** argv, const vt::CommandLine& line)
 {
+    const bool toPrinter = line.command() == vt::CommandLine::Command::Print;
     // Fonts need the GUI library, not a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTextStream err(stderr);
     const QString folder = QStringLiteral("data-folder"), layout = QStringLiteral("layout");
-    const QString number = line.value(QStringLiteral("print-pdf"));
+    const QString number = line.value(toPrinter ? QStringLiteral("print") : QStringLiteral("print-pdf"));
     const QString copy =
         line.isSet(QStringLiteral("copy")) ? line.value(QStringLiteral("copy")) : QStringLiteral("1");
     if (copy != QLatin1String("1") && copy != QLatin1String("2")) {
@@ -120,10 +124,12 @@ int printPdf(int argc, char** argv, const vt::CommandLine& line)
         err << *error << Qt::endl;
         return vt::kExitFailed;
     }
-    const QString pdf = line.positional().first();
-    if (const auto refusal = vt::RefuseDataFolderFile(pdf, vt::connectionSettings().DataFolder)) {
-        err << *refusal << Qt::endl;
-        return vt::kExitRefused;
+    const QString pdf = toPrinter ? QString() : line.positional().first();
+    if (!toPrinter) {
+        if (const auto refusal = vt::RefuseDataFolderFile(pdf, vt::connectionSettings().DataFolder)) {
+            err << *refusal << Qt::endl;
+            return vt::kExitRefused;
+        }
     }
     std::optional<vt::SalesLayout> chosen;
     std::optional<vt::RentLayout> rentChosen;
@@ -156,7 +162,19 @@ int printPdf(int argc, char** argv, const vt::CommandLine& line)
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(number) << Qt::endl;
             return vt::kExitFailed;
         }
-        if (const auto error = vt::WritePdf(*document, pdf)) {
+        if (toPrinter) {
+            // A script has nobody to ask: items the printer cannot reach are said once, and printed.
+            const vt::PrintOutcome outcome =
+                vt::PrintDocument(*document, line.value(QStringLiteral("printer")), [&err](const QString& warning) {
+                    err << warning << Qt::endl;
+                    return true;
+                });
+            if (!outcome.printed) {
+                err << outcome.message << Qt::endl;
+                return vt::kExitFailed;
+            }
+            QTextStream(stdout) << outcome.message << Qt::endl;
+        } else if (const auto error = vt::WritePdf(*document, pdf)) {
             err << *error << Qt::endl;
             return vt::kExitFailed;
         }
@@ -279,7 +297,8 @@ int main(int argc, char** argv)
     case vt::CommandLine::Command::InitDatabase:
         return initDatabase(argc, argv, line);
     case vt::CommandLine::Command::PrintPdf:
-        return printPdf(argc, argv, line);
+    case vt::CommandLine::Command::Print:
+        return printDocument(argc, argv, line);
     case vt::CommandLine::Command::Report:
         return vt::RunReportCommand(argc, argv, line);
     case vt::CommandLine::Command::Backup:
@@ -312,7 +331,8 @@ int main(int argc, char** argv)
     }
 
     vt::TMainWindow window;
-    vt::WindowOutput windowOutput([&window](QWidget* preview) { window.addChildWindow(preview); });
+    vt::WindowOutput windowOutput([&window](QWidget* preview) { window.addChildWindow(preview); },
+                                  [&window](const QString& note) { window.statusBar()->showMessage(note, 15000); });
     vt::setOutput(&windowOutput);
     window.showMaximized();
     return app.exec();

@@ -18,6 +18,8 @@ const char* const kHead2Hint =
     "หัวใบสำคัญคืน  (เฉพาะภาษีเหมาจ่ายเท่านั้น )  ภาษีมูลค่าเพิ่ม โปรแกรมจะกำหนดให้เป็นใบลดหนี้โดยอัตโนมัติ";
 const char* const kHead3Hint = "ภาษีมูลค่าเพิ่มต้องเป็นใบกำกับภาษี ";
 
+const char* const kRentMarginHint = "ว่างไว้ ใบเช่า ใบคืน และใบปรับใช้ระยะเดียวกับใบสำคัญซื้อ - ขาย";
+
 using S = CompanySettings;
 
 const QList<SettingsFieldDef> kCompanyFields = {
@@ -53,6 +55,8 @@ const QList<SettingsFieldDef> kHeadingFields = {
 const QList<SettingsFieldDef> kMarginFields = {
     {"prn_top", "กั้นบน", nullptr, 5, false, nullptr, &S::marginTop},
     {"prn_left", "กั้นซ้าย", nullptr, 5, false, nullptr, &S::marginLeft},
+    {"rent_prn_top", "ใบเช่า กั้นบน", nullptr, 5, false, kRentMarginHint, nullptr, &S::rentalMarginTop},
+    {"rent_prn_left", "ใบเช่า กั้นซ้าย", nullptr, 5, false, kRentMarginHint, nullptr, &S::rentalMarginLeft},
 };
 
 // A group shown from and written to the fields given.
@@ -122,15 +126,17 @@ QString SettingsFieldDef::caption() const
 
 QString SettingsFieldDef::shown(const CompanySettings& settings) const
 {
+    if (optionalMargin)
+        return settings.*optionalMargin ? QString::number(*(settings.*optionalMargin)) : QString();
     return margin ? QString::number(settings.*margin) : settings.*text;
 }
 
 QString SettingsFieldDef::refusal(const QString& typed) const
 {
     // A prefix of fewer than 4 characters gives document heads that never match earlier numbers.
-    if (!margin && width == 4 && typed.size() != 4)
+    if (!margin && !optionalMargin && width == 4 && typed.size() != 4)
         return texts::kPrefixTooShort.arg(QString::fromUtf8(label));
-    if (margin) {
+    if (margin || (optionalMargin && !typed.trimmed().isEmpty())) {
         bool ok = false;
         const double value = typed.toDouble(&ok);
         if (!ok || !std::isfinite(value))
@@ -141,7 +147,10 @@ QString SettingsFieldDef::refusal(const QString& typed) const
 
 void SettingsFieldDef::store(const QString& typed, CompanySettings& settings) const
 {
-    if (margin)
+    if (optionalMargin)
+        settings.*optionalMargin =
+            typed.trimmed().isEmpty() ? std::nullopt : std::optional<double>(typed.toDouble());
+    else if (margin)
         settings.*margin = typed.toDouble();
     else
         settings.*text = typed;

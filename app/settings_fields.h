@@ -27,6 +27,8 @@ struct SettingsFieldDef
     bool editModeOnly;
     const char* hint = nullptr;
     double CompanySettings::*margin = nullptr;
+    // A margin that may be left empty: the rental forms then take the trading documents' margins.
+    std::optional<double> CompanySettings::*optionalMargin = nullptr;
 
     QString caption() const;
     QString shown(const CompanySettings& settings) const;

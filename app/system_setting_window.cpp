@@ -1,6 +1,7 @@
 #include "app/system_setting_window.h"
 
 #include "app/backup_settings_box.h"
+#include "app/calibration_forms.h"
 #include "app/logo_chooser.h"
 #include "app/settings_fields.h"
 #include "billing/promptpay.h"
@@ -8,10 +9,14 @@
 #include "data/database_failure.h"
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
+#include "report/calibration_page.h"
+#include "report/printing.h"
 #include "data/sql.h"
 #include "widgets/window_placement.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QPrinterInfo>
 #include <QEvent>
 #include <QFile>
 #include <QFormLayout>
@@ -141,6 +146,7 @@ void TSystemSetting::buildControls()
         addField(marginForm, def);
     options->addWidget(margins, index / 5, index % 5);
     page->addLayout(options);
+    page->addWidget(printersBox());
     page->addWidget(new BackupSettingsBox(this));
 
     // As large as the whole page; the workspace cuts it to the screen and the page scrolls.
@@ -153,6 +159,59 @@ void TSystemSetting::buildControls()
     connect(toolbar_->cancel, &QPushButton::clicked, this, &TSystemSetting::Cancel);
     connect(toolbar_->save, &QPushButton::clicked, this, &TSystemSetting::Save);
     connect(toolbar_->close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QGroupBox* TSystemSetting::printersBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("  เครื่องพิมพ์ของเครื่องนี้  "), this);
+    box->setObjectName(QStringLiteral("printers"));
+    auto* form = new QFormLayout(box);
+    const QStringList available = QPrinterInfo::availablePrinterNames();
+    for (PaperKind kind : kPaperKinds) {
+        auto* printer = new QComboBox(box);
+        printer->setObjectName(texts::PrinterFieldName(kind));
+        printer->addItem(texts::kDefaultPrinter, QString());
+        for (const QString& name : available)
+            printer->addItem(name, name);
+        // A printer chosen earlier and not installed now stays shown, so that nobody is surprised.
+        const QString chosen = ChosenPrinter(kind);
+        if (!chosen.isEmpty() && printer->findData(chosen) < 0)
+            printer->addItem(chosen, chosen);
+        printer->setCurrentIndex(std::max(0, printer->findData(chosen)));
+        // Printers belong to this workstation, not to the shared settings rows: kept at once.
+        connect(printer, &QComboBox::activated, this,
+                [printer, kind] { SetChosenPrinter(kind, printer->currentData().toString()); });
+        form->addRow(PaperKindCaption(kind), printer);
+    }
+    auto* calibration = new QHBoxLayout;
+    calibrationForm_ = new QComboBox(box);
+    calibrationForm_->setObjectName(QStringLiteral("calibrationForm"));
+    for (const CalibrationForm& f : CalibrationForms())
+        calibrationForm_->addItem(f.caption, f.name);
+    auto* print = new QPushButton(texts::kCalibrationPrint, box);
+    print->setObjectName(QStringLiteral("calibrationPrint"));
+    print->setToolTip(QStringLiteral("พิมพ์ตารางมิลลิเมตรและกรอบตำแหน่งข้อมูลของแบบฟอร์ม ตามระยะกั้นที่ป้อนไว้ "
+                                     "นำไปทาบกับแบบฟอร์มที่พิมพ์ไว้แล้วเพื่อปรับระยะกั้นบน / กั้นซ้าย"));
+    connect(print, &QPushButton::clicked, this, &TSystemSetting::PrintCalibration);
+    calibration->addWidget(calibrationForm_, 1);
+    calibration->addWidget(print);
+    form->addRow(QStringLiteral("แบบฟอร์ม"), calibration);
+    return box;
+}
+
+void TSystemSetting::PrintCalibration()
+{
+    // The margins as typed, checked as a save checks them: a margin that is no number is never 0.
+    CompanySettings typed = settings_;
+    if (const QString refusal = checkInput(typed); !refusal.isEmpty()) {
+        dialogs().warning(refusal);
+        return;
+    }
+    const QString form = calibrationForm_->currentData().toString();
+    runCommand([&] {
+        const LaidOutDocument page = LayOutCalibrationPage(LayOutFormForCalibration(connection(), form, typed));
+        output().deliver(page, OutputMode::Print, QString());
+    });
 }
 
 void TSystemSetting::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "app/settings_fields.h"
 #include "data/company_logo.h"
 #include "data/company_settings.h"
+#include "report/output.h"
 #include "widgets/child_window.h"
 #include "widgets/record_toolbar.h"
 #include "widgets/tax_identity_fields.h"
@@ -10,6 +11,8 @@
 #include <QHash>
 
 class QButtonGroup;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +33,9 @@ public:
     void Refresh();
     void Cancel();
     void Save();
+    // "พิมพ์ทดสอบ": the grid and field boxes of the chosen form, with the margins as typed, on the
+    // printer chosen for its kind of paper.
+    void PrintCalibration();
 
     EditMode mode() const { return toolbar_->mode(); }
 
@@ -40,6 +46,7 @@ protected:
 
 private:
     void buildControls();
+    QGroupBox* printersBox();
     // Loads the logo and the settings; stops at a missing logo and is tried again at the next
     // activation.
     void load();
@@ -61,6 +68,7 @@ private:
     QLineEdit* promptPay_ = nullptr;
     QString promptPayId_;
     LogoChooser* logo_ = nullptr;
+    QComboBox* calibrationForm_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;
 
     CompanySettings settings_;
@@ -76,6 +84,12 @@ inline const QString kCannotSave = QStringLiteral("ขณะนี้ ไม่�
 inline const QString kRestart = QStringLiteral("ต้องปิดโปรแกรมนี้ก่อน แล้วเปิดโปรแกรมขึ้นมาใหม่...");
 inline const QString kSaved = QStringLiteral("บันทึกข้อมูลระบบเรียบร้อยแล้ว");
 inline const QString kLogoMissing = company_logo_texts::kMissing;
+inline const QString kCalibrationPrint = QStringLiteral("พิมพ์ทดสอบ");
+inline const QString kDefaultPrinter = QStringLiteral("(เครื่องพิมพ์หลัก)");
+inline QString PrinterFieldName(PaperKind kind)
+{
+    return QStringLiteral("printer_%1").arg(int(kind));
+}
 } // namespace system_setting_texts
 
 } // namespace vt

@@ -8,6 +8,7 @@
 #include "data/tovifunc.h"
 #include "registers/party_tax.h"
 #include "report/column_edges.h"
+#include "report/form_margins.h"
 #include "report/report_layout.h"
 
 namespace vt {
@@ -35,6 +36,10 @@ QString customerAddress(const QSqlRecord& customer)
     return parts.join(QLatin1Char(' '));
 }
 
+// The page number at the foot stays clear of a laser printer's unprintable band (about 4 mm) at
+// the usual 10 mm top margin.
+constexpr double kDesignBottom = 17.5;
+
 class BillForm
 {
 public:
@@ -46,9 +51,9 @@ public:
 
     LaidOutDocument build()
     {
-        const double top = d_.company.marginTop;
-        const double left = d_.company.marginLeft;
-        ReportLayout report(title(), paper::kLetter, QMarginsF(left, top, 8, qMax(0.0, 12.5 - top)));
+        ReportLayout report(title(), paper::kLetter,
+                            ShiftedMargins(QMarginsF(0, 0, 18, kDesignBottom), d_.company.marginLeft,
+                                           d_.company.marginTop));
         width_ = report.contentWidth();
         pageHeader(report.pageHeader);
         columnHeader(report.columnHeader);
@@ -59,6 +64,7 @@ public:
         report.pageFooter.text(0, 1, width_, 5, QStringLiteral("หน้า {page}"), {8, false, kRight});
         LaidOutDocument document = report.layout();
         document.number = d_.bill;
+        document.paper = receipt_ ? PaperKind::Receipt : PaperKind::Bill;
         return document;
     }
 

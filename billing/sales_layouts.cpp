@@ -2,6 +2,7 @@
 
 #include "data/decimal_text.h"
 #include "data/tovifunc.h"
+#include "report/form_margins.h"
 #include "report/report_layout.h"
 
 #include <QImage>
@@ -145,12 +146,12 @@ public:
 
     LaidOutDocument build(bool* logoMissing)
     {
-        const double top = d_.company.marginTop;
-        const double left = d_.company.marginLeft;
-        const double bottom = qMax(0.0, (t_.halfLetter ? 22.0 : 12.5) - top);
+        // Drawn for the usual 10 mm left margin with 8 mm on the right; the bottom margin is what
+        // is left of 12.5 mm (22 mm on the short form) under the top one.
+        const QMarginsF design(0, 0, 18, t_.halfLetter ? 22.0 : 12.5);
         ReportLayout report(titles(t_, r_.DocumentKind, r_.CopyKind).first,
                             t_.halfLetter ? paper::kHalfLetter : paper::kLetter,
-                            QMarginsF(left, top, 8, bottom));
+                            ShiftedMargins(design, d_.company.marginLeft, d_.company.marginTop));
         width_ = report.contentWidth();
         pageHeader(report.pageHeader, logoMissing);
         columnHeader(report.columnHeader);
@@ -160,6 +161,7 @@ public:
         summary(report.summary);
         LaidOutDocument document = report.layout();
         document.number = r_.DocumentNumber;
+        document.paper = r_.CopyKind == 2 ? PaperKind::Receipt : PaperKind::SalesDocument;
         return document;
     }
 

@@ -41,6 +41,21 @@ SettingsColumn number(SettingsTable table, const char* column, double S::*field,
             [field](const S& s) { return QVariant(s.*field); }};
 }
 
+// A number that may be left unset (stored as NULL).
+SettingsColumn optionalNumber(SettingsTable table, const char* column, std::optional<double> S::*field,
+                              bool written)
+{
+    return {table, QString::fromLatin1(column), written,
+            [field](S& s, const QVariant& value) {
+                s.*field = value.isNull() || value.toString().trimmed().isEmpty()
+                               ? std::nullopt
+                               : std::optional<double>(value.toDouble());
+            },
+            [field](const S& s) {
+                return s.*field ? QVariant(*(s.*field)) : QVariant(QMetaType(QMetaType::Double));
+            }};
+}
+
 // The stored position of an option, or nullopt when it names none of the `count` options.
 std::optional<int> optionPosition(const QVariant& value, int count)
 {
@@ -119,6 +134,8 @@ const QList<SettingsColumn>& settingsColumns()
         number(T::Velmosys, "prn_top", &S::marginTop, kWritten),
         number(T::Velmosys, "prn_left", &S::marginLeft, kWritten),
 
+        optionalNumber(T::RentSys, "prn_top", &S::rentalMarginTop, kWritten),
+        optionalNumber(T::RentSys, "prn_left", &S::rentalMarginLeft, kWritten),
         option(T::RentSys, "line1", &S::rentalPrintStyle, 2, kWritten),
         flag(T::RentSys, "line2", &S::rentalLogo, kWritten),
         option(T::RentSys, "line3", &S::rentalPaper, 2, kWritten),

@@ -86,6 +86,16 @@ struct CompanySettings
     std::optional<PrintPreview> tradePreview = PrintPreview::PreviewFirst;
     double marginTop = 0; // millimetres
     double marginLeft = 0;
+    // The rental forms' own margins (PRN_TOP, PRN_LEFT of rent_sys). None, or both 0 as older data
+    // folders keep them: the forms take the trading margins.
+    std::optional<double> rentalMarginTop;
+    std::optional<double> rentalMarginLeft;
+    bool rentalHasOwnMargins() const
+    {
+        return rentalMarginTop.value_or(0) != 0 || rentalMarginLeft.value_or(0) != 0;
+    }
+    double rentalTop() const { return rentalHasOwnMargins() ? rentalMarginTop.value_or(0) : marginTop; }
+    double rentalLeft() const { return rentalHasOwnMargins() ? rentalMarginLeft.value_or(0) : marginLeft; }
     TaxSystem taxSystem = TaxSystem::FlatRate;
     VatType vatType = VatType::PricesExcludeVat;
 

@@ -28,7 +28,13 @@ std::optional<QString> ReadAppPathText(const QString& path, QString* error)
             *error = QStringLiteral("ไม่สามารถอ่านแฟ้ม %1 : %2").arg(file.fileName(), file.errorString());
         return std::nullopt;
     }
-    return QString::fromUtf8(file.readAll());
+    // Written by `echo` or an editor, the file ends in a line break; trailing breaks and blanks
+    // are no part of a path, anything before them is taken as written.
+    QString text = QString::fromUtf8(file.readAll());
+    while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r' || text.back() == u' ' ||
+                               text.back() == u'\t'))
+        text.chop(1);
+    return text;
 }
 
 std::optional<QString> LoadConnectionSettings(const QString& workingDirectory)

@@ -3,6 +3,7 @@
 #include "data/decimal_text.h"
 #include "data/tovifunc.h"
 #include "report/column_edges.h"
+#include "report/form_margins.h"
 #include "report/report_layout.h"
 
 #include <QImage>
@@ -17,9 +18,13 @@ constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-// The forms' margins: none at the top, 5.08 mm at the bottom and left; the short forms keep
-// 11.43 mm on the right.
-constexpr double kMargin = 5.08;
+// The forms' margins: 5.08 mm at the bottom, 5.08 mm on the right of the full pages and 11.43 mm
+// on the short forms, less what the owner's margins move the form by. The owner's top and left
+// margins (the trading ones unless the rental forms have their own) are the distance from the
+// paper's edges; drawn so that at the usual 10 mm the right side keeps 8 mm.
+constexpr double kBottomMargin = 5.08;
+constexpr double kUsualMargin = 10;
+constexpr double kFullRightMargin = 8;
 constexpr double kShortRightMargin = 11.43;
 
 const QString kDots = QStringLiteral("....................................");
@@ -342,7 +347,9 @@ public:
 
     LaidOutDocument build(bool* logoMissing)
     {
-        const QMarginsF margins(kMargin, 0, c_.isShort ? kShortRightMargin : kMargin, kMargin);
+        const QMarginsF design(0, 0, (c_.isShort ? kShortRightMargin : kFullRightMargin) + kUsualMargin,
+                               kBottomMargin + kUsualMargin);
+        const QMarginsF margins = ShiftedMargins(design, d_.company.rentalLeft(), d_.company.rentalTop());
         ReportLayout report(c_.title, c_.isShort ? paper::kHalfLetter : paper::kLetter, margins);
         width_ = report.contentWidth();
         pageHeader(report.pageHeader, logoMissing);
@@ -354,6 +361,7 @@ public:
         pageFooter(report.pageFooter);
         LaidOutDocument document = report.layout();
         document.number = d_.number;
+        document.paper = PaperKind::RentalForm;
         return document;
     }
 

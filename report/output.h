@@ -81,6 +81,17 @@ public:
     virtual int makePages(const std::function<bool(LaidOutPage& page)>& take) const = 0;
 };
 
+// The kind of paper a document is printed on; each kind may go to a printer of its own.
+enum class PaperKind
+{
+    SalesDocument,
+    Receipt,
+    RentalForm,
+    RepairSheet,
+    Bill,
+    Report
+};
+
 struct LaidOutDocument
 {
     QString title;
@@ -100,6 +111,7 @@ struct LaidOutDocument
     LaidOutPage page(int index) const;
     // The document with every page in `pages`: for tests and other readers of small documents.
     LaidOutDocument whole() const;
+    PaperKind paper = PaperKind::Report;
 };
 
 enum class OutputMode

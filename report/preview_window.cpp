@@ -1,6 +1,7 @@
 #include "report/preview_window.h"
 
 #include "data/dialogs.h"
+#include "report/printing.h"
 #include "report/render.h"
 
 #include <QDir>
@@ -100,10 +101,21 @@ void TReportPreview::render()
 void TReportPreview::printDocument()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The dialog offers the printer chosen for this kind of paper on this workstation.
+    if (const QString chosen = PrinterFor(document_, QString()); !chosen.isEmpty())
+        printer.setPrinterName(chosen);
     QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("พิมพ์ ") + document_.title);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    RenderDocument(printer, document_);
+    const PrintOutcome outcome =
+        PrintOn(printer, document_, [](const QString& warning) { return dialogs().warningQuestion(warning); });
+    if (!outcome.message.isEmpty()) {
+        if (outcome.printed)
+            pageLabel_->setText(outcome.message);
+        else
+            dialogs().error(outcome.message);
+    }
 }
 
 void TReportPreview::saveAsPdf()

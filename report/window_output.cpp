@@ -4,12 +4,13 @@
 #include "report/preview_window.h"
 #include "report/render.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace vt {
 
-WindowOutput::WindowOutput(std::function<void(QWidget*)> showWindow) : showWindow_(std::move(showWindow)) {}
+WindowOutput::WindowOutput(std::function<void(QWidget*)> showWindow, std::function<void(const QString&)> tell)
+    : showWindow_(std::move(showWindow)), tell_(std::move(tell))
+{
+}
 
 void WindowOutput::deliver(const LaidOutDocument& document, OutputMode mode, const QString& pdfPath)
 {
@@ -18,14 +19,15 @@ void WindowOutput::deliver(const LaidOutDocument& document, OutputMode mode, con
         showWindow_(new TReportPreview(document));
         return;
     case OutputMode::Print: {
-        const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-        if (printerInfo.isNull()) {
-            dialogs().error(kNoPrinter);
-            return;
+        const PrintOutcome outcome = PrintDocument(document, QString(), [](const QString& warning) {
+            return dialogs().warningQuestion(warning);
+        });
+        if (outcome.printed) {
+            if (tell_)
+                tell_(outcome.message);
+        } else if (!outcome.message.isEmpty()) {
+            dialogs().error(outcome.message);
         }
-        QPrinter printer(printerInfo, QPrinter::HighResolution);
-        printer.setDocName(document.title);
-        RenderDocument(printer, document);
         return;
     }
     case OutputMode::Pdf:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/output.h"
+#include "report/printing.h"
 
 #include <functional>
 
@@ -9,19 +10,22 @@ class QWidget;
 namespace vt {
 
 // The program's own output: previews open as child windows of the main window, printing goes to
-// the default printer, PDF files are written where asked.
+// the printer chosen for the kind of paper (else the default printer), PDF files are written where
+// asked.
 class WindowOutput : public Output
 {
 public:
-    // `showWindow` places a new preview inside the main window.
-    explicit WindowOutput(std::function<void(QWidget*)> showWindow);
+    // `showWindow` places a new preview inside the main window; `tell` shows a short note (where a
+    // print job went) on the main window's status bar.
+    explicit WindowOutput(std::function<void(QWidget*)> showWindow,
+                          std::function<void(const QString&)> tell = {});
     void deliver(const LaidOutDocument& document, OutputMode mode, const QString& pdfPath) override;
 
 private:
     std::function<void(QWidget*)> showWindow_;
+    std::function<void(const QString&)> tell_;
 };
 
-inline const QString kNoPrinter =
-    QStringLiteral("ไม่พบเครื่องพิมพ์ที่กำหนดเป็นค่าเริ่มต้น ... กรุณาติดตั้งเครื่องพิมพ์ หรือเลือกแสดงก่อนพิมพ์");
+inline const QString kNoPrinter = printing_texts::kNoDefaultPrinter;
 
 } // namespace vt

@@ -7,6 +7,7 @@
 #include "data/dialogs.h"
 #include "data/tovifunc.h"
 #include "report/column_edges.h"
+#include "report/form_margins.h"
 #include "report/report_layout.h"
 #include "service/repair_jobs.h"
 #include "service/service_wording.h"
@@ -41,10 +42,9 @@ public:
 
     LaidOutDocument build(bool* logoMissing)
     {
-        const double top = s_.company.repairSheetMarginTop;
-        const double left = s_.company.repairSheetMarginLeft;
         ReportLayout report(QStringLiteral("ใบซ่อม"), paper::kLetter,
-                            QMarginsF(left, top, 8, qMax(0.0, 12.5 - top)));
+                            ShiftedMargins(QMarginsF(0, 0, 18, 12.5), s_.company.repairSheetMarginLeft,
+                                           s_.company.repairSheetMarginTop));
         width_ = report.contentWidth();
         pageHeader(report.pageHeader, logoMissing);
         columnHeader(report.columnHeader);
@@ -53,6 +53,7 @@ public:
         pageFooter(report.pageFooter);
         LaidOutDocument document = report.layout();
         document.number = field("serv_no");
+        document.paper = PaperKind::RepairSheet;
         return document;
     }
 

@@ -214,7 +214,8 @@ private Q_SLOTS:
                               << QStringList{u"--init-database FOLDER"_s, u"--print-pdf NUMBER OUT.pdf"_s,
                                              u"--report NAME"_s,          u"TsTax2"_s,
                                              u"ตัวอย่าง / example"_s,       u"--backup OUT"_s,
-                                             u"--restore BACKUP"_s};
+                                             u"--restore BACKUP"_s,        u"--print NUMBER"_s,
+                                             u"--printer QUEUE"_s};
         QTest::newRow("-h") << QStringList{u"-h"_s} << 0 << QStringList{u"--copy 1|2"_s};
         QTest::newRow("help names the card reader")
             << QStringList{help} << 0 << QStringList{u"--read-id-card"_s, u"JSON"_s};
@@ -279,6 +280,14 @@ private Q_SLOTS:
         QTest::newRow("read-id-card and backup")
             << QStringList{u"--read-id-card"_s, u"--backup"_s, u"out"_s} << 2
             << QStringList{u"--read-id-card"_s, u"--backup"_s};
+        const QStringList toPrinter = {u"--print"_s, kSale};
+        QTest::newRow("print to a printer with a file")
+            << toPrinter + QStringList{u"sale.pdf"_s} << 2 << QStringList{u"sale.pdf"_s};
+        QTest::newRow("printer for a PDF")
+            << pdf + QStringList{u"--printer"_s, u"laser"_s} << 2 << QStringList{u"--printer"_s, u"--print"_s};
+        QTest::newRow("print and print-pdf") << toPrinter + pdf << 2 << QStringList{u"--print"_s, print};
+        QTest::newRow("print without a queue name")
+            << toPrinter + QStringList{u"--printer"_s} << 2 << QStringList{u"--printer"_s};
         QTest::newRow("window option on a command")
             << pdf + QStringList{u"-platform"_s, u"offscreen"_s} << 2 << QStringList{u"-platform"_s};
     }

@@ -4,6 +4,8 @@
 #include "data/connection.h"
 #include "data/lock_conflicts.h"
 #include "data/sql.h"
+#include "report/printing.h"
+#include "support/captured_output.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 #include "support/window_driving.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -204,6 +207,74 @@ private Q_SLOTS:
         QVERIFY(field(window, "of_name")->isReadOnly());
         QCOMPARE(value(QStringLiteral("velmosys"), QStringLiteral("of_name")),
                  QStringLiteral("ชื่อสถานประกอบการ"));
+        window->close();
+    }
+
+    // "พิมพ์ทดสอบ" prints the chosen form's grid with the margins as typed; a margin that is no
+    // number is refused as a save refuses it, and nothing is printed. The rental forms' own margins
+    // may stay empty (the trading ones then serve) and are written as typed.
+    void calibrationPrintAndRentalMargins()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        test::CapturedOutput output;
+        QPointer<TSystemSetting> window = openWindow();
+        QCOMPARE(field(window, "rent_prn_top")->text(), QString());
+        auto* form = window->findChild<QComboBox*>(u"calibrationForm"_s);
+        QVERIFY(form);
+        form->setCurrentIndex(form->findData(u"TPrnRent3"_s));
+        type(window, "prn_top", u"abc"_s);
+        click(window, "calibrationPrint");
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Warning),
+                 QStringList{texts::kMarginNotNumber.arg(u"กั้นบน"_s, u"abc"_s)});
+        QVERIFY(output.delivered.isEmpty());
+
+        dialogs.clear();
+        type(window, "prn_top", u"14"_s);
+        type(window, "prn_left", u"6.5"_s);
+        click(window, "calibrationPrint");
+        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(output.delivered.size(), 1);
+        const auto& [page, mode] = output.delivered.first();
+        QCOMPARE(mode, OutputMode::Print);
+        QCOMPARE(page.paper, PaperKind::RentalForm);
+        QVERIFY2(page.title.startsWith(u"พิมพ์ทดสอบ "_s), qPrintable(page.title));
+        // The rental form follows the trading margins typed: its first box starts 6.5 mm in.
+        double left = 1000, top = 1000;
+        for (const PageItem& item : page.pages.first().items)
+            if (item.kind == PageItem::Kind::Box) {
+                left = std::min(left, item.rect.left());
+                top = std::min(top, item.rect.top());
+            }
+        QCOMPARE(left, 6.5);
+        QCOMPARE(top, 14.0);
+
+        click(window, "edit");
+        type(window, "prn_top", u"10"_s);
+        type(window, "prn_left", u"10"_s);
+        type(window, "rent_prn_top", u"3.5"_s);
+        click(window, "save");
+        QCOMPARE(value(u"rent_sys"_s, u"prn_top"_s).toDouble(), 3.5);
+        QCOMPARE(value(u"rent_sys"_s, u"prn_left"_s), QString());
+        window->close();
+    }
+
+    // Each kind of paper lists the workstation's printers; a choice is kept for this workstation.
+    void printerChoicesAreKeptPerWorkstation()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        ScriptedDialogs dialogs;
+        SetChosenPrinter(PaperKind::Bill, u"office-laser"_s);
+        QPointer<TSystemSetting> window = openWindow();
+        for (PaperKind kind : kPaperKinds)
+            QVERIFY(window->findChild<QComboBox*>(texts::PrinterFieldName(kind)));
+        auto* bills = window->findChild<QComboBox*>(texts::PrinterFieldName(PaperKind::Bill));
+        // Not installed here, still shown as chosen.
+        QCOMPARE(bills->currentText(), u"office-laser"_s);
+        QCOMPARE(bills->itemText(0), texts::kDefaultPrinter);
+        bills->setCurrentIndex(0);
+        Q_EMIT bills->activated(0);
+        QCOMPARE(ChosenPrinter(PaperKind::Bill), QString());
         window->close();
     }
 

@@ -626,15 +626,20 @@ private Q_SLOTS:
     void dataFolderTextIsTakenAsItIs_data()
     {
         QTest::addColumn<QByteArray>("suffix");
+        QTest::addColumn<QByteArray>("kept");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("with separator") << QByteArray("/") << true;
-        QTest::newRow("without separator") << QByteArray() << false;
-        QTest::newRow("with line break") << QByteArray("/\n") << false;
+        QTest::newRow("with separator") << QByteArray("/") << QByteArray("/") << true;
+        QTest::newRow("without separator") << QByteArray() << QByteArray() << false;
+        // As echo and editors write the file: line breaks and blanks after the path are not part of it.
+        QTest::newRow("with line break") << QByteArray("/\n") << QByteArray("/") << true;
+        QTest::newRow("with CR LF and blanks") << QByteArray("/ \t\r\n\n") << QByteArray("/") << true;
+        QTest::newRow("line break, no separator") << QByteArray("\n") << QByteArray() << false;
     }
 
     void dataFolderTextIsTakenAsItIs()
     {
         QFETCH(QByteArray, suffix);
+        QFETCH(QByteArray, kept);
         QFETCH(bool, opens);
         VT_TEST_DATABASE(db, Engine::SQLite);
         QTemporaryDir working;
@@ -643,7 +648,7 @@ private Q_SLOTS:
         writeAppPath(working.path(), folder.toUtf8() + suffix);
 
         QCOMPARE(LoadConnectionSettings(working.path()), std::nullopt);
-        QCOMPARE(connectionSettings().DataFolder, QString::fromUtf8(folder.toUtf8() + suffix));
+        QCOMPARE(connectionSettings().DataFolder, QString::fromUtf8(folder.toUtf8() + kept));
         QCOMPARE(connectionSettings().DatabaseFile,
                  connectionSettings().DataFolder + QStringLiteral("dat_rent.abs"));
         Connection connection;
