@@ -126,8 +126,9 @@ QString SettingsFieldDef::caption() const
 
 QString SettingsFieldDef::shown(const CompanySettings& settings) const
 {
+    // Empty while the rental forms take the trading margins (none stored, or both 0).
     if (optionalMargin)
-        return settings.*optionalMargin ? QString::number(*(settings.*optionalMargin)) : QString();
+        return settings.rentalHasOwnMargins() ? QString::number((settings.*optionalMargin).value_or(0)) : QString();
     return margin ? QString::number(settings.*margin) : settings.*text;
 }
 

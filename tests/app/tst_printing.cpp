@@ -175,11 +175,13 @@ QString rectText(const QRectF& r)
         r.bottom(), 0, 'f', 2);
 }
 
+// Within half a millimetre, and the one dot by which a line's antialiased edge may fall either way.
 bool closeRects(const QRectF& a, const QRectF& b, QPointF shift = {})
 {
     const QRectF moved = a.translated(shift);
-    return !a.isNull() && qAbs(moved.left() - b.left()) <= 0.5 && qAbs(moved.top() - b.top()) <= 0.5 &&
-           qAbs(moved.right() - b.right()) <= 0.5 && qAbs(moved.bottom() - b.bottom()) <= 0.5;
+    const double within = 0.5 + kMmPerDot;
+    return !a.isNull() && qAbs(moved.left() - b.left()) <= within && qAbs(moved.top() - b.top()) <= within &&
+           qAbs(moved.right() - b.right()) <= within && qAbs(moved.bottom() - b.bottom()) <= within;
 }
 
 // The outermost lines of 20 mm or more, across and down: a form's frame.

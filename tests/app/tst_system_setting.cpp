@@ -235,19 +235,24 @@ private Q_SLOTS:
         click(window, "calibrationPrint");
         QCOMPARE(dialogs.texts(), QStringList());
         QCOMPARE(output.delivered.size(), 1);
-        const auto& [page, mode] = output.delivered.first();
+        const auto [page, mode] = output.delivered.first();
         QCOMPARE(mode, OutputMode::Print);
         QCOMPARE(page.paper, PaperKind::RentalForm);
         QVERIFY2(page.title.startsWith(u"พิมพ์ทดสอบ "_s), qPrintable(page.title));
-        // The rental form follows the trading margins typed: its first box starts 6.5 mm in.
-        double left = 1000, top = 1000;
-        for (const PageItem& item : page.pages.first().items)
-            if (item.kind == PageItem::Kind::Box) {
-                left = std::min(left, item.rect.left());
-                top = std::min(top, item.rect.top());
-            }
-        QCOMPARE(left, 6.5);
-        QCOMPARE(top, 14.0);
+        // The rental form follows the trading margins typed: its first box starts 6.5 mm in, and
+        // two more millimetres of top margin move it two millimetres down.
+        const auto corner = [](const LaidOutDocument& document) {
+            QPointF least(1000, 1000);
+            for (const PageItem& item : document.pages.first().items)
+                if (item.kind == PageItem::Kind::Box)
+                    least = QPointF(std::min(least.x(), item.rect.left()), std::min(least.y(), item.rect.top()));
+            return least;
+        };
+        QCOMPARE(corner(page).x(), 6.5);
+        type(window, "prn_top", u"16"_s);
+        click(window, "calibrationPrint");
+        QCOMPARE(output.delivered.size(), 2);
+        QCOMPARE(corner(output.delivered.last().first) - corner(page), QPointF(0, 2));
 
         click(window, "edit");
         type(window, "prn_top", u"10"_s);
