@@ -238,5 +238,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRentReports)
+QTEST_MAIN(TestRentReports)
 #include "tst_rent_reports.moc"
