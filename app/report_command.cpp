@@ -134,8 +134,10 @@ int RunReportCommand(int argc, char** argv, const CommandLine& line)
     try {
         Connection connection;
         // A long report's rows are read as the file is written, on the connection kept open.
-        ReportRun run = OpenReport(*definition, connection, values);
-        if (ExportFormatOf(path) == ExportFormat::Pdf)
+        // Only the PDF carries the chart.
+        const bool withChart = ExportFormatOf(path) == ExportFormat::Pdf;
+        ReportRun run = RunReportForFile(*definition, connection, values, withChart);
+        if (withChart)
             DrawReportChart(*definition, run);
         if (const auto error = ExportReport(*definition, run, path)) {
             err << *error << Qt::endl;

@@ -320,12 +320,11 @@ Rows RentStatusRows(Connection& connection, RentList list, const RentPeriod& per
     return bindPeriod(statement, period).open();
 }
 
-Rows RentIncomeRows(Connection& connection, const RentPeriod& period)
+namespace {
+
+// The rows with each one's amount, VAT and total after them.
+Rows withIncome(Rows rows, const QString& haveVat, const QString& typeVat)
 {
-    const auto [haveVat, typeVat] = taxSystem(connection);
-    Sql statement(connection);
-    statement.add(RentIncomeStatement());
-    Rows rows = bindPeriod(statement, period).open();
     const qsizetype charge = rows.columnIndex(QStringLiteral("price"));
     const qsizetype fine = rows.columnIndex(QStringLiteral("fine_bath"));
     const qsizetype taxRate = rows.columnIndex(QStringLiteral("tax_rate"));
@@ -340,6 +339,28 @@ Rows RentIncomeRows(Connection& connection, const RentPeriod& period)
             cells.append(income.vat);
             cells.append(income.total);
         });
+}
+
+} // namespace
+
+Rows RentIncomeRows(Connection& connection, const RentPeriod& period)
+{
+    const auto [haveVat, typeVat] = taxSystem(connection);
+    Sql statement(connection);
+    statement.add(RentIncomeStatement());
+    return withIncome(bindPeriod(statement, period).open(), haveVat, typeVat);
+}
+
+void RentIncomeBlocks(Connection& connection, const RentPeriod& period,
+                      const std::function<bool(Rows&& block)>& take)
+{
+    const auto [haveVat, typeVat] = taxSystem(connection);
+    Sql statement(connection);
+    statement.add(RentIncomeStatement());
+    // Each rental's figures are its own: a block may end anywhere.
+    bindPeriod(statement, period).openInBlocks(kReportBlockRows, QString(), [&](Rows&& block) {
+        return take(withIncome(std::move(block), haveVat, typeVat));
+    });
 }
 
 Rows RentPopularityRows(Connection& connection, const RentPeriod& period, RentRanking order)
@@ -505,6 +526,10 @@ const ReportDefinition& RentIncomeReport()
         r.parameters = periodParameters();
         r.query = [](Connection& connection, const ReportValues& values) {
             return RentIncomeRows(connection, periodOf(values));
+        };
+        r.queryBlocks = [](Connection& connection, const ReportValues& values,
+                           const std::function<bool(Rows && block)>& take) {
+            RentIncomeBlocks(connection, periodOf(values), take);
         };
         using Showing = GridColumn::Showing;
         GridColumn number{QStringLiteral("เลขใบสำคัญเช่า"), QStringLiteral("v_bill"), {}, kLeft, 13};

@@ -44,6 +44,9 @@ Rows RentStatusRows(Connection& connection, RentList list, const RentPeriod& per
                     const QString& orderColumn);
 // Every rental gone out in the period, with its income figures in amount, vat and total.
 Rows RentIncomeRows(Connection& connection, const RentPeriod& period);
+// The same rows a block at a time, for a file.
+void RentIncomeBlocks(Connection& connection, const RentPeriod& period,
+                      const std::function<bool(Rows&& block)>& take);
 
 enum class RentRanking
 {

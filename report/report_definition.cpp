@@ -136,10 +136,11 @@ ReportRun RunReport(const ReportDefinition& definition, Connection& connection, 
     return run;
 }
 
-ReportRun OpenReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values)
+ReportRun RunReportForFile(const ReportDefinition& definition, Connection& connection,
+                           const ReportValues& values, bool withChart)
 {
     // A chart is drawn from all the rows at once.
-    if (!definition.queryBlocks || definition.chart)
+    if (!definition.queryBlocks || (withChart && definition.chart))
         return RunReport(definition, connection, values);
     ReportRun run;
     run.values = values;

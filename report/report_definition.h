@@ -352,7 +352,9 @@ RowBlocks RowBlocksOf(const ReportRun& run);
 ReportRun RunReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
 // The same, for writing to a file: a definition that reads its rows in blocks leaves them in the
 // database, to be read as the file is written, on `connection`, which must stay open meanwhile.
-ReportRun OpenReport(const ReportDefinition& definition, Connection& connection, const ReportValues& values);
+// A file with the chart (`withChart`, of a report that has one) needs every row at once.
+ReportRun RunReportForFile(const ReportDefinition& definition, Connection& connection,
+                           const ReportValues& values, bool withChart);
 
 // What the values choose, a line for each parameter the user chooses or the command line gives
 // ("ตั้งแต่วันที่ 01/03/2567", "เดือนภาษี 03/2567"), for the files to name the period they cover.

@@ -164,6 +164,13 @@ private Q_SLOTS:
         QCOMPARE(numbers(rows, u"vat"_s), vat);
         const double vatSum = vat[0] + vat[1] + vat[2];
         QCOMPARE(ReportSums(RentIncomeReport(), rows), (QList<double>{11500, vatSum, 11500 + vatSum}));
+        // A file takes the same rows a block at a time.
+        QList<double> streamed;
+        RentIncomeReport().queryBlocks(c, kMarchValues, [&](Rows&& block) {
+            streamed += numbers(block, u"total"_s);
+            return true;
+        });
+        QCOMPARE(streamed, numbers(rows, u"total"_s));
 
         // The chart: one bar a month from the first rental's month to the last one's.
         const ReportValues spring{{u"from"_s, u"01/01/2567"_s}, {u"to"_s, u"30/04/2567"_s}};
