@@ -6,6 +6,7 @@
 //   vt-bench quantities FOLDER [--iterations N]
 //   vt-bench repairs FOLDER [--iterations N]
 //   vt-bench rentals FOLDER [--iterations N]
+//   vt-bench writers FOLDER [--writers N] [--iterations SAVES]
 //   vt-bench profit FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
@@ -226,7 +227,9 @@ int main(int argc, char** argv)
                                    QStringLiteral("F"), QStringLiteral("1"));
     const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("report month MM/YYYY"),
                                    QStringLiteral("MONTH"));
-    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser, scale, month});
+    const QCommandLineOption writers(QStringLiteral("writers"), QStringLiteral("workstations saving at once"),
+                                     QStringLiteral("N"));
+    parser.addOptions({iterations, pgHost, pgPort, pgDatabase, pgUser, scale, month, writers});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.size() == 3 && args.at(0) == QLatin1String("window")) {
@@ -301,6 +304,13 @@ int main(int argc, char** argv)
             vt::setDialogs(&dialogs);
             return vt::bench::TimeProfit(folder,
                                          parser.isSet(iterations) ? parser.value(iterations).toInt() : 20);
+        }
+        if (args.at(0) == QLatin1String("writers")) {
+            NoDialogs dialogs;
+            vt::setDialogs(&dialogs);
+            return vt::bench::TimeBusyWriters(folder, parser.isSet(writers) ? parser.value(writers).toInt() : 3,
+                                              parser.isSet(iterations) ? parser.value(iterations).toInt()
+                                                                       : 1000);
         }
         if (args.at(0) == QLatin1String("rentals")) {
             NoDialogs dialogs;

@@ -13,7 +13,12 @@
 #include <QDate>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -242,6 +247,121 @@ int TimeRentals(const QString& folder, int iterations)
     PrintPerCall("availability of a vehicle", available);
     PrintPerCall("save a new rental", save);
     return 0;
+}
+
+namespace {
+
+struct Waits
+{
+    std::vector<double> milliseconds;
+    int refused = 0;
+    QString firstRefusal;
+
+    void print(const char* name)
+    {
+        std::sort(milliseconds.begin(), milliseconds.end());
+        const auto at = [this](double share) {
+            return milliseconds.empty() ? 0.0
+                                        : milliseconds.at(std::min(milliseconds.size() - 1,
+                                                                   size_t(share * double(milliseconds.size()))));
+        };
+        std::printf("%-8s %6zu done, %d refused; median %.2f ms, p99 %.2f ms, longest %.2f ms\n", name,
+                    milliseconds.size(), refused, at(0.5), at(0.99),
+                    milliseconds.empty() ? 0.0 : milliseconds.back());
+        if (refused > 0)
+            std::printf("         first refusal: %s\n", qPrintable(firstRefusal));
+    }
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int TimeBusyWriters(const QString& folder, int writers, int saves)
+{
+    const ConnectionSettings settings = ConnectionSettings::forDataFolder(folder);
+    connectionSettings() = settings;
+    RentSetup setup;
+    {
+        Connection connection(settings);
+        AddMissingIndexes(connection);
+        setup = ReadRentSetup(connection);
+    }
+    auto writer = RawEngine::open(folder);
+    removeBoughtVehicles(*writer);
+    const QStringList vehicles = buyVehiclesToRent(*writer, writers * saves);
+
+    std::atomic<int> writersLeft = writers;
+    std::mutex waitsMutex;
+    Waits saveWaits;
+    Waits readWaits;
+    const auto refusal = [&](Waits& waits, const QString& text) {
+        const std::lock_guard lock(waitsMutex);
+        if (waits.refused++ == 0)
+            waits.firstRefusal = text;
+    };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back([&, w] {
+            Connection connection(settings);
+            std::vector<double> own;
+            for (int save = 0; save < saves; ++save) {
+                RentRow row;
+                row.vehicleCode = vehicles.at(w * saves + save);
+                row.renterName = kBenchRenter;
+                row.documentDate = QDate::currentDate();
+                row.borrowed = QDateTime::currentDateTime();
+                row.price = 1200;
+                const auto start = std::chrono::steady_clock::now();
+                try {
+                    const RentSaveOutcome outcome =
+                        SaveRental(connection, setup, row, QDate::currentDate()).outcome;
+                    if (outcome != RentSaveOutcome::Saved)
+                        refusal(saveWaits, RentSaveMessage(outcome, row.vehicleCode));
+                    else
+                        own.push_back(millisecondsSince(start));
+                } catch (const DbError& error) {
+                    refusal(saveWaits, error.engineText());
+                }
+            }
+            const std::lock_guard lock(waitsMutex);
+            saveWaits.milliseconds.insert(saveWaits.milliseconds.end(), own.begin(), own.end());
+            --writersLeft;
+        });
+    threads.emplace_back([&] {
+        Connection connection(settings);
+        std::vector<double> own;
+        while (writersLeft > 0) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                if (const auto newest = RentalStep(connection, setup.rentalPrefix, RentStep::Last))
+                    ReadRental(connection, *newest);
+                CheckRentable(connection, vehicles.first());
+                own.push_back(millisecondsSince(start));
+            } catch (const DbError& error) {
+                refusal(readWaits, error.engineText());
+            }
+        }
+        const std::lock_guard lock(waitsMutex);
+        readWaits.milliseconds = std::move(own);
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    {
+        Connection connection(settings);
+        QString mode = QStringLiteral("server");
+        if (connection.engine() == Engine::SQLite)
+            mode = Sql(connection).add(QStringLiteral("pragma journal_mode")).open().value(0, 0).toString();
+        std::printf("%d workstations saving %d rentals each beside one reader; journal mode %s\n", writers,
+                    saves, qPrintable(mode));
+    }
+    saveWaits.print("saves");
+    readWaits.print("reads");
+    removeBoughtVehicles(*writer);
+    return saveWaits.refused + readWaits.refused > 0 ? 1 : 0;
 }
 
 } // namespace vt::bench

@@ -15,4 +15,8 @@ void FillLargeRentals(RawEngine& engine, const LargeDatabaseSize& size);
 // each beside the raw statements they run.
 int TimeRentals(const QString& dataFolder, int iterations);
 
+// A clerk reading (the newest rental and a vehicle's availability) beside `writers` workstations
+// each saving `saves` rentals back to back: the reads' and the saves' waits, and any lock refusals.
+int TimeBusyWriters(const QString& dataFolder, int writers, int saves);
+
 } // namespace vt::bench

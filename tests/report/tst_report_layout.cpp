@@ -133,6 +133,8 @@ private Q_SLOTS:
         QTest::newRow("sara am under a tone mark") << QStringLiteral("น้ำมันเชื้อเพลิง ค่าน้ำ") << plain;
         QTest::newRow("bold heading") << QStringLiteral("ใบกำกับภาษี/ใบเสร็จรับเงิน") << bold;
         QTest::newRow("right-aligned caption") << QStringLiteral("เลขประจำตัวผู้เสียภาษี") << right;
+        QTest::newRow("marks placed, digits from another font")
+            << QStringLiteral("รถยนต์ 491476 ผู้ขาย") << plain;
         QTest::newRow("amount in words") << QStringLiteral("<สองพันห้าร้อยสิบสี่บาทห้าสิบสตางค์>") << plain;
         QTest::newRow("wrapped over lines")
             << QStringLiteral("ผู้ซื้อได้ตรวจรับสินค้าถูกต้องเรียบร้อยแล้ว ที่อยู่ 99/9 ถนนพหลโยธิน แขวงลาดยาว "
