@@ -60,7 +60,7 @@ std::optional<LaidOutDocument> LayOutSaleNote(Connection& connection, const QStr
     band.text(0, y, w, 5, CompanyContactLine(company, false).trimmed(), {9, false, kCentre});
     y += 5;
     if (const QString seller = company.taxIdentity().documentLine(); !seller.isEmpty())
-        band.text(0, y, w, 5, QStringLiteral("เลขประจำตัวผู้เสียภาษีอากร ") + seller, {10, false, kCentre});
+        band.text(0, y, w, 5, seller, {10, false, kCentre});
     y += 8;
     band.text(0, y, w, 12, title, {24, true, kCentre});
     y += 12;
@@ -81,9 +81,10 @@ std::optional<LaidOutDocument> LayOutSaleNote(Connection& connection, const QStr
               QStringLiteral("ที่อยู่  ") + joined(c, {"cust_add1", "cust_add2", "cust_add4", "cust_zip"}),
               {10, false, kLeft});
     y += 6;
+    // A private buyer has no tax number: the line says so rather than stand empty.
     const QString buyer = sale.buyer.documentLine();
     band.text(3, y, w - 6, 6,
-              QStringLiteral("เลขประจำตัวผู้เสียภาษีอากร  ") + (buyer.isEmpty() ? QStringLiteral("-") : buyer),
+              buyer.isEmpty() ? tax_identity_texts::kTaxIdCaption + QStringLiteral("  -") : buyer,
               {10, false, kLeft});
     y += 7.5;
     band.box(0, boxTop, w, y - boxTop);

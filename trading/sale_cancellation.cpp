@@ -70,6 +70,15 @@ void WriteReplacedDocument(Connection& connection, const QString& table, const Q
     transaction.commit();
 }
 
+void MarkCancelled(Connection& connection, const QString& table, const QString& number, const QString& date,
+                   const QString& reason, const QString& user)
+{
+    writeStatus(connection, table, number,
+                {{QStringLiteral("cancel_date"), date},
+                 {QStringLiteral("cancel_reason"), reason.trimmed().left(100)},
+                 {QStringLiteral("cancel_user"), user.left(16)}});
+}
+
 bool IsTaxSaleNumber(const QString& number)
 {
     return number.mid(4, 1) == KindDigit(TradeKind::SaleVat);
@@ -109,10 +118,7 @@ CancelOutcome CancelTaxSale(Connection& connection, const QString& number, const
         .add(QStringLiteral(" update invoice set fg_bill = 1 where inv_no =:n "))
         .bind(QStringLiteral("n"), number)
         .exec();
-    writeStatus(connection, kSaleTable, number,
-                {{QStringLiteral("cancel_date"), date},
-                 {QStringLiteral("cancel_reason"), reason.trimmed().left(100)},
-                 {QStringLiteral("cancel_user"), user.left(16)}});
+    MarkCancelled(connection, kSaleTable, number, date, reason, user);
     guard.commit();
     return CancelOutcome::Cancelled;
 }

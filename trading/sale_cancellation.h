@@ -26,6 +26,10 @@ QString ReadReplacedDocument(Connection& connection, const QString& table, const
 void WriteReplacedDocument(Connection& connection, const QString& table, const QString& number,
                            const QString& replaced);
 
+// Records the cancellation, inside the caller's transaction under the document's lock.
+void MarkCancelled(Connection& connection, const QString& table, const QString& number, const QString& date,
+                   const QString& reason, const QString& user);
+
 // Whether a sale of this number is a tax document (a sale with VAT, kind 2).
 bool IsTaxSaleNumber(const QString& number);
 
@@ -59,6 +63,9 @@ inline const QString kReasonMissing = QStringLiteral("ต้องระบุ�
 inline const QString kConfirm = QStringLiteral("ยืนยันการยกเลิกใบกำกับภาษี %1 หรือไม่ ?\n"
                                                "ใบสำคัญจะคงเลขที่และรายการไว้ พิมพ์คำว่า \"ยกเลิก\" กำกับ "
                                                "และรถในรายการจะกลับเข้าสต็อก");
+inline const QString kConfirmJob = QStringLiteral("ยืนยันการยกเลิกใบสำคัญซ่อม %1 หรือไม่ ?\n"
+                                                  "ใบสำคัญจะคงเลขที่และรายการไว้ พิมพ์คำว่า \"ยกเลิก\" กำกับ "
+                                                  "และอะไหล่ที่เบิกจะกลับเข้าสต็อก");
 inline const QString kAlreadyCancelled = QStringLiteral("ใบสำคัญ %1 ถูกยกเลิกไปแล้ว");
 inline const QString kNotTaxDocument = QStringLiteral("ใบสำคัญ %1 ไม่ใช่ใบกำกับภาษี ... ลบได้ตามปกติ");
 inline const QString kHasNotes =

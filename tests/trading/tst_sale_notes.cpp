@@ -8,6 +8,9 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "report/render.h"
+#include "service/parts_stock.h"
+#include "service/repair_jobs.h"
+#include "service/repair_sheet.h"
 #include "support/pdf_text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -222,6 +225,56 @@ private Q_SLOTS:
 
         QCOMPARE(reportLines(c, u"03/2569"_s),
                  (QStringList{first + u" ยกเลิก 0.00 0.00"_s, third + u" บริษัท 0.00 0.00"_s}));
+    }
+
+    // A VAT repair job handed back in March: cancelled, its part back in stock, its sheet stamped,
+    // its place in the report kept with nothing to pay, and nothing more written to it.
+    void repairJobCancelled_data() { test::addEngineRows(); }
+
+    void repairJobCancelled()
+    {
+        QFETCH(Engine, engine);
+        VT_TEST_DATABASE(db, engine);
+        ScriptedDialogs dialogs;
+        dialogs.answerInput(u"000001"_s);
+        Connection c;
+        addCustomer(c);
+        Sql::insert(c, u"product"_s, {{u"pro_no"_s, u"P1"_s}, {u"pro_total"_s, 2.0}, {u"tax_rate"_s, 7.0}});
+        const RepairJobSetup vat{u"SERV"_s, true, u"0"_s};
+        RepairJob job;
+        job.receivedDate = u"08/03/2569"_s;
+        job.returnDate = u"10/03/2569"_s;
+        job.caretakerCode = u"00006"_s;
+        job.caretakerName = u"บริษัท ลาดพร้าวลิสซิ่ง จำกัด"_s;
+        job.creditTerm = kCashTerm;
+        const QString number = *SaveRepairJob(c, vat, job);
+        QVERIFY(IsTaxRepairNumber(number));
+        RepairLineInput line;
+        line.partCode = u"P1"_s;
+        line.quantity = 1;
+        line.unitPrice = 1000;
+        line.taxRate = 7.0;
+        QCOMPARE(WriteRepairLine(c, u"0"_s, number, line), RepairLineOutcome::Written);
+        QCOMPARE(PartStockOnHand(c, u"P1"_s), 1.0);
+        QCOMPARE(reportLines(c, u"03/2569"_s), QStringList{number + u" บริษัท 1000.00 70.00"_s});
+
+        QCOMPARE(DeleteRepairJob(c, number), JobDeleteOutcome::TaxDocument);
+        QCOMPARE(CancelTaxRepairJob(c, number, u"11/03/2569"_s, u"ออกซ้ำ"_s, u"admin"_s),
+                 CancelOutcome::Cancelled);
+        QCOMPARE(CancelTaxRepairJob(c, number, u"11/03/2569"_s, u"ออกซ้ำ"_s, u"admin"_s),
+                 CancelOutcome::AlreadyCancelled);
+        QCOMPARE(PartStockOnHand(c, u"P1"_s), 2.0);
+        QCOMPARE(reportLines(c, u"03/2569"_s), QStringList{number + u" ยกเลิก 0.00 0.00"_s});
+        QVERIFY(LayOutRepairSheetForPdf(c, number)->page(0).find(cancel_texts::kCancel));
+        bool refused = false;
+        try {
+            WriteRepairLine(c, u"0"_s, number, line);
+        } catch (const DbError& error) {
+            refused = error.engineText() == cancel_texts::kCancelledDocument;
+        }
+        QVERIFY(refused);
+        QCOMPARE(PartStockOnHand(c, u"P1"_s), 2.0);
+        QCOMPARE(DeleteRepairJob(c, number), JobDeleteOutcome::Cancelled);
     }
 
     void notes_data() { test::addEngineRows(); }
