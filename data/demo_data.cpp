@@ -379,14 +379,14 @@ void InsertDemoData(Connection& connection)
         taxInvoices.append(insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i),
                                                kVatCustomers[i % 2], kVehicles[3 + i],
                                                kVehicles[3 + i].sellPrice));
-    // The third sale fell through: its tax invoice is cancelled, keeping its number, and the
-    // vehicle is back in stock. The first was discounted after the sale (a credit note), the second
-    // charged for fittings agreed later (a debit note).
-    CancelTaxSale(connection, taxInvoices.at(2), ThaiDateText(today), QStringLiteral("ลูกค้ายกเลิกการซื้อ"),
+    // The second sale fell through: its tax invoice is cancelled, keeping its number, and the
+    // vehicle is back in stock. The first was discounted after the sale (a credit note), the third
+    // charged for fittings agreed later (a debit note); the newest stays open to change.
+    CancelTaxSale(connection, taxInvoices.at(1), ThaiDateText(today), QStringLiteral("ลูกค้ายกเลิกการซื้อ"),
                   QStringLiteral("admin"));
     insertNote(connection, NoteKind::Credit, taxInvoices.at(0), today.addDays(-1), 3,
                kVehicles[3].sellPrice - 10000);
-    insertNote(connection, NoteKind::Debit, taxInvoices.at(1), today, 0, kVehicles[4].sellPrice + 4500);
+    insertNote(connection, NoteKind::Debit, taxInvoices.at(2), today, 0, kVehicles[5].sellPrice + 4500);
 
     AddDemoRepairs(connection, today);
     AddDemoRentals(connection);

@@ -261,6 +261,7 @@ private Q_SLOTS:
         const std::pair<const char*, Factory> shots[] = {
             {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},
             {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},
+            {"sale-note-window.png", [](TMainWindow&) { return new TSaleNote; }},
             {"vehicle-registry.png", [](TMainWindow&) { return new TRef_Project; }},
             {"customer-register.png", [](TMainWindow&) { return new TRef_Customer; }},
             {"debtor-billing.png", [](TMainWindow&) { return new TP_Bill2; }},

@@ -215,19 +215,19 @@ private Q_SLOTS:
             kinds.append(sales.text(row, u"inv_type"_s) + u':' + sales.text(row, u"cust_no"_s));
         QCOMPARE(kinds, (QStringList{u"1:00001"_s, u"1:00002"_s, u"1:00003"_s, u"2:00006"_s, u"2:00007"_s,
                                      u"2:00006"_s}));
-        // The last tax invoice cancelled, the first two corrected by a credit and a debit note.
+        // The middle tax invoice cancelled, the others corrected by a credit and a debit note.
         QCOMPARE(Sql(connection)
                      .add(u"select doc_no from tax_doc_status where cancel_date <> ''"_s)
                      .open()
                      .text(0, u"doc_no"_s),
-                 sales.text(5, u"inv_no"_s));
+                 sales.text(4, u"inv_no"_s));
         const Rows notes =
             Sql(connection).add(u"select note_kind, inv_no from tax_note order by note_kind"_s).open();
         QCOMPARE(notes.size(), 2);
         QCOMPARE(notes.text(0, u"note_kind"_s) + notes.text(0, u"inv_no"_s),
                  u"C"_s + sales.text(3, u"inv_no"_s));
         QCOMPARE(notes.text(1, u"note_kind"_s) + notes.text(1, u"inv_no"_s),
-                 u"D"_s + sales.text(4, u"inv_no"_s));
+                 u"D"_s + sales.text(5, u"inv_no"_s));
         QVERIFY(sales.number(3, u"tax"_s) > 0);
         const TaxIdentity buyer = PartyTaxIdentity(connection, u"customer"_s, u"00006"_s);
         QVERIFY(IsValidTaxId(buyer.taxId));
