@@ -6,6 +6,7 @@
 #include "app/report_command.h"
 #include "app/thai_qt_texts.h"
 #include "billing/bill_documents.h"
+#include "billing/sale_note_print.h"
 #include "billing/sales_printing.h"
 #include "data/backup.h"
 #include "data/clock.h"
@@ -96,7 +97,7 @@ int initDatabase(int argc, char** argv, const vt::CommandLine& line)
 // vanta-tiltra --print-pdf NUMBER OUT.pdf [--copy 1|2] [--layout TPrnDO8 …] [--data-folder FOLDER]
 // vanta-tiltra --print NUMBER [--copy 1|2] [--layout …] [--printer QUEUE] [--data-folder FOLDER]
 // NUMBER is a sale's number, a bill's ("0-42-04-1-00000" or its 11 stored characters), a rental's,
-// return's or fine's, or a repair job's (its repair sheet); for a bill --copy 1 prints the billing
+// return's or fine's, a repair job's (its repair sheet), or a credit or debit note's; for a bill --copy 1 prints the billing
 // note, 2 the receipt. A rental form (TPrnRent1 …) as --layout says which of the three rental
 // numbers NUMBER is. --print-pdf writes the file, --print sends the same pages to a printer.
 int printDocument(int argc, char** argv, const vt::CommandLine& line)
@@ -158,6 +159,8 @@ int printDocument(int argc, char** argv, const vt::CommandLine& line)
             document = vt::LayOutRentForPdf(connection, number, rentChosen);
         if (!document && !chosen && !rentChosen)
             document = vt::LayOutRepairSheetForPdf(connection, number);
+        if (!document && !chosen && !rentChosen)
+            document = vt::LayOutSaleNote(connection, number);
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(number) << Qt::endl;
             return vt::kExitFailed;

@@ -28,6 +28,7 @@
 #include "tools/data_tools_window.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
+#include "trading/sale_note_window.h"
 #include "trading/tmobile.h"
 #include "widgets/drawn_picture.h"
 #include "widgets/report_window.h"
@@ -139,6 +140,7 @@ void TMainWindow::buildMenus()
     addMenu("ซื้อ - ขาย", "mbuy",
             {{"นำเข้า (ซื้อพาหนะ)", "m_instock"},
              {"จำหน่าย (ขายพาหนะ)", "mout_stock"},
+             {"ใบลดหนี้ / ใบเพิ่มหนี้", "m_sale_note"},
              {nullptr, nullptr},
              {"วางบิล (เจ้าหนี้)", "m_R_Bill"},
              {"รับวางบิล (ลูกหนี้)", "m_P_Bill"},
@@ -228,6 +230,7 @@ void TMainWindow::buildMenus()
     on("m_instock", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("m_instock_r", [this] { OpenTradeWindow(kTradeModeBuy); });
     on("mout_stock", [this] { OpenTradeWindow(kTradeModeSell); });
+    on("m_sale_note", [this] { addChildWindow(new TSaleNote); });
     on("N20", [this] { addChildWindow(new TSystemSetting(this)); });
     on("m_setup_guide", [this] { addChildWindow(new TSetupGuide(this)); });
     on("N5", [this] { addChildWindow(new TRef_Book_Type); });

@@ -20,6 +20,8 @@ constexpr Row kRows[] = {
     {"mbuy", {Y, Y, Y, Y, Y}},
     {"m_instock", {Y, Y, Y, Y, N}},
     {"mout_stock", {Y, Y, Y, N, Y}},
+    // Notes correct issued tax invoices: the levels that may change issued documents.
+    {"m_sale_note", {Y, Y, Y, N, N}},
     {"m_R_Bill", {Y, Y, Y, N, N}},
     {"m_P_Bill", {Y, Y, Y, N, N}},
     {"m_cash_drawer", {Y, Y, Y, N, Y}},

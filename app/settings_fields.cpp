@@ -39,6 +39,8 @@ const QList<SettingsFieldDef> kPrefixFields = {
     {"rent_prefix5", "ใบปรับ", &S::finePrefix, 4, false},
     {"rent_prefix3", "นำเข้าพาหนะ", &S::vehiclePurchasePrefix, 4, true},
     {"rent_prefix4", "จำหน่ายพาหนะ", &S::vehicleSalePrefix, 4, true},
+    {"rent_prefix6", "ใบลดหนี้", &S::creditNotePrefix, 4, false},
+    {"rent_prefix7", "ใบเพิ่มหนี้", &S::debitNotePrefix, 4, false},
     {"sevr_prefix3", "นำเข้าอะไหล่", &S::partsPurchasePrefix, 4, false},
     {"sevr_prefix9", "ซ่อม", &S::repairPrefix, 4, false},
 };

@@ -12,9 +12,11 @@
 #include "report/calibration_page.h"
 #include "report/printing.h"
 #include "data/sql.h"
+#include "trading/sale_cancellation.h"
 #include "widgets/window_placement.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPrinterInfo>
 #include <QEvent>
@@ -115,6 +117,9 @@ void TSystemSetting::buildControls()
     promptPay_->setMaximumWidth(140);
     promptPay_->setToolTip(promptpay_texts::kBadId);
     companyForm->addRow(QStringLiteral("พร้อมเพย์ (PromptPay)"), promptPay_);
+    deleteTaxDocuments_ = new QCheckBox(QStringLiteral("ผู้ดูแลระบบ (ระดับ 1) ลบใบกำกับภาษีได้ (ปกติใช้ \"ยกเลิก\")"), this);
+    deleteTaxDocuments_->setObjectName(QStringLiteral("delete_tax_docs"));
+    companyForm->addRow(QString(), deleteTaxDocuments_);
     top->addWidget(company, 3);
     auto [prefixes, prefixForm] = formBox();
     for (const FieldDef& def : PrefixFieldDefs())
@@ -260,6 +265,7 @@ void TSystemSetting::readTables()
 {
     settings_ = ReadCompanySettings(connection());
     promptPayId_ = ReadPromptPayId(connection());
+    deleteTaxDocumentsAllowed_ = TaxDocumentDeleteAllowed(connection());
 }
 
 void TSystemSetting::showTexts()
@@ -271,6 +277,7 @@ void TSystemSetting::showTexts()
     });
     branch_->setBranch(settings_.branch);
     promptPay_->setText(promptPayId_);
+    deleteTaxDocuments_->setChecked(deleteTaxDocumentsAllowed_);
 }
 
 void TSystemSetting::setOptionGroups()
@@ -287,6 +294,7 @@ void TSystemSetting::setEditMode(bool editing)
     });
     branch_->setEditable(editing);
     promptPay_->setReadOnly(!editing);
+    deleteTaxDocuments_->setEnabled(editing);
     logo_->setEditable(editing);
 }
 
@@ -355,6 +363,7 @@ void TSystemSetting::Save()
         Transaction transaction(connection());
         WriteCompanySettings(connection(), edited);
         WritePromptPayId(connection(), promptPay_->text());
+        SetTaxDocumentDeleteAllowed(connection(), deleteTaxDocuments_->isChecked());
         transaction.commit();
         saved = true;
     } catch (const DbError& error) {

@@ -11,6 +11,7 @@
 #include <QHash>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -67,6 +68,9 @@ private:
     // The PromptPay ID bills are paid to, kept beside the settings rows.
     QLineEdit* promptPay_ = nullptr;
     QString promptPayId_;
+    // Whether level-1 users may delete tax documents rather than cancel them.
+    QCheckBox* deleteTaxDocuments_ = nullptr;
+    bool deleteTaxDocumentsAllowed_ = false;
     LogoChooser* logo_ = nullptr;
     QComboBox* calibrationForm_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;

@@ -2,17 +2,23 @@
 
 #include "data/connection.h"
 #include "data/dialogs.h"
+#include "report/report_layout.h"
+#include "trading/sale_cancellation.h"
 
 namespace vt {
 
 namespace {
 
-LaidOutDocument layOut(SalesLayout layout, const SalesDocument& document, const PrintRequest& request)
+LaidOutDocument layOut(Connection& connection, SalesLayout layout, const SalesDocument& document,
+                       const PrintRequest& request)
 {
     bool logoMissing = false;
     LaidOutDocument laidOut = LayOutSalesDocument(layout, document, request, &logoMissing);
     if (logoMissing)
         TellLogoMissing();
+    // A cancelled tax invoice still prints, as what it was, and plainly cancelled.
+    if (ReadCancellation(connection, QStringLiteral("invoice"), request.DocumentNumber))
+        StampAcrossPages(laidOut, cancel_texts::kCancel);
     return laidOut;
 }
 
@@ -35,7 +41,7 @@ bool PrintSale(Connection& connection, const PrintRequest& request)
     const std::optional<PrintPreview> view = document.company.tradePreview;
     if (!layout || !view)
         return false;
-    output().deliver(layOut(*layout, document, request),
+    output().deliver(layOut(connection, *layout, document, request),
                      view == PrintPreview::PreviewFirst ? OutputMode::Preview : OutputMode::Print, QString());
     return true;
 }
@@ -55,7 +61,7 @@ std::optional<LaidOutDocument> LayOutSaleForPdf(Connection& connection, const QS
     request.CopyKind = copyKind;
     request.DocumentKind =
         document.header.value(QStringLiteral("inv_type")).toString() == QLatin1String("2") ? 2 : 1;
-    return layOut(*layout, document, request);
+    return layOut(connection, *layout, document, request);
 }
 
 } // namespace vt

@@ -163,6 +163,8 @@ const QList<SettingsColumn>& settingsColumns()
         text(T::RentSys, "prefix3", &S::vehiclePurchasePrefix, kWritten),
         text(T::RentSys, "prefix4", &S::vehicleSalePrefix, kWritten),
         text(T::RentSys, "prefix5", &S::finePrefix, kWritten),
+        text(T::RentSys, "prefix6", &S::creditNotePrefix, kWritten),
+        text(T::RentSys, "prefix7", &S::debitNotePrefix, kWritten),
         text(T::RentSys, "head1", &S::rentalHeading, kWritten),
         text(T::RentSys, "foot1", &S::rentalRemark, kWritten),
         text(T::RentSys, "head2", &S::returnHeading, kWritten),
@@ -226,7 +228,7 @@ bool SettingsNeedRestart(const CompanySettings& before, const CompanySettings& a
     auto key = [](const CompanySettings& s) {
         return std::tuple(s.taxSystem, s.vatType, s.business, s.skin, s.rentalPrefix, s.returnPrefix,
                           s.vehiclePurchasePrefix, s.vehicleSalePrefix, s.finePrefix, s.partsPurchasePrefix,
-                          s.repairPrefix);
+                          s.repairPrefix, s.creditNotePrefix, s.debitNotePrefix);
     };
     return key(before) != key(after);
 }

@@ -107,6 +107,8 @@ struct CompanySettings
     QString vehiclePurchasePrefix; // PREFIX3
     QString vehicleSalePrefix;     // PREFIX4
     QString finePrefix;            // PREFIX5
+    QString creditNotePrefix;      // PREFIX6
+    QString debitNotePrefix;       // PREFIX7
     PrintStyle rentalPrintStyle = PrintStyle::OnForm;
     bool rentalLogo = false;
     PaperSize rentalPaper = PaperSize::Short; // LINE3, rental and fine documents

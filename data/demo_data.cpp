@@ -8,6 +8,8 @@
 #include "registers/party_tax.h"
 #include "rental/rent_demo.h"
 #include "service/repair_demo.h"
+#include "trading/sale_cancellation.h"
+#include "trading/sale_notes.h"
 #include "trading/trade_documents.h"
 
 #include <QDir>
@@ -142,8 +144,8 @@ void insertParty(Connection& connection, const QString& table, const Party& part
 }
 
 // A document made as the buy/sell window makes it: header first, then its vehicle line.
-void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& date, const Party& party,
-                         const Vehicle& vehicle, double price)
+QString insertTradeDocument(Connection& connection, TradeKind kind, const QDate& date, const Party& party,
+                            const Vehicle& vehicle, double price)
 {
     const TradeTables tables = VehicleTradeTables(kind);
     const CompanySettings settings = ReadCompanySettings(connection);
@@ -168,6 +170,25 @@ void insertTradeDocument(Connection& connection, TradeKind kind, const QDate& da
     line.unitPrice = price;
     line.cutStock = QStringLiteral("1");
     WriteTradeLine(connection, setup, *number, header.date, line);
+    return *number;
+}
+
+// A note on a tax invoice, as the note window makes it; the invoice's value before VAT moves to `correct`.
+void insertNote(Connection& connection, NoteKind kind, const QString& invoice, const QDate& date, int reason,
+                double correct)
+{
+    const std::optional<NotedInvoice> noted = ReadNotedInvoice(connection, invoice);
+    NoteRequest request;
+    request.kind = kind;
+    request.invoice = invoice;
+    request.date = ThaiDateText(date);
+    request.reasonCode = QString::number(reason);
+    request.reason = NoteReasons(kind).value(reason);
+    request.standing = noted ? noted->standing : 0;
+    request.correct = ToSatang(correct);
+    request.user = QStringLiteral("admin");
+    if (!SaveSaleNote(connection, request).number)
+        throw DbError(DbErrorKind::Other, QStringLiteral("ออกใบลดหนี้ / ใบเพิ่มหนี้ตัวอย่างไม่ได้"));
 }
 
 // A side view of the vehicle in its paint, on a plain road, for the registry's picture box.
@@ -353,9 +374,19 @@ void InsertDemoData(Connection& connection)
         insertParty(connection, QStringLiteral("customer"), party);
     WritePartyTaxIdentity(connection, QStringLiteral("customer"), QString::fromUtf8(kVatCustomers[0].code),
                           std::nullopt, kCompanyBuyer);
-    for (int i = 0; i < 2; ++i)
-        insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i), kVatCustomers[i],
-                            kVehicles[3 + i], kVehicles[3 + i].sellPrice);
+    QStringList taxInvoices;
+    for (int i = 0; i < 3; ++i)
+        taxInvoices.append(insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i),
+                                               kVatCustomers[i % 2], kVehicles[3 + i],
+                                               kVehicles[3 + i].sellPrice));
+    // The second sale fell through: its tax invoice is cancelled, keeping its number, and the
+    // vehicle is back in stock. The first was discounted after the sale (a credit note), the third
+    // charged for fittings agreed later (a debit note); the newest stays open to change.
+    CancelTaxSale(connection, taxInvoices.at(1), ThaiDateText(today), QStringLiteral("ลูกค้ายกเลิกการซื้อ"),
+                  QStringLiteral("admin"));
+    insertNote(connection, NoteKind::Credit, taxInvoices.at(0), today.addDays(-1), 3,
+               kVehicles[3].sellPrice - 10000);
+    insertNote(connection, NoteKind::Debit, taxInvoices.at(2), today, 0, kVehicles[5].sellPrice + 4500);
 
     AddDemoRepairs(connection, today);
     AddDemoRentals(connection);

@@ -157,6 +157,8 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
                        {QStringLiteral("prefix3"), QStringLiteral("BUYV")},
                        {QStringLiteral("prefix4"), QStringLiteral("SLRX")},
                        {QStringLiteral("prefix5"), QStringLiteral("FINE")},
+                       {QStringLiteral("prefix6"), QStringLiteral("CRNT")},
+                       {QStringLiteral("prefix7"), QStringLiteral("DBNT")},
                        {QStringLiteral("line1"), QStringLiteral("1")},
                        {QStringLiteral("line2"), QStringLiteral("0")},
                        {QStringLiteral("line3"), QStringLiteral("0")},

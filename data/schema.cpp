@@ -298,6 +298,27 @@ QList<TableDef> buildSchema()
     tables.append({QStringLiteral("company_options"),
                    columns(QStringLiteral("opt_name:t30 opt_value:t100")),
                    {{QStringLiteral("company_options_name"), QStringLiteral("opt_name"), true, {}}}});
+    // An issued tax document is cancelled, never removed: when, why and by whom, keyed by the
+    // document's table and number; and the earlier document a new one replaces.
+    tables.append({QStringLiteral("tax_doc_status"),
+                   columns(QStringLiteral("doc_table:t10 doc_no:t11 cancel_date:t10 cancel_reason:t100 "
+                                          "cancel_user:t16 replaces:t11")),
+                   {{QStringLiteral("tax_doc_status_key"), QStringLiteral("doc_table, doc_no"), true, {}}}});
+    // Credit and debit notes of sales: the tax invoice they correct, the reason, and the value
+    // before and after with the difference and its VAT (whole satang, in baht). A credit note that
+    // takes a vehicle back names the sale line it came from.
+    tables.append(
+        {QStringLiteral("tax_note"),
+         columns(QStringLiteral("note_no:t11 note_kind:t1 note_date:t10 inv_no:t11 inv_date:t10 cust_no:t5 "
+                                "cust_name:t100 reason_code:t2 reason:t100 tax_rate:f orig_value:f "
+                                "correct_value:f diff_value:f diff_tax:f diff_total:f ret_auto:i "
+                                "ret_pro_no:t15 usrname:t16")),
+         {{QStringLiteral("tax_note_number"), QStringLiteral("note_no"), true, {}},
+          {QStringLiteral("tax_note_invoice"), QStringLiteral("inv_no"), false, {}},
+          {QStringLiteral("tax_note_date_key"),
+           DateKeyExpression(QStringLiteral("note_date")) + QStringLiteral(", note_no"),
+           false,
+           {}}}});
     return tables;
 }
 

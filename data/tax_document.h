@@ -21,6 +21,8 @@ struct TaxDocument
     double vat = 0;
     // The other party's own number for the document (a supplier's tax invoice), where it was typed.
     QString reference = {};
+    // A cancelled tax invoice keeps its place in the report with nothing to pay.
+    bool cancelled = false;
 };
 
 using TaxDocuments = QList<TaxDocument>;

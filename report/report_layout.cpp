@@ -194,4 +194,28 @@ int ReportLayout::pass(bool keep, int pageCount, const std::function<bool(LaidOu
     return made;
 }
 
+void StampAcrossPages(LaidOutDocument& document, const QString& text)
+{
+    if (document.source)
+        document = document.whole();
+    const double width = document.pageSize.width() * 0.6;
+    const double height = 36;
+    const QRectF frame((document.pageSize.width() - width) / 2, (document.pageSize.height() - height) / 2,
+                       width, height);
+    for (LaidOutPage& page : document.pages) {
+        PageItem box;
+        box.kind = PageItem::Kind::Box;
+        box.rect = frame;
+        box.penWidth = 1.2;
+        page.items.append(box);
+        PageItem stamp;
+        stamp.rect = frame;
+        stamp.text = text;
+        stamp.style.pointSize = 60;
+        stamp.style.bold = true;
+        stamp.style.alignment = Qt::AlignCenter;
+        page.items.append(stamp);
+    }
+}
+
 } // namespace vt

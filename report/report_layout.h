@@ -95,6 +95,10 @@ private:
     QList<Detail> details_;
 };
 
+// Writes `text` large across the middle of every page, framed, over what the page shows: a
+// document printed as cancelled. A document made by a source is laid out whole first.
+void StampAcrossPages(LaidOutDocument& document, const QString& text);
+
 namespace paper {
 inline const QSizeF kLetter(215.9, 279.4);
 inline const QSizeF kHalfLetter(215.9, 139.7);

@@ -44,10 +44,12 @@ TaxDocuments RepairTaxDocuments(Connection& connection, const QDate& from, const
         Sql(connection)
             .add(QStringLiteral(" select s.serv_no, s.recv_date, s.cust_name, s.stax, %1 as amount, ")
                      .arg(RepairAmountExpression(QStringLiteral("s"))))
-            .add(QStringLiteral(" t.tax_id, t.branch from service s "))
+            .add(QStringLiteral(" t.tax_id, t.branch, x.cancel_date from service s "))
             .add(QStringLiteral(
                 " left join customer c on c.cust_no = s.cust_no and c.cust_name = s.cust_name "))
             .add(QStringLiteral(" left join customer_tax t on t.cust_no = c.cust_no "))
+            .add(QStringLiteral(
+                " left join tax_doc_status x on x.doc_table = 'service' and x.doc_no = s.serv_no "))
             .add(QStringLiteral(" where substr(s.serv_no, 5, 1) = '2' "))
             .add(QStringLiteral(" and %1 between :mBegin and :mEnd ").arg(returned))
             .add(QStringLiteral(" and not (%1) ").arg(RepairOnOwnVehicleCondition(QStringLiteral("s"))))
@@ -63,8 +65,9 @@ TaxDocuments RepairTaxDocuments(Connection& connection, const QDate& from, const
         document.party = jobs.text(i, QStringLiteral("cust_name"));
         document.identity = {jobs.text(i, QStringLiteral("tax_id")).trimmed(),
                              jobs.text(i, QStringLiteral("branch")).trimmed()};
-        document.value = jobs.number(i, QStringLiteral("amount"));
-        document.vat = jobs.number(i, QStringLiteral("stax"));
+        document.cancelled = !jobs.text(i, QStringLiteral("cancel_date")).trimmed().isEmpty();
+        document.value = document.cancelled ? 0.0 : jobs.number(i, QStringLiteral("amount"));
+        document.vat = document.cancelled ? 0.0 : jobs.number(i, QStringLiteral("stax"));
         documents.append(document);
     }
     return documents;

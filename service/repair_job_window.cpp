@@ -7,6 +7,7 @@
 #include "data/dialogs.h"
 #include "data/lock_conflicts.h"
 #include "data/named_refusal.h"
+#include "data/process_state.h"
 #include "data/tovifunc.h"
 #include "service/parts_drawing_window.h"
 #include "service/repair_chooser.h"
@@ -60,8 +61,13 @@ TService_Car::TService_Car(QWidget* parent) : ChildWindow(parent)
     pages_->addWidget(buildSearchPage());
     pages_->addWidget(buildCustomerChooser());
     pages_->addWidget(buildVehicleSearchPage());
+    cancelMark_ = new QLabel(this);
+    cancelMark_->setObjectName(QStringLiteral("cancelMark"));
+    cancelMark_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    cancelMark_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolbar_);
+    layout->addWidget(cancelMark_);
     layout->addWidget(pages_, 1);
     setBrowsing();
     resize(900, 640);
@@ -77,8 +83,10 @@ void TService_Car::buildToolbar()
     drawParts_ = MakeButton(QStringLiteral("เบิกอะไหล่"), QStringLiteral("drawPartsButton"));
     finished_ = MakeButton(QStringLiteral("ซ่อมเสร็จ"), QStringLiteral("finishedButton"));
     handBack_ = MakeButton(QStringLiteral("คืนสินค้า"), QStringLiteral("handBackButton"));
-    for (QPushButton* button : {mechanic_, drawParts_, finished_, handBack_})
+    cancelJob_ = MakeButton(cancel_texts::kCancel, QStringLiteral("cancelTaxJob"));
+    for (QPushButton* button : {mechanic_, drawParts_, finished_, handBack_, cancelJob_})
         toolbar_->addBrowseButton(button);
+    connect(cancelJob_, &QPushButton::clicked, this, [this] { runCommand([this] { cancelTaxJob(); }); });
     sheet_ = MakeButton(QStringLiteral("ใบ&ซ่อมสินค้า"), QStringLiteral("sheetButton"));
     toolbar_->insertButton(sheet_);
     connect(sheet_, &QPushButton::clicked, this, &TService_Car::printSheet);
@@ -207,6 +215,12 @@ void TService_Car::moveTo(const std::optional<QString>& number)
 
 void TService_Car::showJob()
 {
+    cancelled_ = job_.isEmpty() ? std::nullopt
+                                : ReadCancellation(connection(), QStringLiteral("service"), shownNumber());
+    cancelMark_->setVisible(cancelled_.has_value());
+    if (cancelled_)
+        cancelMark_->setText(
+            cancel_texts::kCancelledLabel.arg(cancelled_->date, cancelled_->user, cancelled_->reason));
     if (job_.isEmpty()) {
         clearJob();
         updateControls();
@@ -338,12 +352,15 @@ void TService_Car::updateControls()
     const bool any = !job_.isEmpty();
     toolbar_->edit->setVisible(mayChange);
     toolbar_->remove->setVisible(mayChange);
-    toolbar_->edit->setEnabled(browsing && any);
-    toolbar_->remove->setEnabled(browsing && any);
+    const bool live = !cancelled_.has_value();
+    toolbar_->edit->setEnabled(browsing && any && live);
+    toolbar_->remove->setEnabled(browsing && any && live);
     for (QPushButton* button : {mechanic_, finished_, handBack_})
-        button->setEnabled(browsing && any);
+        button->setEnabled(browsing && any && live);
     // Without a job it says why nothing opens; above level 3 only a job made here takes parts.
-    drawParts_->setEnabled(browsing && (job_.isEmpty() || rights_.mayChange(shownNumber())));
+    drawParts_->setEnabled(browsing && live && (job_.isEmpty() || rights_.mayChange(shownNumber())));
+    cancelJob_->setVisible(mayChange);
+    cancelJob_->setEnabled(browsing && any && live && IsTaxRepairNumber(shownNumber()));
     jobSearch_->setEnabled(browsing);
     sheet_->setEnabled(browsing && any);
 }
@@ -492,6 +509,12 @@ void TService_Car::deleteJob()
 {
     if (job_.isEmpty())
         return;
+    // A VAT job is a tax document: cancelled, not deleted, unless the company allows it.
+    if (IsTaxRepairNumber(shownNumber()) &&
+        !MayDeleteTaxDocuments(connection(), processState().Login.UserLevel)) {
+        dialogs().information(cancel_texts::kDeleteRefused);
+        return;
+    }
     if (linesModel_->rowCount() > 0) {
         dialogs().information(texts::kJobHasLines);
         return;
@@ -501,11 +524,20 @@ void TService_Car::deleteJob()
         return;
     }
     try {
-        if (DeleteRepairJob(connection(), shownNumber()) == JobDeleteOutcome::HasLines) {
+        switch (DeleteRepairJob(connection(), shownNumber())) {
+        case JobDeleteOutcome::HasLines:
             // Another workstation drew parts for it meanwhile.
             dialogs().information(texts::kJobHasLines);
             runCommand([this] { moveTo(shownNumber()); });
             return;
+        case JobDeleteOutcome::Cancelled:
+            dialogs().information(cancel_texts::kCancelledDocument);
+            return;
+        case JobDeleteOutcome::TaxDocument:
+            dialogs().information(cancel_texts::kDeleteRefused);
+            return;
+        case JobDeleteOutcome::Deleted:
+            break;
         }
     } catch (const DbError& error) {
         dialogs().error(FailureText(error, texts::kDeleteLocked));
@@ -515,6 +547,27 @@ void TService_Car::deleteJob()
     dialogs().information(texts::kDeleted);
     listed_ = setup_;
     runCommand([this] { moveTo(RepairJobOrder(listed_).last(connection())); });
+}
+
+void TService_Car::cancelTaxJob()
+{
+    const QString number = shownNumber();
+    if (number.isEmpty() || cancelled_ || !DocumentRights::mayChangeIssued())
+        return;
+    const std::optional<QString> reason =
+        dialogs().input(cancel_texts::kCancel, cancel_texts::kReasonPrompt, {});
+    if (!reason)
+        return;
+    if (reason->trimmed().isEmpty()) {
+        dialogs().information(cancel_texts::kReasonMissing);
+        return;
+    }
+    if (!dialogs().question(cancel_texts::kConfirmJob.arg(number)))
+        return;
+    if (CancelTaxRepairJob(connection(), number, ThaiDateText(Clock::today()), *reason,
+                           processState().Login.LoginName) == CancelOutcome::AlreadyCancelled)
+        dialogs().information(cancel_texts::kAlreadyCancelled.arg(number));
+    moveTo(number);
 }
 
 void TService_Car::drawParts()

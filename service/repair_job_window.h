@@ -83,6 +83,7 @@ private:
     void save();
     void offerCurrentJob(const RepairJob& typed);
     void deleteJob();
+    void cancelTaxJob();
     void drawParts();
     void returnDateLeft();
     void reloadMechanics();
@@ -123,6 +124,9 @@ private:
     QPushButton* finished_;
     QPushButton* handBack_;
     QPushButton* sheet_;
+    QPushButton* cancelJob_; // "ยกเลิก" of a VAT job
+    QLabel* cancelMark_;
+    std::optional<TaxCancellation> cancelled_;
     QStackedWidget* pages_;
 
     QLineEdit* number_;

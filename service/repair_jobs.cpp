@@ -2,6 +2,7 @@
 
 #include "data/document_write.h"
 #include "data/lock_conflicts.h"
+#include "data/process_state.h"
 #include "data/table_statements.h"
 #include "data/tovifunc.h"
 #include "service/parts_stock.h"
@@ -15,6 +16,15 @@ const QString kCashTerm = QStringLiteral("สด");
 RowKey jobRow(const QString& number)
 {
     return {QStringLiteral("service"), QStringLiteral("serv_no"), number};
+}
+
+const QString kJobTable = QStringLiteral("service");
+
+// Read under the job's lock: a cancelled job stays as it was issued.
+void refuseCancelled(Connection& connection, const QString& number)
+{
+    if (ReadCancellation(connection, kJobTable, number))
+        throw DbError(DbErrorKind::Other, cancel_texts::kCancelledDocument);
 }
 
 QString dateOrBlank(const QString& date)
@@ -162,6 +172,7 @@ std::optional<QString> SaveRepairJob(Connection& connection, const RepairJobSetu
     }
     // The amounts are worked out under the job's lock, so a line written meanwhile is in them.
     DocumentWriteGuard guard(connection, jobRow(job.number));
+    refuseCancelled(connection, job.number);
     const RepairJobAmounts amounts = RepairJobAmountsFor(
         RepairLinesOf(ReadRepairLines(connection, job.number)), RepairTaxModeOfJob(job.number, setup.typeVat),
         job.discount, mechanic ? mechanic->commission : 0.0);
@@ -228,6 +239,7 @@ RepairLineOutcome WriteRepairLine(Connection& connection, const QString& typeVat
                                   const RepairLineInput& line)
 {
     DocumentWriteGuard guard(connection, jobRow(jobNumber));
+    refuseCancelled(connection, jobNumber);
     const QString vehicleCode =
         ReadRepairJob(connection, jobNumber).value(QStringLiteral("ser_no1")).toString();
     const bool draws = !IsServiceCharge(line.partCode);
@@ -298,6 +310,7 @@ RepairLineOutcome WriteRepairLine(Connection& connection, const QString& typeVat
 void DeleteRepairLine(Connection& connection, const QString& typeVat, const QString& jobNumber, int autoId)
 {
     DocumentWriteGuard guard(connection, jobRow(jobNumber));
+    refuseCancelled(connection, jobNumber);
     DocumentWriteGuard::requireRow(Sql(connection)
                                        .add(QStringLiteral(" delete from service1 "))
                                        .add(QStringLiteral(" where auto =:pauto and serv_no =:pserv_no "))
@@ -321,6 +334,10 @@ JobDeleteOutcome DeleteRepairJob(Connection& connection, const QString& jobNumbe
             throw;
         return JobDeleteOutcome::Deleted;
     }
+    if (ReadCancellation(connection, kJobTable, jobNumber))
+        return JobDeleteOutcome::Cancelled;
+    if (IsTaxRepairNumber(jobNumber) && !MayDeleteTaxDocuments(connection, processState().Login.UserLevel))
+        return JobDeleteOutcome::TaxDocument;
     const Rows lines = Sql(connection)
                            .add(QStringLiteral(" select count(*) as line_count from service1 "))
                            .add(QStringLiteral(" where serv_no =:pserv_no "))
@@ -397,6 +414,29 @@ std::optional<QSqlRecord> JobCustomer(Connection& connection, bool byName, const
     if (rows.isEmpty())
         return std::nullopt;
     return rows.at(0);
+}
+
+bool IsTaxRepairNumber(const QString& jobNumber)
+{
+    return jobNumber.mid(4, 1) == QLatin1String("2");
+}
+
+CancelOutcome CancelTaxRepairJob(Connection& connection, const QString& jobNumber, const QString& date,
+                                 const QString& reason, const QString& user)
+{
+    if (!IsTaxRepairNumber(jobNumber))
+        return CancelOutcome::NotTaxDocument;
+    DocumentWriteGuard guard(connection, jobRow(jobNumber));
+    if (ReadCancellation(connection, kJobTable, jobNumber))
+        return CancelOutcome::AlreadyCancelled;
+    // The lines stay as issued; only their stock posting ends, so the parts are back in stock.
+    Sql(connection)
+        .add(QStringLiteral(" update service1 set stk_post = 0 where serv_no =:n "))
+        .bind(QStringLiteral("n"), jobNumber)
+        .exec();
+    MarkCancelled(connection, kJobTable, jobNumber, date, reason, user);
+    guard.commit();
+    return CancelOutcome::Cancelled;
 }
 
 } // namespace vt

@@ -4,6 +4,7 @@
 #include "data/numbering.h"
 #include "data/sql.h"
 #include "service/repair_amounts.h"
+#include "trading/sale_cancellation.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -126,10 +127,21 @@ void DeleteRepairLine(Connection& connection, const QString& typeVat, const QStr
 enum class JobDeleteOutcome
 {
     Deleted,
-    HasLines
+    HasLines,
+    Cancelled,  // a cancelled VAT job stays as it was issued
+    TaxDocument // a VAT job, which is cancelled instead unless MayDeleteTaxDocuments allows it
 };
 // Deletes a job that has no lines left; a job another workstation deleted first counts as deleted.
 JobDeleteOutcome DeleteRepairJob(Connection& connection, const QString& jobNumber);
+
+// A VAT repair job (kind digit "2") is a tax document: it is cancelled, never removed. Under the
+// job's lock, everything checked again there: the job keeps its number and lines, its parts go back
+// into stock (its lines post none from then on), and the date, reason and user are recorded.
+// Writes to a cancelled job are refused with DbError (cancel_texts::kCancelledDocument).
+// DeletedByOtherUser when the job is gone.
+bool IsTaxRepairNumber(const QString& jobNumber);
+CancelOutcome CancelTaxRepairJob(Connection& connection, const QString& jobNumber, const QString& date,
+                                 const QString& reason, const QString& user);
 
 // The jobs of the setup's series in number order, walked and paged by the number index.
 KeyedOrder RepairJobOrder(const RepairJobSetup& setup);

@@ -220,6 +220,18 @@ private:
     double width_ = 0;
 };
 
+LaidOutDocument layOutAndTell(const RepairSheet& sheet);
+
+// A cancelled VAT job still prints, as what it was, and plainly cancelled.
+LaidOutDocument layOutStamped(Connection& connection, const RepairSheet& sheet)
+{
+    LaidOutDocument document = layOutAndTell(sheet);
+    if (ReadCancellation(connection, QStringLiteral("service"),
+                         sheet.job.value(QStringLiteral("serv_no")).toString()))
+        StampAcrossPages(document, cancel_texts::kCancel);
+    return document;
+}
+
 LaidOutDocument layOutAndTell(const RepairSheet& sheet)
 {
     bool logoMissing = false;
@@ -292,7 +304,7 @@ bool PrintRepairSheet(Connection& connection, const QString& jobNumber)
     const RepairSheet sheet = LoadRepairSheet(connection, jobNumber);
     if (sheet.job.isEmpty())
         return false;
-    output().deliver(layOutAndTell(sheet), OutputMode::Preview, QString());
+    output().deliver(layOutStamped(connection, sheet), OutputMode::Preview, QString());
     return true;
 }
 
@@ -301,7 +313,7 @@ std::optional<LaidOutDocument> LayOutRepairSheetForPdf(Connection& connection, c
     const RepairSheet sheet = LoadRepairSheet(connection, jobNumber);
     if (sheet.job.isEmpty())
         return std::nullopt;
-    return layOutAndTell(sheet);
+    return layOutStamped(connection, sheet);
 }
 
 } // namespace vt

@@ -85,8 +85,23 @@ Tmobile::Tmobile(int mode, Goods goods, QWidget* parent)
     connect(helpBack, &QPushButton::clicked, this, [this] { pages_->setCurrentWidget(main_); });
 
     toolbar_ = buildToolbar();
+    taxStatus_ = new QWidget(this);
+    cancelMark_ = new QLabel(taxStatus_);
+    cancelMark_->setObjectName(QStringLiteral("cancelMark"));
+    cancelMark_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    replaces_ = new QLineEdit(taxStatus_);
+    replaces_->setObjectName(QStringLiteral("replaces"));
+    replaces_->setMaxLength(kDocumentNumberLength);
+    replaces_->setMaximumWidth(140);
+    auto* statusRow = new QHBoxLayout(taxStatus_);
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->addWidget(cancelMark_, 1);
+    statusRow->addWidget(new QLabel(cancel_texts::kReplacesCaption, taxStatus_));
+    statusRow->addWidget(replaces_);
+    taxStatus_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolbar_);
+    layout->addWidget(taxStatus_);
     layout->addWidget(pages_, 1);
     connectCommands();
     main_->setHeaderEditable(false);
@@ -129,6 +144,9 @@ RecordToolbar* Tmobile::buildToolbar()
     auto* bar = new RecordToolbar(setup, this);
     search_ = MakeButton(QStringLiteral("ค้นหา"), QStringLiteral("search"));
     bar->addBrowseButton(search_);
+    cancelTax_ = MakeButton(cancel_texts::kCancel, QStringLiteral("cancelTaxDocument"));
+    cancelTax_->hide();
+    bar->addBrowseButton(cancelTax_);
     for (const char* name : {"print1", "print2", "print3"}) {
         prints_.append(MakeButton(QString(), QString::fromLatin1(name)));
         bar->insertButton(prints_.last());
@@ -145,6 +163,7 @@ void Tmobile::connectCommands()
     command(toolbar_->add, &Tmobile::newDocument);
     command(toolbar_->edit, &Tmobile::editDocument);
     command(toolbar_->remove, &Tmobile::deleteDocument);
+    command(cancelTax_, &Tmobile::cancelTaxDocument);
     command(toolbar_->cancel, &Tmobile::abandonEdit);
     command(toolbar_->save, &Tmobile::saveDocument);
     command(main_->partyPage, &Tmobile::openPartyPage);
@@ -346,7 +365,27 @@ void Tmobile::showDocument(const QString& number)
     main_->showLines(shownLines_);
     main_->showTotals({amount("total"), amount("discount"), amount("tax"), amount("sum_total")});
     processState().Print.DocumentNumber = text("inv_no");
+    showTaxStatus();
     updateControls();
+}
+
+void Tmobile::showTaxStatus()
+{
+    const bool taxSale = goods_ == Goods::Vehicles && setup_.kind == TradeKind::SaleVat;
+    taxStatus_->setVisible(taxSale);
+    cancelTax_->setVisible(taxSale && mayChangeSaved());
+    const QString number = shownNumber();
+    cancelled_.reset();
+    replaces_->clear();
+    if (!taxSale || number.isEmpty()) {
+        cancelMark_->clear();
+        return;
+    }
+    cancelled_ = ReadCancellation(connection(), setup_.tables.header, number);
+    cancelMark_->setText(
+        cancelled_ ? cancel_texts::kCancelledLabel.arg(cancelled_->date, cancelled_->user, cancelled_->reason)
+                   : QString());
+    replaces_->setText(ReadReplacedDocument(connection(), setup_.tables.header, number));
 }
 
 void Tmobile::selectStaff(const QString& code, const QString& name)
@@ -383,15 +422,18 @@ void Tmobile::updateControls()
     toolbar_->add->setEnabled(toolbar);
     toolbar_->edit->setVisible(mayChange);
     toolbar_->remove->setVisible(mayChange);
-    toolbar_->edit->setEnabled(toolbar && listed && shown);
-    toolbar_->remove->setEnabled(toolbar && listed && shown);
+    const bool live = !cancelled_.has_value();
+    toolbar_->edit->setEnabled(toolbar && listed && shown && live);
+    toolbar_->remove->setEnabled(toolbar && listed && shown && live);
+    cancelTax_->setEnabled(toolbar && listed && shown && live && mayChange);
+    replaces_->setReadOnly(normal);
     search_->setEnabled(toolbar && listed);
     toolbar_->close->setEnabled(toolbar);
     toolbar_->refresh->setEnabled(toolbar && listed);
     toolbar_->navigator->setEnabled(toolbar && listed);
     for (qsizetype i = 0; i < prints_.size(); ++i)
         prints_.at(i)->setEnabled(toolbar && shown && i < 2);
-    const bool mayChangeLines = rights_.mayChange(shownNumber());
+    const bool mayChangeLines = live && rights_.mayChange(shownNumber());
     main_->addLine->setEnabled(toolbar && shown && mayChangeLines);
     main_->deleteLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());
     main_->editLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());
@@ -416,6 +458,9 @@ void Tmobile::newDocument()
     main_->showTotals({});
     main_->date->setText(ThaiDateText(Clock::today()));
     main_->discount->setText(QStringLiteral("0"));
+    cancelled_.reset();
+    cancelMark_->clear();
+    replaces_->clear();
     updateControls();
     openPartyPage();
 }
@@ -497,6 +542,7 @@ void Tmobile::saveDocument()
     header.documentDiscount = kind_.documentDiscount ? NumberFromText(main_->discount->text()) : 0.0;
     if (state_ == EditMode::Edit)
         header.stored = shownHeader_;
+    header.replaces = replaces_->text();
 
     std::optional<QString> saved;
     try {
@@ -548,7 +594,15 @@ void Tmobile::offerCurrentHeader(const TradeHeader& typed)
 void Tmobile::deleteDocument()
 {
     const QString number = shownNumber();
-    if (number.isEmpty() || !mayChangeSaved() || !dialogs().question(texts::kDeleteQuestion))
+    if (number.isEmpty() || !mayChangeSaved())
+        return;
+    // Said before the gap warning: a tax invoice is not deleted at all.
+    if (setup_.kind == TradeKind::SaleVat &&
+        !MayDeleteTaxDocuments(connection(), processState().Login.UserLevel)) {
+        dialogs().information(cancel_texts::kDeleteRefused);
+        return;
+    }
+    if (!dialogs().question(texts::kDeleteQuestion))
         return;
     if (!ReadTradeLines(connection(), setup_, number).isEmpty()) {
         dialogs().information(texts::kHasLines);
@@ -563,10 +617,60 @@ void Tmobile::deleteDocument()
     case DeleteOutcome::SettledBill:
         dialogs().information(trade_document_texts::kSettledBill);
         return;
+    case DeleteOutcome::Cancelled:
+        dialogs().information(cancel_texts::kCancelledDocument);
+        return;
+    case DeleteOutcome::TaxDocument:
+        dialogs().information(cancel_texts::kDeleteRefused);
+        return;
     case DeleteOutcome::Deleted:
         break;
     }
     reloadDocuments(QString());
+}
+
+void Tmobile::cancelTaxDocument()
+{
+    const QString number = shownNumber();
+    if (number.isEmpty() || cancelled_ || !mayChangeSaved())
+        return;
+    const std::optional<QString> reason =
+        dialogs().input(cancel_texts::kReasonTitle, cancel_texts::kReasonPrompt, {});
+    if (!reason)
+        return;
+    if (reason->trimmed().isEmpty()) {
+        dialogs().information(cancel_texts::kReasonMissing);
+        return;
+    }
+    if (!dialogs().question(cancel_texts::kConfirm.arg(number)))
+        return;
+    CancelOutcome outcome = CancelOutcome::Cancelled;
+    try {
+        outcome = CancelTaxSale(connection(), number, ThaiDateText(Clock::today()), *reason,
+                                processState().Login.LoginName);
+    } catch (const DbError& error) {
+        if (!error.isLock())
+            throw;
+        dialogs().information(texts::kLocked);
+        return;
+    }
+    switch (outcome) {
+    case CancelOutcome::Cancelled:
+        break;
+    case CancelOutcome::AlreadyCancelled:
+        dialogs().information(cancel_texts::kAlreadyCancelled.arg(number));
+        break;
+    case CancelOutcome::NotTaxDocument:
+        dialogs().information(cancel_texts::kNotTaxDocument.arg(number));
+        break;
+    case CancelOutcome::HasNotes:
+        dialogs().information(cancel_texts::kHasNotes.arg(number));
+        break;
+    case CancelOutcome::SettledBill:
+        dialogs().information(trade_document_texts::kSettledBill);
+        break;
+    }
+    showDocument(number);
 }
 
 void Tmobile::openPartyPage()
@@ -672,6 +776,8 @@ void Tmobile::deleteLine()
                                                line.value(QStringLiteral("pro_name")).toString()));
         else if (outcome == LineWriteOutcome::SettledBill)
             dialogs().information(trade_document_texts::kSettledBill);
+        else if (outcome == LineWriteOutcome::Cancelled)
+            dialogs().information(cancel_texts::kCancelledDocument);
     } catch (const DbError& error) {
         // Rolled back; the lines shown again tell the user it is still there.
         if (const QString text = FailureText(error, QString()); !text.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/document_rights.h"
+#include "trading/sale_cancellation.h"
 #include "trading/trade_documents.h"
 #include "trading/trade_window_kind.h"
 #include "widgets/child_window.h"
@@ -9,6 +10,8 @@
 #include <QSqlRecord>
 #include <optional>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -65,6 +68,9 @@ private:
     void offerCurrentHeader(const TradeHeader& typed);
     bool checkBeforeSave();
     void deleteDocument();
+    void cancelTaxDocument();
+    // The VAT sale's cancellation mark and the document it replaces; hidden for other kinds.
+    void showTaxStatus();
     void openPartyPage();
     void partyCodeEntered();
     void takeParty(const QSqlRecord& party);
@@ -106,6 +112,11 @@ private:
     RecordToolbar* toolbar_;
     QPushButton* search_;
     QList<QPushButton*> prints_;
+    QPushButton* cancelTax_;
+    QWidget* taxStatus_;
+    QLabel* cancelMark_;
+    QLineEdit* replaces_;
+    std::optional<TaxCancellation> cancelled_;
 };
 
 } // namespace vt

@@ -4,10 +4,12 @@
 #include "data/dialogs.h"
 #include "data/document_write.h"
 #include "data/lock_conflicts.h"
+#include "data/process_state.h"
 #include "data/sql.h"
 #include "data/table_statements.h"
 #include "data/tovifunc.h"
 #include "service/parts_stock.h"
+#include "trading/sale_cancellation.h"
 #include "trading/vehicle_queries.h"
 
 namespace vt {
@@ -171,6 +173,13 @@ bool isSettledThroughBill(Connection& connection, const TradeDocumentSetup& setu
     return !rows.isEmpty() && rows.number(0, QStringLiteral("fg_money")) == 1;
 }
 
+// Read under the document's lock: a cancelled tax document stays as it was issued.
+bool isCancelled(Connection& connection, const TradeDocumentSetup& setup, const QString& number)
+{
+    return setup.tables.header == QLatin1String("invoice") &&
+           ReadCancellation(connection, setup.tables.header, number).has_value();
+}
+
 // What the line does to the stock of the vehicles it names, counted from the line as stored now
 // (read under the document's lock) to the line as it will be: a sale takes, a purchase gives.
 QList<StockClaim> stockClaims(Connection& connection, const TradeDocumentSetup& setup, const QString& number,
@@ -239,6 +248,32 @@ const QString kHeaderColumns = QStringLiteral(
     "fg_bill, get_money, fg_money, money_ok, fg_ok, cust_cre, cust_disc, earn, discount, id_code2, id_code3, "
     "id_code4, id_code1, fp, fg_end, fg_bye, inv_time");
 
+// Why the document cannot name `replaced` as the one it replaces; empty when it can. Only a
+// cancelled VAT sale is replaced, and a cancellation is never undone, so a check before the write
+// stays true.
+QString replacementRefusal(Connection& connection, const QString& replaced)
+{
+    const Rows rows = Sql(connection)
+                          .add(QStringLiteral(" select inv_type from invoice where inv_no =:n "))
+                          .bind(QStringLiteral("n"), replaced)
+                          .open();
+    if (rows.isEmpty() || rows.text(0, QStringLiteral("inv_type")) != KindDigit(TradeKind::SaleVat))
+        return cancel_texts::kReplacedMissing.arg(replaced);
+    if (!ReadCancellation(connection, QStringLiteral("invoice"), replaced))
+        return cancel_texts::kReplacedNotCancelled.arg(replaced);
+    return {};
+}
+
+bool replacementChanges(Connection& connection, const TradeDocumentSetup& setup, const TradeHeader& header)
+{
+    if (setup.kind != TradeKind::SaleVat)
+        return false;
+    const QString before = header.number.isEmpty()
+                               ? QString()
+                               : ReadReplacedDocument(connection, setup.tables.header, header.number);
+    return header.replaces.trimmed() != before;
+}
+
 } // namespace
 
 std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocumentSetup& setup,
@@ -250,6 +285,14 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
     for (const QString& column : columns)
         parameters.append(QStringLiteral(":p") + column);
 
+    const QString replaces = header.replaces.trimmed();
+    const bool newReplacement = replacementChanges(connection, setup, header);
+    if (newReplacement && !replaces.isEmpty()) {
+        if (const QString refusal = replacementRefusal(connection, replaces); !refusal.isEmpty()) {
+            dialogs().information(refusal);
+            return std::nullopt;
+        }
+    }
     if (header.number.isEmpty()) {
         const DocumentTotals totals = DocumentTotalsFor({}, setup.kind, setup.typeVat, discount);
         return SaveWithNewNumber(connection, setup.series(), [&](const QString& number) {
@@ -259,6 +302,8 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
                 .add(QStringLiteral(" values (%1) ").arg(parameters.join(QLatin1Char(','))));
             bindHeader(statement, setup, header, number, totals);
             statement.exec();
+            if (newReplacement)
+                WriteReplacedDocument(connection, setup.tables.header, number, replaces);
         });
     }
 
@@ -266,6 +311,10 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
     DocumentWriteGuard guard(connection, headerRow(setup, header.number));
     if (isSettledThroughBill(connection, setup, header.number)) {
         dialogs().information(trade_document_texts::kSettledBill);
+        return std::nullopt;
+    }
+    if (isCancelled(connection, setup, header.number)) {
+        dialogs().information(cancel_texts::kCancelledDocument);
         return std::nullopt;
     }
     const DocumentTotals totals = totalsOf(connection, setup, header.number, discount);
@@ -286,6 +335,8 @@ std::optional<QString> SaveTradeHeader(Connection& connection, const TradeDocume
     // The row is there (the guard holds it), so no row touched means it was changed.
     if (statement.exec() == 0)
         throw DbError(DbErrorKind::ChangedByOtherUser, lock_texts::kChangedByOther);
+    if (newReplacement)
+        WriteReplacedDocument(connection, setup.tables.header, header.number, replaces);
     guard.commit();
     return header.number;
 }
@@ -300,6 +351,8 @@ LineWriteOutcome WriteTradeLine(Connection& connection, const TradeDocumentSetup
     DocumentWriteGuard guard(connection, headerRow(setup, documentNumber));
     if (isSettledThroughBill(connection, setup, documentNumber))
         return LineWriteOutcome::SettledBill;
+    if (isCancelled(connection, setup, documentNumber))
+        return LineWriteOutcome::Cancelled;
     if (!guard.claim(stockClaims(connection, setup, documentNumber, line)))
         return LineWriteOutcome::NotEnoughStock;
     Sql statement(connection);
@@ -364,6 +417,8 @@ LineWriteOutcome DeleteTradeLine(Connection& connection, const TradeDocumentSetu
     DocumentWriteGuard guard(connection, headerRow(setup, documentNumber));
     if (isSettledThroughBill(connection, setup, documentNumber))
         return LineWriteOutcome::SettledBill;
+    if (isCancelled(connection, setup, documentNumber))
+        return LineWriteOutcome::Cancelled;
     // A deleted line is the stored line changed to nothing: a purchase line gives back what it
     // brought into stock, which may since have been sold, rented or drawn.
     TradeLine gone;
@@ -457,6 +512,13 @@ DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSet
     }
     if (isSettledThroughBill(connection, setup, documentNumber))
         return DeleteOutcome::SettledBill;
+    if (isCancelled(connection, setup, documentNumber))
+        return DeleteOutcome::Cancelled;
+    // An issued tax invoice is cancelled rather than deleted, unless the company lets its
+    // administrators delete.
+    if (setup.kind == TradeKind::SaleVat &&
+        !MayDeleteTaxDocuments(connection, processState().Login.UserLevel))
+        return DeleteOutcome::TaxDocument;
     const Rows lines =
         Sql(connection)
             .add(QStringLiteral(" select count(*) as line_count from %1 ").arg(setup.tables.lines))

@@ -87,6 +87,8 @@ struct TradeHeader
     QString reference;
     QString creditTerm;
     double documentDiscount = 0; // baht, kinds without VAT only
+    // A VAT sale issued in place of a cancelled one names it; empty: none.
+    QString replaces;
     // The header as read when it was shown; columns the window does not set are written back
     // from it unchanged.
     QSqlRecord stored;
@@ -121,7 +123,8 @@ enum class LineWriteOutcome
 {
     Written,
     NotEnoughStock, // the vehicle's stock, counted again under its lock, cannot bear the line
-    SettledBill     // the document's bill was saved as received (trade_document_texts::kSettledBill)
+    SettledBill,    // the document's bill was saved as received (trade_document_texts::kSettledBill)
+    Cancelled       // a cancelled tax document (cancel_texts::kCancelledDocument)
 };
 // Writes one line and the header's new totals in one transaction, after checking the stock of a
 // vehicle line again under the vehicle's lock; when refused nothing changes. Throws DbError on
@@ -160,10 +163,13 @@ enum class DeleteOutcome
 {
     Deleted,
     HasLines,
-    SettledBill
+    SettledBill,
+    Cancelled,
+    TaxDocument // a tax invoice, which is cancelled instead (cancel_texts::kDeleteRefused)
 };
 // Deletes a header that has no lines left; stock needs no reversal, being computed from lines. A
-// document another workstation deleted first counts as deleted.
+// document another workstation deleted first counts as deleted. A VAT sale is refused unless
+// MayDeleteTaxDocuments allows the logged-in user.
 DeleteOutcome DeleteTradeDocument(Connection& connection, const TradeDocumentSetup& setup,
                                   const QString& documentNumber);
 

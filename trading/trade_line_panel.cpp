@@ -5,6 +5,7 @@
 #include "data/named_refusal.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "trading/sale_cancellation.h"
 #include "trading/vehicle_queries.h"
 #include "widgets/child_window.h"
 #include "widgets/grid_model.h"
@@ -418,6 +419,9 @@ bool TradeLinePanel::writeLine()
                 return;
             case LineWriteOutcome::SettledBill:
                 dialogs().information(trade_document_texts::kSettledBill);
+                return;
+            case LineWriteOutcome::Cancelled:
+                dialogs().information(cancel_texts::kCancelledDocument);
                 return;
             case LineWriteOutcome::Written:
                 break;

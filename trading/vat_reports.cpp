@@ -7,6 +7,7 @@
 #include "data/tovifunc.h"
 #include "rental/rent_tax_documents.h"
 #include "service/repair_books.h"
+#include "trading/sale_notes.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -53,9 +54,12 @@ Rows rowsOf(const TaxDocuments& documents)
         layout.append(QSqlField(column));
     QList<QVariantList> values;
     for (const TaxDocument& document : documents)
-        values.append({ThaiDateText(document.date), document.number, document.party, document.identity.taxId,
-                       document.identity.hasTaxId() ? document.identity.branchText() : QString(),
-                       satang(document.value), satang(document.vat), document.reference});
+        values.append(
+            {ThaiDateText(document.date), document.number,
+             document.cancelled ? QStringLiteral("ยกเลิก  (%1)").arg(document.party) : document.party,
+             document.identity.taxId,
+             document.identity.hasTaxId() ? document.identity.branchText() : QString(),
+             satang(document.value), satang(document.vat), document.reference});
     return Rows(layout, values);
 }
 
@@ -121,14 +125,18 @@ Rows tradeTaxRows(Connection& connection, const QString& table, const QString& k
     const QString dateKey = DateKeyExpression(QStringLiteral("d.inv_date"));
     return Sql(connection)
         .add(QStringLiteral(" select d.inv_date, d.inv_no, d.cust_name, d.total, d.tax, d.ref_order, "))
-        .add(QStringLiteral(" p.tax_id, p.branch from %1 d left join %2 p on p.cust_no = d.cust_no ")
+        .add(QStringLiteral(
+                 " p.tax_id, p.branch, c.cancel_date from %1 d left join %2 p on p.cust_no = d.cust_no ")
                  .arg(table, partyTax))
+        .add(QStringLiteral(
+            " left join tax_doc_status c on c.doc_table = :doc_table and c.doc_no = d.inv_no "))
         .add(QStringLiteral(" where %1 between :mBegin and :mEnd and substr(d.inv_no, 5, 1) = :mgroup ")
                  .arg(dateKey))
         .add(QStringLiteral(" order by %1, d.inv_no ").arg(dateKey))
         .bind(QStringLiteral("mBegin"), DateKey(ThaiDateText(from)))
         .bind(QStringLiteral("mEnd"), DateKey(ThaiDateText(to)))
         .bind(QStringLiteral("mgroup"), kindDigit)
+        .bind(QStringLiteral("doc_table"), table)
         .open();
 }
 
@@ -147,8 +155,9 @@ TaxDocuments TradeTaxDocuments(Connection& connection, const QString& table, con
         document.party = rows.text(i, QStringLiteral("cust_name"));
         document.identity = {rows.text(i, QStringLiteral("tax_id")).trimmed(),
                              rows.text(i, QStringLiteral("branch")).trimmed()};
-        document.value = rows.number(i, QStringLiteral("total"));
-        document.vat = rows.number(i, QStringLiteral("tax"));
+        document.cancelled = !rows.text(i, QStringLiteral("cancel_date")).trimmed().isEmpty();
+        document.value = document.cancelled ? 0.0 : rows.number(i, QStringLiteral("total"));
+        document.vat = document.cancelled ? 0.0 : rows.number(i, QStringLiteral("tax"));
         document.reference = rows.text(i, QStringLiteral("ref_order")).trimmed();
         documents.append(document);
     }
@@ -161,6 +170,7 @@ TaxDocuments SalesTaxDocuments(Connection& connection, const QString& month)
     TaxDocuments documents = TradeTaxDocuments(connection, QStringLiteral("invoice"), from, to);
     documents += RentalTaxDocuments(connection, from, to);
     documents += RepairTaxDocuments(connection, from, to);
+    documents += NoteTaxDocuments(connection, from, to);
     sortForTheReport(documents);
     return documents;
 }

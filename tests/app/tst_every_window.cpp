@@ -24,6 +24,7 @@
 #include "tools/data_tools_window.h"
 #include "trading/ref_book_type.h"
 #include "trading/ref_project.h"
+#include "trading/sale_note_window.h"
 #include "trading/tmobile.h"
 #include "widgets/date_field.h"
 #include "widgets/report_window.h"
@@ -78,6 +79,7 @@ const QList<Listed>& everyWindow()
         {"TRef_Nation", [](TMainWindow&) { return new TRef_Nation; }, "closeButton"},
         {"TRef_Country", [](TMainWindow&) { return new TRef_Country; }, "closeButton"},
         {"Tmobile sell", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }, "close"},
+        {"TSaleNote", [](TMainWindow&) { return new TSaleNote; }, "close"},
         {"Tmobile buy", [](TMainWindow&) { return new Tmobile(kTradeModeBuy); }, "close"},
         {"TRent_Car", [](TMainWindow&) { return new TRent_Car; }, "close"},
         {"ReportWindow",
@@ -259,6 +261,7 @@ private Q_SLOTS:
         const std::pair<const char*, Factory> shots[] = {
             {"settings-window.png", [](TMainWindow&) { return new TSystemSetting; }},
             {"buy-sell-window.png", [](TMainWindow&) { return new Tmobile(kTradeModeSell); }},
+            {"sale-note-window.png", [](TMainWindow&) { return new TSaleNote; }},
             {"vehicle-registry.png", [](TMainWindow&) { return new TRef_Project; }},
             {"customer-register.png", [](TMainWindow&) { return new TRef_Customer; }},
             {"debtor-billing.png", [](TMainWindow&) { return new TP_Bill2; }},

@@ -17,6 +17,7 @@ const std::pair<const char*, const char*> kTable[] = {
     {"mbuy", "n n y y y y y n"},
     {"m_instock", "n n y y y y n n"},
     {"mout_stock", "n n y y y n y n"},
+    {"m_sale_note", "n n y y y n n n"},
     {"m_R_Bill", "n n y y y n n n"},
     {"m_P_Bill", "n n y y y n n n"},
     {"m_cash_drawer", "n n y y y n y n"},

@@ -66,7 +66,7 @@ private Q_SLOTS:
                 "velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country "
                 "type "
                 "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
-                "service1 pbill company_tax customer_tax supply_tax company_options")
+                "service1 pbill company_tax customer_tax supply_tax company_options tax_doc_status tax_note")
                 .split(u' '));
         for (const TableDef& table : SchemaTables()) {
             QSqlRecord record = connection.database().record(table.name);
@@ -213,7 +213,21 @@ private Q_SLOTS:
         QStringList kinds;
         for (qsizetype row = 0; row < sales.size(); ++row)
             kinds.append(sales.text(row, u"inv_type"_s) + u':' + sales.text(row, u"cust_no"_s));
-        QCOMPARE(kinds, (QStringList{u"1:00001"_s, u"1:00002"_s, u"1:00003"_s, u"2:00006"_s, u"2:00007"_s}));
+        QCOMPARE(kinds, (QStringList{u"1:00001"_s, u"1:00002"_s, u"1:00003"_s, u"2:00006"_s, u"2:00007"_s,
+                                     u"2:00006"_s}));
+        // The middle tax invoice cancelled, the others corrected by a credit and a debit note.
+        QCOMPARE(Sql(connection)
+                     .add(u"select doc_no from tax_doc_status where cancel_date <> ''"_s)
+                     .open()
+                     .text(0, u"doc_no"_s),
+                 sales.text(4, u"inv_no"_s));
+        const Rows notes =
+            Sql(connection).add(u"select note_kind, inv_no from tax_note order by note_kind"_s).open();
+        QCOMPARE(notes.size(), 2);
+        QCOMPARE(notes.text(0, u"note_kind"_s) + notes.text(0, u"inv_no"_s),
+                 u"C"_s + sales.text(3, u"inv_no"_s));
+        QCOMPARE(notes.text(1, u"note_kind"_s) + notes.text(1, u"inv_no"_s),
+                 u"D"_s + sales.text(5, u"inv_no"_s));
         QVERIFY(sales.number(3, u"tax"_s) > 0);
         const TaxIdentity buyer = PartyTaxIdentity(connection, u"customer"_s, u"00006"_s);
         QVERIFY(IsValidTaxId(buyer.taxId));

@@ -264,7 +264,8 @@ private Q_SLOTS:
         check();
         QCOMPARE(expected.total, 0.0);
         QCOMPARE(jobRow(c, job).value(u"sum"_s).toDouble(), 0.0);
-        QCOMPARE(DeleteRepairJob(c, job), JobDeleteOutcome::Deleted);
+        // A VAT job is a tax document: cancelled, not deleted, by default.
+        QCOMPARE(DeleteRepairJob(c, job), vat ? JobDeleteOutcome::TaxDocument : JobDeleteOutcome::Deleted);
     }
 
     void jobSaveAndSeries_data() { test::addEngineRows(); }

@@ -226,7 +226,16 @@ private Q_SLOTS:
         QCOMPARE(job.value(u"due_date"_s).toString(), u"14/09/2569"_s);
         QCOMPARE(job.value(u"total"_s).toDouble(), 3210.0);
 
-        // A job with lines is not deleted.
+        // A VAT job is cancelled rather than deleted; where the company lets its administrators
+        // delete, a job with lines is still not deleted.
+        dialogs.clear();
+        click(window.get(), u"deleteButton"_s);
+        QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information),
+                 QStringList{cancel_texts::kDeleteRefused});
+        {
+            Connection c;
+            SetTaxDocumentDeleteAllowed(c, true);
+        }
         dialogs.clear();
         click(window.get(), u"deleteButton"_s);
         QCOMPARE(dialogs.texts(ScriptedDialogs::Kind::Information), QStringList{texts::kJobHasLines});
