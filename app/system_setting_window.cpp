@@ -12,6 +12,7 @@
 #include "report/calibration_page.h"
 #include "report/printing.h"
 #include "data/sql.h"
+#include "etax/etax_export.h"
 #include "widgets/window_placement.h"
 
 #include <QButtonGroup>
@@ -115,6 +116,13 @@ void TSystemSetting::buildControls()
     promptPay_->setMaximumWidth(140);
     promptPay_->setToolTip(promptpay_texts::kBadId);
     companyForm->addRow(QStringLiteral("พร้อมเพย์ (PromptPay)"), promptPay_);
+    certificate_ = new QLineEdit(this);
+    certificate_->setObjectName(QStringLiteral("etax_certificate"));
+    certificate_->setMaxLength(100);
+    certificate_->setToolTip(QStringLiteral("แฟ้ม PKCS#12 (.p12) ที่ใช้ลงลายมือชื่อเอกสาร e-Tax; รหัสผ่านถามทุกครั้ง ไม่เก็บไว้"));
+    companyForm->addRow(QStringLiteral("ใบรับรองสำหรับ e-Tax (.p12)"), certificate_);
+    address_ = new StructuredAddressFields(this);
+    companyForm->addRow(address_);
     top->addWidget(company, 3);
     auto [prefixes, prefixForm] = formBox();
     for (const FieldDef& def : PrefixFieldDefs())
@@ -260,6 +268,8 @@ void TSystemSetting::readTables()
 {
     settings_ = ReadCompanySettings(connection());
     promptPayId_ = ReadPromptPayId(connection());
+    addressAsRead_ = ReadStructuredAddress(connection(), AddressOwner::Company, settings_.rowKey);
+    certificateAsRead_ = ReadETaxCertificatePath(connection());
 }
 
 void TSystemSetting::showTexts()
@@ -271,6 +281,8 @@ void TSystemSetting::showTexts()
     });
     branch_->setBranch(settings_.branch);
     promptPay_->setText(promptPayId_);
+    address_->setAddress(addressAsRead_);
+    certificate_->setText(certificateAsRead_);
 }
 
 void TSystemSetting::setOptionGroups()
@@ -287,6 +299,8 @@ void TSystemSetting::setEditMode(bool editing)
     });
     branch_->setEditable(editing);
     promptPay_->setReadOnly(!editing);
+    address_->setEditable(editing);
+    certificate_->setReadOnly(!editing);
     logo_->setEditable(editing);
 }
 
@@ -329,6 +343,8 @@ QString TSystemSetting::checkInput(CompanySettings& edited) const
         return refusal->message;
     if (const auto refusal = PromptPayIdRefusal(promptPay_->text()))
         return *refusal;
+    if (const QString refusal = CheckStructuredAddress(address_->address()); !refusal.isEmpty())
+        return refusal;
     forEachField([&](const FieldDef& def) { def.store(text(def), edited); });
     const TaxIdentity identity = TaxIdentityFromInput(tax);
     edited.taxId = identity.taxId;
@@ -355,6 +371,8 @@ void TSystemSetting::Save()
         Transaction transaction(connection());
         WriteCompanySettings(connection(), edited);
         WritePromptPayId(connection(), promptPay_->text());
+        WriteStructuredAddress(connection(), AddressOwner::Company, edited.rowKey, QString(), address_->address());
+        WriteETaxCertificatePath(connection(), certificate_->text());
         transaction.commit();
         saved = true;
     } catch (const DbError& error) {

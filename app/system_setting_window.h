@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/structured_address_fields.h"
+
 #include "app/settings_fields.h"
 #include "data/company_logo.h"
 #include "data/company_settings.h"
@@ -67,6 +69,10 @@ private:
     // The PromptPay ID bills are paid to, kept beside the settings rows.
     QLineEdit* promptPay_ = nullptr;
     QString promptPayId_;
+    StructuredAddressFields* address_ = nullptr;
+    StructuredAddress addressAsRead_;
+    QLineEdit* certificate_ = nullptr; // the PKCS#12 file e-Tax documents are signed with
+    QString certificateAsRead_;
     LogoChooser* logo_ = nullptr;
     QComboBox* calibrationForm_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;

@@ -5,6 +5,7 @@
 #include "data/console_dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "data/structured_address.h"
 #include "registers/party_tax.h"
 #include "rental/rent_demo.h"
 #include "service/repair_demo.h"
@@ -353,6 +354,13 @@ void InsertDemoData(Connection& connection)
         insertParty(connection, QStringLiteral("customer"), party);
     WritePartyTaxIdentity(connection, QStringLiteral("customer"), QString::fromUtf8(kVatCustomers[0].code),
                           std::nullopt, kCompanyBuyer);
+    // The company and its registered buyer in the parts the electronic tax documents name.
+    WriteStructuredAddress(connection, AddressOwner::Company, ReadCompanySettings(connection).rowKey, QString(),
+                           {QStringLiteral("99/9"), QString(), QStringLiteral("พหลโยธิน"), QStringLiteral("101401"),
+                            QStringLiteral("1014"), QStringLiteral("10"), QStringLiteral("10400")});
+    WriteStructuredAddress(connection, AddressOwner::Customer, QString::fromUtf8(kVatCustomers[0].code), QString(),
+                           {QStringLiteral("1500"), QString(), QStringLiteral("ลาดพร้าว"), QStringLiteral("104501"),
+                            QStringLiteral("1045"), QStringLiteral("10"), QStringLiteral("10310")});
     for (int i = 0; i < 2; ++i)
         insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i), kVatCustomers[i],
                             kVehicles[3 + i], kVehicles[3 + i].sellPrice);

@@ -75,6 +75,7 @@ private:
     void lineFinished(bool written);
     void deleteLine();
     void print(int copyKind);
+    void eTax();
     void releaseTradeFlag();
 
     int mode_;
@@ -106,6 +107,7 @@ private:
     RecordToolbar* toolbar_;
     QPushButton* search_;
     QList<QPushButton*> prints_;
+    QPushButton* eTax_ = nullptr;
 };
 
 } // namespace vt

@@ -1,0 +1,119 @@
+#include "widgets/structured_address_fields.h"
+
+#include "data/address_codes.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace vt {
+namespace {
+
+namespace texts = structured_address_texts;
+
+void Fill(QComboBox* box, const PlaceCodes& places, const QString& chosen)
+{
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItem(texts::kNone, QString());
+    for (const PlaceCode& place : places)
+        box->addItem(place.name + QStringLiteral(" (") + place.code + QLatin1Char(')'), place.code);
+    box->setCurrentIndex(std::max(0, box->findData(chosen)));
+}
+
+QLineEdit* Line(QWidget* parent, const char* name, int length)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(length);
+    return field;
+}
+
+QComboBox* Box(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(false);
+    box->setMinimumContentsLength(24);
+    return box;
+}
+
+} // namespace
+
+StructuredAddressFields::StructuredAddressFields(QWidget* parent)
+    : QGroupBox(texts::kTitle, parent),
+      houseNumber_(Line(this, "addr_house_no", 30)),
+      building_(Line(this, "addr_building", 70)),
+      street_(Line(this, "addr_street", 70)),
+      province_(Box(this, "addr_province")),
+      district_(Box(this, "addr_district")),
+      subDistrict_(Box(this, "addr_sub_district")),
+      postcode_(Line(this, "addr_postcode", 5))
+{
+    setObjectName(QStringLiteral("structuredAddress"));
+    postcode_->setInputMask(QStringLiteral("99999;_"));
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("เลขที่"), houseNumber_);
+    form->addRow(QStringLiteral("อาคาร / หมู่บ้าน"), building_);
+    form->addRow(QStringLiteral("ถนน"), street_);
+    form->addRow(QStringLiteral("จังหวัด"), province_);
+    form->addRow(QStringLiteral("อำเภอ / เขต"), district_);
+    form->addRow(QStringLiteral("ตำบล / แขวง"), subDistrict_);
+    form->addRow(QStringLiteral("รหัสไปรษณีย์"), postcode_);
+    Fill(province_, Provinces(), QString());
+    fillDistricts(QString());
+    connect(province_, &QComboBox::currentIndexChanged, this, [this] { fillDistricts(QString()); });
+    connect(district_, &QComboBox::currentIndexChanged, this, [this] { fillSubDistricts(QString()); });
+}
+
+void StructuredAddressFields::fillDistricts(const QString& chosen)
+{
+    Fill(district_, DistrictsOf(province_->currentData().toString()), chosen);
+    fillSubDistricts(QString());
+}
+
+void StructuredAddressFields::fillSubDistricts(const QString& chosen)
+{
+    Fill(subDistrict_, SubDistrictsOf(district_->currentData().toString()), chosen);
+}
+
+void StructuredAddressFields::setAddress(const StructuredAddress& address)
+{
+    houseNumber_->setText(address.houseNumber);
+    building_->setText(address.building);
+    street_->setText(address.street);
+    {
+        const QSignalBlocker quiet(province_);
+        province_->setCurrentIndex(std::max(0, province_->findData(address.provinceCode)));
+    }
+    Fill(district_, DistrictsOf(address.provinceCode), address.districtCode);
+    Fill(subDistrict_, SubDistrictsOf(address.districtCode), address.subDistrictCode);
+    postcode_->setText(address.postcode);
+}
+
+StructuredAddress StructuredAddressFields::address() const
+{
+    return {houseNumber_->text().trimmed(),
+            building_->text().trimmed(),
+            street_->text().trimmed(),
+            subDistrict_->currentData().toString(),
+            district_->currentData().toString(),
+            province_->currentData().toString(),
+            postcode_->text().trimmed()};
+}
+
+void StructuredAddressFields::setEditable(bool editable)
+{
+    for (QLineEdit* field : {houseNumber_, building_, street_, postcode_})
+        field->setReadOnly(!editable);
+    for (QComboBox* box : {province_, district_, subDistrict_})
+        box->setEnabled(editable);
+}
+
+QList<QWidget*> StructuredAddressFields::fields() const
+{
+    return {houseNumber_, building_, street_, province_, district_, subDistrict_, postcode_};
+}
+
+} // namespace vt
