@@ -3,7 +3,8 @@
 #include "data/address_codes.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -35,7 +36,7 @@ QComboBox* Box(QWidget* parent, const char* name)
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(false);
-    box->setMinimumContentsLength(24);
+    box->setMinimumContentsLength(16);
     return box;
 }
 
@@ -52,15 +53,21 @@ StructuredAddressFields::StructuredAddressFields(QWidget* parent)
       postcode_(Line(this, "addr_postcode", 5))
 {
     setObjectName(QStringLiteral("structuredAddress"));
-    postcode_->setInputMask(QStringLiteral("99999;_"));
-    auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("เลขที่"), houseNumber_);
-    form->addRow(QStringLiteral("อาคาร / หมู่บ้าน"), building_);
-    form->addRow(QStringLiteral("ถนน"), street_);
-    form->addRow(QStringLiteral("จังหวัด"), province_);
-    form->addRow(QStringLiteral("อำเภอ / เขต"), district_);
-    form->addRow(QStringLiteral("ตำบล / แขวง"), subDistrict_);
-    form->addRow(QStringLiteral("รหัสไปรษณีย์"), postcode_);
+    // Two parts a row, so that a party form with it still fits a 1366×768 screen.
+    auto* grid = new QGridLayout(this);
+    const auto add = [this, grid](int row, int column, const QString& caption, QWidget* field) {
+        grid->addWidget(new QLabel(caption, this), row, column * 2);
+        grid->addWidget(field, row, column * 2 + 1);
+    };
+    add(0, 0, QStringLiteral("เลขที่"), houseNumber_);
+    add(0, 1, QStringLiteral("อาคาร / หมู่บ้าน"), building_);
+    add(1, 0, QStringLiteral("ถนน"), street_);
+    add(1, 1, QStringLiteral("จังหวัด"), province_);
+    add(2, 0, QStringLiteral("อำเภอ / เขต"), district_);
+    add(2, 1, QStringLiteral("ตำบล / แขวง"), subDistrict_);
+    add(3, 0, QStringLiteral("รหัสไปรษณีย์"), postcode_);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     Fill(province_, Provinces(), QString());
     fillDistricts(QString());
     connect(province_, &QComboBox::currentIndexChanged, this, [this] { fillDistricts(QString()); });
