@@ -43,6 +43,8 @@ QString commandOption(Command command)
         return QStringLiteral("--restore");
     case Command::ReadIdCard:
         return QStringLiteral("--read-id-card");
+    case Command::ETax:
+        return QStringLiteral("--etax");
     default:
         return {};
     }
@@ -145,9 +147,20 @@ std::vector<OptionSpec> optionSpecs()
          {Command::Report}},
         {QStringLiteral("pdf"),
          QStringLiteral("OUT"),
-         QStringLiteral("เขียนเป็น PDF"),
-         QStringLiteral("write PDF"),
-         {Command::Report}},
+         QStringLiteral("เขียนเป็น PDF (e-Tax: PDF/A-3 ที่มี XML แนบอยู่ภายใน)"),
+         QStringLiteral("write PDF (e-Tax: PDF/A-3 with the XML inside)"),
+         {Command::Report, Command::ETax}},
+        {QStringLiteral("etax"),
+         QStringLiteral("NUMBER"),
+         QStringLiteral("เขียนเอกสารภาษีเป็น XML ตามมาตรฐาน e-Tax Invoice & e-Receipt (ตรวจก่อนเขียน)"),
+         QStringLiteral("write a tax document as e-Tax Invoice & e-Receipt XML (checked first)"),
+         {Command::ETax},
+         true},
+        {QStringLiteral("sign"),
+         QStringLiteral("CERT.p12"),
+         QStringLiteral("ลงลายมือชื่อด้วยใบรับรองนี้ (รหัสผ่านถามที่หน้าจอ หรือจาก VT_CERT_PASSWORD)"),
+         QStringLiteral("sign with this certificate (password asked, or VT_CERT_PASSWORD)"),
+         {Command::ETax}},
         {QStringLiteral("backup"),
          QStringLiteral("OUT"),
          QStringLiteral("สำรองฐานข้อมูล รูปภาพ และโลโก้ เป็นโฟลเดอร์ใหม่ที่ลงวันที่ไว้ใน OUT"),
@@ -170,7 +183,7 @@ std::vector<OptionSpec> optionSpecs()
          QStringLiteral("FOLDER"),
          QStringLiteral("โฟลเดอร์ข้อมูล (ค่าโดยปริยายจาก app_path.txt)"),
          QStringLiteral("data folder (default: app_path.txt)"),
-         {Command::PrintPdf, Command::Print, Command::Report, Command::Backup, Command::Restore}},
+         {Command::PrintPdf, Command::Print, Command::Report, Command::Backup, Command::Restore, Command::ETax}},
     };
     // Every parameter of every report is an option of the report command, each name once, with the
     // reports that take it.
@@ -309,12 +322,15 @@ CommandLine CommandLine::parse(const QStringList& arguments)
                                   .arg(name));
 
     result.positional_ = parser.positionalArguments();
-    const int positionalTaken = result.command_ == Command::PrintPdf ? 1 : 0;
+    const int positionalTaken =
+        result.command_ == Command::PrintPdf || result.command_ == Command::ETax ? 1 : 0;
     if (result.positional_.size() > positionalTaken)
         return refuse(
             QStringLiteral("ไม่รู้จัก %1 / unexpected argument").arg(result.positional_.value(positionalTaken)));
     if (result.positional_.size() < positionalTaken)
-        return refuse(QStringLiteral("--print-pdf ต้องระบุแฟ้ม PDF ที่จะเขียน / missing OUT.pdf"));
+        return refuse(result.command_ == Command::ETax
+                          ? QStringLiteral("--etax ต้องระบุแฟ้ม XML ที่จะเขียน / missing OUT.xml")
+                          : QStringLiteral("--print-pdf ต้องระบุแฟ้ม PDF ที่จะเขียน / missing OUT.pdf"));
     return result;
 }
 
@@ -372,6 +388,12 @@ QString CommandLineHelp()
     line();
     line(QStringLiteral("%1 --read-id-card").arg(kProgram));
     optionLines(Command::ReadIdCard);
+    line();
+    line(QStringLiteral("%1 --etax NUMBER OUT.xml [--pdf OUT.pdf] [--sign CERT.p12] [--data-folder FOLDER]").arg(kProgram));
+    optionLines(Command::ETax);
+    line(QStringLiteral("  ตัวอย่าง / example: VT_CERT_PASSWORD=… %1 --etax SLRX2000001 invoice.xml --pdf invoice.pdf "
+                        "--sign company.p12")
+             .arg(kProgram));
     line();
     line(QStringLiteral("  -h, --help                        ข้อความนี้ / this text"));
     line(QStringLiteral("  -v, --version                     รุ่นของโปรแกรม / the program's version"));

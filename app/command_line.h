@@ -24,6 +24,7 @@ public:
         Backup,
         Restore,
         ReadIdCard,
+        ETax,
         Refused
     };
 

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/data_folder_choice.h"
+#include "app/etax_command.h"
 #include "app/first_start.h"
 #include "app/main_window.h"
 #include "app/message_dialogs.h"
@@ -12,6 +13,8 @@
 #include "data/clock.h"
 #include "data/connection.h"
 #include "data/console_dialogs.h"
+#include "data/etax_command_hook.h"
+#include "etax/etax_window_command.h"
 #include "data/new_database.h"
 #include "data/output_file.h"
 #include "data/sql.h"
@@ -310,12 +313,15 @@ int main(int argc, char** argv)
         return restore(argc, argv, line);
     case vt::CommandLine::Command::ReadIdCard:
         return readIdCard(argc, argv);
+    case vt::CommandLine::Command::ETax:
+        return vt::RunETaxCommand(argc, argv, line);
     case vt::CommandLine::Command::Windows:
         break;
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vanta Tiltra 3.0"));
+    vt::InstallETaxWindowCommand(vt::RunETaxFromWindow);
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Loma"), QStringLiteral("Noto Sans Thai"),
                       QStringLiteral("Garuda")});

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -139,6 +140,20 @@ bool MessageDialogs::question(const QString& text)
 bool MessageDialogs::warningQuestion(const QString& text)
 {
     return showBox(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<QString> MessageDialogs::password(const QString& title, const QString& prompt)
+{
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("ตกลง"));
+    dialog.setCancelButtonText(QStringLiteral("ยกเลิก"));
+    centreOnWorkingWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> MessageDialogs::input(const QString& title, const QString& prompt,

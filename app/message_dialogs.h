@@ -27,6 +27,7 @@ public:
     void error(const QString& text) override;
     bool question(const QString& text) override;
     bool warningQuestion(const QString& text) override;
+    std::optional<QString> password(const QString& title, const QString& prompt) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
                                  const QString& defaultText) override;
     std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,

@@ -13,6 +13,7 @@
 #include "report/printing.h"
 #include "data/sql.h"
 #include "trading/sale_cancellation.h"
+#include "etax/etax_export.h"
 #include "widgets/window_placement.h"
 
 #include <QButtonGroup>
@@ -120,6 +121,13 @@ void TSystemSetting::buildControls()
     deleteTaxDocuments_ = new QCheckBox(QStringLiteral("ผู้ดูแลระบบ (ระดับ 1) ลบใบกำกับภาษีได้ (ปกติใช้ \"ยกเลิก\")"), this);
     deleteTaxDocuments_->setObjectName(QStringLiteral("delete_tax_docs"));
     companyForm->addRow(QString(), deleteTaxDocuments_);
+    certificate_ = new QLineEdit(this);
+    certificate_->setObjectName(QStringLiteral("etax_certificate"));
+    certificate_->setMaxLength(100);
+    certificate_->setToolTip(QStringLiteral("แฟ้ม PKCS#12 (.p12) ที่ใช้ลงลายมือชื่อเอกสาร e-Tax; รหัสผ่านถามทุกครั้ง ไม่เก็บไว้"));
+    companyForm->addRow(QStringLiteral("ใบรับรองสำหรับ e-Tax (.p12)"), certificate_);
+    address_ = new StructuredAddressFields(this);
+    companyForm->addRow(address_);
     top->addWidget(company, 3);
     auto [prefixes, prefixForm] = formBox();
     for (const FieldDef& def : PrefixFieldDefs())
@@ -266,6 +274,8 @@ void TSystemSetting::readTables()
     settings_ = ReadCompanySettings(connection());
     promptPayId_ = ReadPromptPayId(connection());
     deleteTaxDocumentsAllowed_ = TaxDocumentDeleteAllowed(connection());
+    addressAsRead_ = ReadStructuredAddress(connection(), AddressOwner::Company, settings_.rowKey);
+    certificateAsRead_ = ReadETaxCertificatePath(connection());
 }
 
 void TSystemSetting::showTexts()
@@ -278,6 +288,8 @@ void TSystemSetting::showTexts()
     branch_->setBranch(settings_.branch);
     promptPay_->setText(promptPayId_);
     deleteTaxDocuments_->setChecked(deleteTaxDocumentsAllowed_);
+    address_->setAddress(addressAsRead_);
+    certificate_->setText(certificateAsRead_);
 }
 
 void TSystemSetting::setOptionGroups()
@@ -295,6 +307,8 @@ void TSystemSetting::setEditMode(bool editing)
     branch_->setEditable(editing);
     promptPay_->setReadOnly(!editing);
     deleteTaxDocuments_->setEnabled(editing);
+    address_->setEditable(editing);
+    certificate_->setReadOnly(!editing);
     logo_->setEditable(editing);
 }
 
@@ -337,6 +351,8 @@ QString TSystemSetting::checkInput(CompanySettings& edited) const
         return refusal->message;
     if (const auto refusal = PromptPayIdRefusal(promptPay_->text()))
         return *refusal;
+    if (const QString refusal = CheckStructuredAddress(address_->address()); !refusal.isEmpty())
+        return refusal;
     forEachField([&](const FieldDef& def) { def.store(text(def), edited); });
     const TaxIdentity identity = TaxIdentityFromInput(tax);
     edited.taxId = identity.taxId;
@@ -364,6 +380,8 @@ void TSystemSetting::Save()
         WriteCompanySettings(connection(), edited);
         WritePromptPayId(connection(), promptPay_->text());
         SetTaxDocumentDeleteAllowed(connection(), deleteTaxDocuments_->isChecked());
+        WriteStructuredAddress(connection(), AddressOwner::Company, edited.rowKey, QString(), address_->address());
+        WriteETaxCertificatePath(connection(), certificate_->text());
         transaction.commit();
         saved = true;
     } catch (const DbError& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/structured_address_fields.h"
+
 #include "app/settings_fields.h"
 #include "data/company_logo.h"
 #include "data/company_settings.h"
@@ -71,6 +73,10 @@ private:
     // Whether level-1 users may delete tax documents rather than cancel them.
     QCheckBox* deleteTaxDocuments_ = nullptr;
     bool deleteTaxDocumentsAllowed_ = false;
+    StructuredAddressFields* address_ = nullptr;
+    StructuredAddress addressAsRead_;
+    QLineEdit* certificate_ = nullptr; // the PKCS#12 file e-Tax documents are signed with
+    QString certificateAsRead_;
     LogoChooser* logo_ = nullptr;
     QComboBox* calibrationForm_ = nullptr;
     RecordToolbar* toolbar_ = nullptr;

@@ -5,6 +5,7 @@
 #include "data/console_dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "data/structured_address.h"
 #include "registers/party_tax.h"
 #include "rental/rent_demo.h"
 #include "service/repair_demo.h"
@@ -368,12 +369,19 @@ void InsertDemoData(Connection& connection)
                             kVehicles[i], kVehicles[i].sellPrice);
 
     // Since then the company is VAT-registered: the sales above stay flat-rate documents, and the
-    // next two are tax invoices.
+    // next three are tax invoices.
     Sql(connection).add(QStringLiteral(" update velmosys set have_vat = '1' ")).exec();
     for (const Party& party : kVatCustomers)
         insertParty(connection, QStringLiteral("customer"), party);
     WritePartyTaxIdentity(connection, QStringLiteral("customer"), QString::fromUtf8(kVatCustomers[0].code),
                           std::nullopt, kCompanyBuyer);
+    // The company and its registered buyer in the parts the electronic tax documents name.
+    WriteStructuredAddress(connection, AddressOwner::Company, ReadCompanySettings(connection).rowKey, QString(),
+                           {QStringLiteral("99/9"), QString(), QStringLiteral("พหลโยธิน"), QStringLiteral("101401"),
+                            QStringLiteral("1014"), QStringLiteral("10"), QStringLiteral("10400")});
+    WriteStructuredAddress(connection, AddressOwner::Customer, QString::fromUtf8(kVatCustomers[0].code), QString(),
+                           {QStringLiteral("1500"), QString(), QStringLiteral("ลาดพร้าว"), QStringLiteral("104501"),
+                            QStringLiteral("1045"), QStringLiteral("10"), QStringLiteral("10310")});
     QStringList taxInvoices;
     for (int i = 0; i < 3; ++i)
         taxInvoices.append(insertTradeDocument(connection, TradeKind::SaleVat, today.addDays(-4 + 2 * i),

@@ -23,6 +23,12 @@ public:
     // One-line input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& title, const QString& prompt,
                                          const QString& defaultText) = 0;
+    // A secret (a certificate's password): an input box that never shows what is typed. Nothing
+    // keeps the answer.
+    virtual std::optional<QString> password(const QString& title, const QString& prompt)
+    {
+        return input(title, prompt, QString());
+    }
     // Where to save a file; nullopt when cancelled. Nobody at the program answers "cancelled".
     virtual std::optional<QString> saveFileName(const QString& title, const QString& suggestedName,
                                                 const QString& filter)

@@ -82,6 +82,14 @@ TableDef party(const QString& name)
              {name + QStringLiteral("_name"), QStringLiteral("cust_name"), false, {}}}};
 }
 
+TableDef structuredAddress(const QString& name)
+{
+    return {name,
+            columns(QStringLiteral("code:t5 house_no:t30 building:t70 street:t70 sub_dist:t6 district:t4 "
+                                   "province:t2 postcode:t5")),
+            {{name + QStringLiteral("_code"), QStringLiteral("code"), true, {}}}};
+}
+
 TableDef partyTax(const QString& name)
 {
     return {name,
@@ -294,6 +302,11 @@ QList<TableDef> buildSchema()
                    {{QStringLiteral("company_tax_key"), QStringLiteral("of_no"), true, {}}}});
     tables.append(partyTax(QStringLiteral("customer_tax")));
     tables.append(partyTax(QStringLiteral("supply_tax")));
+    // The structured address the electronic tax documents need (house number, building, street,
+    // the standard's sub-district, district and province codes, postcode), for the company (keyed
+    // by of_no) and for customers (by their code); the printed address stays in the fixed columns.
+    tables.append(structuredAddress(QStringLiteral("company_address")));
+    tables.append(structuredAddress(QStringLiteral("customer_address")));
     // Company options the fixed settings tables have no column for (the PromptPay ID), by name.
     tables.append({QStringLiteral("company_options"),
                    columns(QStringLiteral("opt_name:t30 opt_value:t100")),

@@ -61,6 +61,7 @@ RegisterConfig partyRegister(const QString& caption, const QString& page, const 
     config.afterAdd = RegisterConfig::AfterAdd::SavedRecord;
     config.enterFromLast = RegisterConfig::EnterFromLast::ToSave;
     config.taxIdentity = !PartyTaxTable(table).isEmpty();
+    config.structuredAddress = table == QLatin1String("customer");
     return config;
 }
 

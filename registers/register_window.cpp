@@ -181,6 +181,14 @@ void RegisterWindow::buildForm(QWidget* page)
             enterOrder_.append(widget);
         }
     }
+    if (config_.structuredAddress) {
+        address_ = new StructuredAddressFields(form_);
+        grid->addWidget(address_, row++, 0, 1, 2);
+        for (QWidget* widget : address_->fields()) {
+            widget->installEventFilter(this);
+            enterOrder_.append(widget);
+        }
+    }
     if (config_.fromIdCard) {
         readIdCard_ = new IdCardReadButton(form_);
         idCardPhoto_ = new IdCardPhotoLabel(form_);
@@ -296,6 +304,8 @@ void RegisterWindow::setMode(EditMode mode)
     }
     if (tax_.taxId)
         tax_.setEditable(!browse);
+    if (address_)
+        address_->setEditable(!browse);
     if (readIdCard_)
         readIdCard_->setEnabled(!browse);
     readPhoto_.clear();
@@ -364,9 +374,15 @@ void RegisterWindow::showTaxIdentity()
     if (!tax_.taxId)
         return;
     TaxIdentity identity;
-    runCommand(
-        [&] { identity = PartyTaxIdentity(connection(), config_.table, list_.text(config_.keyColumn)); });
+    StructuredAddress address;
+    runCommand([&] {
+        identity = PartyTaxIdentity(connection(), config_.table, list_.text(config_.keyColumn));
+        if (address_)
+            address = ReadStructuredAddress(connection(), AddressOwner::Customer, list_.text(config_.keyColumn));
+    });
     tax_.show(identity);
+    if (address_)
+        address_->setAddress(address);
 }
 
 void RegisterWindow::add()
@@ -375,6 +391,8 @@ void RegisterWindow::add()
         setFieldText(field.column, field.addDefault);
     if (tax_.taxId)
         tax_.show({});
+    if (address_)
+        address_->setAddress({});
     if (sideBox_)
         sideBox_->clear();
     startAdd();
@@ -459,6 +477,9 @@ bool RegisterWindow::write()
         WritePartyTaxIdentity(connection(), config_.table, fieldText(config_.keyColumn),
                               adding ? std::nullopt : std::optional<QString>(editedCode_),
                               TaxIdentityFromInput(tax_.input()));
+    if (address_)
+        WriteStructuredAddress(connection(), AddressOwner::Customer, fieldText(config_.keyColumn),
+                               adding ? QString() : editedCode_, address_->address());
     transaction.commit();
     return true;
 }
@@ -484,6 +505,13 @@ void RegisterWindow::save()
         if (const auto refusal = CheckTaxIdentity(tax_.input())) {
             dialogs().information(refusal->message);
             tax_.field(refusal->field)->setFocus();
+            return;
+        }
+    }
+    if (address_) {
+        if (const QString refusal = CheckStructuredAddress(address_->address()); !refusal.isEmpty()) {
+            dialogs().information(refusal);
+            address_->fields().constFirst()->setFocus();
             return;
         }
     }
@@ -592,6 +620,8 @@ void RegisterWindow::remove()
                 .exec();
             if (tax_.taxId)
                 DeletePartyTaxIdentity(connection(), config_.table, codeField()->text());
+            if (address_)
+                DeleteStructuredAddress(connection(), AddressOwner::Customer, codeField()->text());
             transaction.commit();
         }
         reload();

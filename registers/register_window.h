@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/structured_address_fields.h"
+
 #include "data/table_statements.h"
 #include "registers/record_cursor.h"
 #include "widgets/child_window.h"
@@ -75,6 +77,9 @@ struct RegisterConfig
     // The form ends with the party's tax number and head office or branch, kept in the table
     // beside the register's own (registers/party_tax.h) and saved in the same transaction.
     bool taxIdentity = false;
+    // Customers also keep the address in the parts the electronic tax documents name
+    // (data/structured_address.h), beside the printed one and saved in the same transaction.
+    bool structuredAddress = false;
 
     // Registers of goods rather than people differ in these; the defaults are the people's.
     QString missingCodeMessage; // empty: register_texts::kMissingCode
@@ -159,6 +164,7 @@ private:
 
     QHash<QString, QWidget*> fields_;
     TaxIdentityFields tax_; // empty unless the register keeps tax identities
+    StructuredAddressFields* address_ = nullptr; // customers only
     QList<QWidget*> enterOrder_;
     RecordToolbar* toolbar_ = nullptr;
     QPushButton* searchButton_ = nullptr;

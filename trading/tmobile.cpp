@@ -1,5 +1,7 @@
 #include "trading/tmobile.h"
 
+#include "data/etax_command_hook.h"
+
 #include "billing/sales_printing.h"
 #include "data/clock.h"
 #include "data/company_settings.h"
@@ -151,6 +153,9 @@ RecordToolbar* Tmobile::buildToolbar()
         prints_.append(MakeButton(QString(), QString::fromLatin1(name)));
         bar->insertButton(prints_.last());
     }
+    eTax_ = MakeButton(QStringLiteral("e-Tax"), QStringLiteral("etax"));
+    eTax_->setToolTip(QStringLiteral("เขียนใบกำกับภาษีเป็น XML ตามมาตรฐาน e-Tax Invoice (และ PDF/A-3)"));
+    bar->insertButton(eTax_);
     return bar;
 }
 
@@ -188,6 +193,7 @@ void Tmobile::connectCommands()
     connect(main_->picture, &QPushButton::clicked, this, [this] { pages_->setCurrentWidget(helpPage_); });
     for (int copy = 1; copy <= 2; ++copy)
         connect(prints_.at(copy - 1), &QPushButton::clicked, this, [this, copy] { print(copy); });
+    connect(eTax_, &QPushButton::clicked, this, &Tmobile::eTax);
 
     const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last,
                                         toolbar_->refresh};
@@ -286,6 +292,8 @@ void Tmobile::readSettings()
     main_->applyKind(kind_);
     linePanel_->configure(setup_, kind_, tiers_);
     partyPage_->setTable(tables.partyTable);
+    // Only a VAT sale is a tax invoice.
+    eTax_->setVisible(kind == TradeKind::SaleVat && InstalledETaxWindowCommand());
     for (qsizetype i = 0; i < prints_.size(); ++i) {
         prints_.at(i)->setVisible(i < kind_.printButtons.size());
         if (i < kind_.printButtons.size())
@@ -433,6 +441,7 @@ void Tmobile::updateControls()
     toolbar_->navigator->setEnabled(toolbar && listed);
     for (qsizetype i = 0; i < prints_.size(); ++i)
         prints_.at(i)->setEnabled(toolbar && shown && i < 2);
+    eTax_->setEnabled(toolbar && shown);
     const bool mayChangeLines = live && rights_.mayChange(shownNumber());
     main_->addLine->setEnabled(toolbar && shown && mayChangeLines);
     main_->deleteLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());
@@ -784,6 +793,12 @@ void Tmobile::deleteLine()
             dialogs().error(text);
     }
     showDocument(shownNumber());
+}
+
+void Tmobile::eTax()
+{
+    if (const ETaxWindowCommand& command = InstalledETaxWindowCommand())
+        runCommand([&] { command(connection(), shownNumber()); });
 }
 
 void Tmobile::print(int copyKind)

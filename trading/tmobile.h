@@ -81,6 +81,7 @@ private:
     void lineFinished(bool written);
     void deleteLine();
     void print(int copyKind);
+    void eTax();
     void releaseTradeFlag();
 
     int mode_;
@@ -117,6 +118,7 @@ private:
     QLabel* cancelMark_;
     QLineEdit* replaces_;
     std::optional<TaxCancellation> cancelled_;
+    QPushButton* eTax_ = nullptr;
 };
 
 } // namespace vt

@@ -191,9 +191,11 @@ RecordWindow registerWindow(const char* name, std::function<QWidget*()> make, Fi
     return {name, std::move(make), clickingToStart("addButton"), clicking("saveButton"), std::move(rules)};
 }
 
-// A party's credit term is chosen from its list of terms, and its tax number must check.
+// A party's credit term is chosen from its list of terms, its tax number must check, and a
+// customer's structured postcode is five digits.
 const FieldWalkRules kPartyRules{.values = {{QStringLiteral("cust_cre"), QStringLiteral("สด")},
-                                            {QStringLiteral("tax_id"), QStringLiteral("0105536000160")}}};
+                                            {QStringLiteral("tax_id"), QStringLiteral("0105536000160")},
+                                            {QStringLiteral("addr_postcode"), QStringLiteral("10400")}}};
 
 const QList<RecordWindow>& recordWindows()
 {

@@ -1,6 +1,7 @@
 #include "data/connection.h"
 #include "data/lock_conflicts.h"
 #include "data/sql.h"
+#include "data/structured_address.h"
 #include "registers/party_registers.h"
 #include "registers/party_tax.h"
 #include "registers/register_texts.h"
@@ -8,6 +9,7 @@
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <memory>
 
@@ -357,6 +359,40 @@ private Q_SLOTS:
         QCOMPARE(shownCode(window.get()), shown);
     }
 
+    // A customer's structured address is picked from the code lists and kept with the customer; a
+    // postcode of four digits is refused and nothing is written.
+    void structuredAddress()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        addParty(QStringLiteral("customer"), QStringLiteral("00001"), QStringLiteral("บริษัท ลาดพร้าวลิสซิ่ง จำกัด"));
+        ScriptedDialogs dialogs;
+        auto window = opened(new TRef_Customer);
+        QWidget* w = window.get();
+        click(w, QStringLiteral("editButton"));
+        type(w, QStringLiteral("addr_house_no"), QStringLiteral("1500"));
+        const auto pick = [w](const QString& name, const QString& code) {
+            auto* box = w->findChild<QComboBox*>(name);
+            QVERIFY(box);
+            box->setCurrentIndex(box->findData(code));
+        };
+        pick(QStringLiteral("addr_province"), QStringLiteral("10"));
+        pick(QStringLiteral("addr_district"), QStringLiteral("1045"));
+        pick(QStringLiteral("addr_sub_district"), QStringLiteral("104501"));
+        type(w, QStringLiteral("addr_postcode"), QStringLiteral("1031"));
+        click(w, QStringLiteral("saveButton"));
+        QCOMPARE(dialogs.texts().size(), 1);
+        QCOMPARE(window->mode(), EditMode::Edit);
+        const auto kept = [] {
+            Connection connection;
+            return ReadStructuredAddress(connection, AddressOwner::Customer, QStringLiteral("00001"));
+        };
+        QVERIFY(kept().isEmpty());
+        type(w, QStringLiteral("addr_postcode"), QStringLiteral("10310"));
+        click(w, QStringLiteral("saveButton"));
+        QCOMPARE(kept(), (StructuredAddress{QStringLiteral("1500"), {}, {}, QStringLiteral("104501"),
+                                            QStringLiteral("1045"), QStringLiteral("10"), QStringLiteral("10310")}));
+    }
+
     void enterOrder_data()
     {
         QTest::addColumn<Factory>("factory");
@@ -365,7 +401,10 @@ private Q_SLOTS:
                                 u"cust_zip"_s,  u"cust_tel"_s,  u"cust_fax"_s};
         QTest::newRow("customers") << Factory([] {
             return new TRef_Customer;
-        }) << party + QStringList{u"cust_cre"_s, u"cust_group"_s, u"tax_id"_s, u"saveButton"_s};
+        }) << party + QStringList{u"cust_cre"_s,         u"cust_group"_s,    u"tax_id"_s,
+                                  u"addr_house_no"_s,    u"addr_building"_s, u"addr_street"_s,
+                                  u"addr_province"_s,    u"addr_district"_s, u"addr_sub_district"_s,
+                                  u"addr_postcode"_s,    u"saveButton"_s};
         QTest::newRow("caretakers") << Factory([] { return new TRef_Car_Man; })
                                     << party + QStringList{u"cust_group"_s, u"saveButton"_s};
         QTest::newRow("sales staff") << Factory([] {
