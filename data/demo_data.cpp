@@ -5,6 +5,7 @@
 #include "data/console_dialogs.h"
 #include "data/sql.h"
 #include "data/tovifunc.h"
+#include "hire/hp_demo.h"
 #include "registers/party_tax.h"
 #include "rental/rent_demo.h"
 #include "service/repair_demo.h"
@@ -359,6 +360,7 @@ void InsertDemoData(Connection& connection)
 
     AddDemoRepairs(connection, today);
     AddDemoRentals(connection);
+    AddDemoHirePurchase(connection, today);
 }
 
 } // namespace vt

@@ -133,6 +133,9 @@ RecordToolbar* Tmobile::buildToolbar()
         prints_.append(MakeButton(QString(), QString::fromLatin1(name)));
         bar->insertButton(prints_.last());
     }
+    // A vehicle sold on the lot's own hire purchase: its contract starts from this sale.
+    hirePurchase_ = MakeButton(QStringLiteral("เช่าซื้อ"), QStringLiteral("hirePurchase"));
+    bar->insertButton(hirePurchase_);
     return bar;
 }
 
@@ -169,6 +172,7 @@ void Tmobile::connectCommands()
     connect(main_->picture, &QPushButton::clicked, this, [this] { pages_->setCurrentWidget(helpPage_); });
     for (int copy = 1; copy <= 2; ++copy)
         connect(prints_.at(copy - 1), &QPushButton::clicked, this, [this, copy] { print(copy); });
+    connect(hirePurchase_, &QPushButton::clicked, this, [this] { Q_EMIT hirePurchaseAsked(shownNumber()); });
 
     const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last,
                                         toolbar_->refresh};
@@ -267,6 +271,7 @@ void Tmobile::readSettings()
     main_->applyKind(kind_);
     linePanel_->configure(setup_, kind_, tiers_);
     partyPage_->setTable(tables.partyTable);
+    hirePurchase_->setVisible(mode_ == kTradeModeSell && goods_ == Goods::Vehicles);
     for (qsizetype i = 0; i < prints_.size(); ++i) {
         prints_.at(i)->setVisible(i < kind_.printButtons.size());
         if (i < kind_.printButtons.size())
@@ -391,6 +396,7 @@ void Tmobile::updateControls()
     toolbar_->navigator->setEnabled(toolbar && listed);
     for (qsizetype i = 0; i < prints_.size(); ++i)
         prints_.at(i)->setEnabled(toolbar && shown && i < 2);
+    hirePurchase_->setEnabled(toolbar && shown && !shownLines_.isEmpty());
     const bool mayChangeLines = rights_.mayChange(shownNumber());
     main_->addLine->setEnabled(toolbar && shown && mayChangeLines);
     main_->deleteLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());

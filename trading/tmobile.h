@@ -34,6 +34,10 @@ public:
     EditMode headerState() const { return state_; }
     QString shownNumber() const;
 
+Q_SIGNALS:
+    // The shown sale is to become a hire purchase contract.
+    void hirePurchaseAsked(const QString& saleNumber);
+
 protected:
     enum class Goods
     {
@@ -106,6 +110,7 @@ private:
     RecordToolbar* toolbar_;
     QPushButton* search_;
     QList<QPushButton*> prints_;
+    QPushButton* hirePurchase_ = nullptr;
 };
 
 } // namespace vt
