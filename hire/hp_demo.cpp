@@ -11,7 +11,7 @@ struct DemoContract
 {
     const char* hirer;
     const char* guarantor;
-    int vehicle; // in the registry's code order
+    const char* vehicle;
     HpVehicleKind kind;
     double cash;
     double down;
@@ -21,8 +21,7 @@ struct DemoContract
     int paid;      // instalments paid on their due dates
 };
 
-QString demoContract(Connection& connection, const DemoContract& d, const QStringList& vehicles,
-                     const QDate& today, const HpRules& rules, double vatRate)
+QString demoContract(Connection& connection, const DemoContract& d, const QDate& today, const HpRules& rules, double vatRate)
 {
     HpContract c;
     c.date = today.addMonths(-d.monthsAgo).addDays(-5);
@@ -37,7 +36,7 @@ QString demoContract(Connection& connection, const DemoContract& d, const QStrin
     };
     c.hirerName = name(QStringLiteral("customer"), QStringLiteral("cust_no"), QStringLiteral("cust_name"), c.hirerCode);
     c.guarantorName = name(QStringLiteral("customer"), QStringLiteral("cust_no"), QStringLiteral("cust_name"), c.guarantorCode);
-    c.vehicleCode = vehicles.value(d.vehicle);
+    c.vehicleCode = QString::fromUtf8(d.vehicle);
     c.vehicleName = name(QStringLiteral("project"), QStringLiteral("pro_no"), QStringLiteral("pro_name"), c.vehicleCode);
     c.kind = d.kind;
     c.cashPrice = ToSatang(d.cash);
@@ -62,48 +61,44 @@ void AddDemoHirePurchase(Connection& connection, const QDate& today)
 {
     const HpRules rules = ReadHpRules(connection);
     const double vatRate = HpVatRate(connection);
-    const Rows rows = Sql(connection).add(QStringLiteral(" select pro_no from project order by pro_no ")).open();
-    QStringList vehicles;
-    for (qsizetype r = 0; r < rows.size(); ++r)
-        vehicles.append(rows.text(r, QStringLiteral("pro_no")));
     const auto paidSoFar = [&connection, &rules](const QString& number, const QDate& day) {
         return StandingOn(connection, *LoadHpContract(connection, number), day, rules).paidTotal;
     };
 
     // Current: every instalment due so far paid on its day.
-    demoContract(connection, {"00001", "00002", 0, HpVehicleKind::UsedCar, 389000, 89000, 48, 4.5, 3, 3}, vehicles,
+    demoContract(connection, {"00001", "00002", "กข-1234", HpVehicleKind::UsedCar, 389000, 89000, 48, 4.5, 3, 3},
                  today, rules, vatRate);
     // Overdue: the latest instalment some days late.
-    demoContract(connection, {"00002", "00001", 1, HpVehicleKind::UsedCar, 529000, 129000, 60, 3.99, 4, 3}, vehicles,
+    demoContract(connection, {"00002", "00001", "1กก-5678", HpVehicleKind::UsedCar, 529000, 129000, 60, 3.99, 4, 3},
                  today, rules, vatRate);
     // Three instalments missed in a row: the notice may go out.
-    demoContract(connection, {"00004", "00007", 2, HpVehicleKind::UsedCar, 459000, 59000, 72, 5.25, 6, 3}, vehicles,
+    demoContract(connection, {"00004", "00007", "ฒค-9012", HpVehicleKind::UsedCar, 459000, 59000, 72, 5.25, 6, 3},
                  today, rules, vatRate);
     // Repossessed after the notice, within its thirty days.
     const QString repossessed =
-        demoContract(connection, {"00007", "00004", 3, HpVehicleKind::UsedCar, 689000, 189000, 48, 4.75, 7, 2},
-                     vehicles, today, rules, vatRate);
+        demoContract(connection, {"00007", "00004", "2ขข-3456", HpVehicleKind::UsedCar, 689000, 189000, 48, 4.75, 7, 2},
+                     today, rules, vatRate);
     RecordHpNotice(connection, repossessed, today.addDays(-25), rules);
     RecordHpRepossession(connection, repossessed, today.addDays(-20), rules);
     // Bought back by the hirer during the notice.
     const QString boughtBack =
-        demoContract(connection, {"00001", "00004", 4, HpVehicleKind::UsedCar, 899000, 199000, 60, 4.25, 7, 2},
-                     vehicles, today, rules, vatRate);
+        demoContract(connection, {"00001", "00004", "นข-7788", HpVehicleKind::UsedCar, 899000, 199000, 60, 4.25, 7, 2},
+                     today, rules, vatRate);
     RecordHpNotice(connection, boughtBack, today.addDays(-40), rules);
     RecordHpRepossession(connection, boughtBack, today.addDays(-35), rules);
     PayOffHpContract(connection, boughtBack, HpPayMethod::Transfer, today.addDays(-25),
                      paidSoFar(boughtBack, today.addDays(-25)), rules);
     // Sold once the notice's thirty days had passed.
     const QString sold =
-        demoContract(connection, {"00002", "00007", 7, HpVehicleKind::Motorcycle, 105900, 15900, 36, 6.5, 8, 2},
-                     vehicles, today, rules, vatRate);
+        demoContract(connection, {"00002", "00007", "4กท-8080", HpVehicleKind::Motorcycle, 105900, 15900, 36, 6.5, 8, 2},
+                     today, rules, vatRate);
     RecordHpNotice(connection, sold, today.addDays(-70), rules);
     RecordHpRepossession(connection, sold, today.addDays(-60), rules);
     RecordHpSale(connection, sold, today.addDays(-20), rules);
     // Closed: paid off early, half-way through.
     const QString closed =
-        demoContract(connection, {"00004", "00001", 6, HpVehicleKind::UsedCar, 315000, 65000, 24, 4.0, 14, 12},
-                     vehicles, today, rules, vatRate);
+        demoContract(connection, {"00004", "00001", "กท-1357", HpVehicleKind::UsedCar, 315000, 65000, 24, 4.0, 14, 12},
+                     today, rules, vatRate);
     const QDate payoffDay = today.addMonths(-14).addDays(-5).addMonths(12).addDays(5);
     PayOffHpContract(connection, closed, HpPayMethod::Cash, payoffDay, paidSoFar(closed, payoffDay), rules);
 }

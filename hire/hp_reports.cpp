@@ -186,7 +186,7 @@ const ReportDefinition& HpScheduleReport()
         r.headingFromRows = [](const Rows& rows) {
             if (rows.isEmpty())
                 return QStringList{QStringLiteral("ไม่พบสัญญา")};
-            const auto rate = [](double value) { return QString::number(value, 'f', 2) + QStringLiteral(" % ต่อปี"); };
+            const auto rate = [](double value) -> QString { return QString::number(value, 'f', 2) + QStringLiteral(" % ต่อปี"); };
             const auto date = [&rows](const char* column) {
                 return ThaiDateText(rows.value(0, QLatin1String(column)).toDate());
             };
@@ -232,7 +232,7 @@ const ReportDefinition& HpBalancesReport()
         ReportDefinition r;
         r.name = QStringLiteral("THpBalances");
         r.title = QStringLiteral("สัญญาเช่าซื้อและยอดคงเหลือ");
-        r.titleFor = [](const ReportValues& values) {
+        r.titleFor = [](const ReportValues& values) -> QString {
             return QStringLiteral("สัญญาเช่าซื้อและยอดคงเหลือ ณ วันที่ ") + values.value(QStringLiteral("date"));
         };
         r.parameters = {dateParameter(QStringLiteral("ณ วันที่"))};
@@ -276,7 +276,7 @@ const ReportDefinition& HpReceivedReport()
         ReportDefinition r;
         r.name = QStringLiteral("THpReceived");
         r.title = QStringLiteral("รับชำระค่างวดเช่าซื้อประจำเดือน");
-        r.titleFor = [](const ReportValues& values) {
+        r.titleFor = [](const ReportValues& values) -> QString {
             return QStringLiteral("รับชำระค่างวดเช่าซื้อประจำเดือน ") + values.value(QStringLiteral("month"));
         };
         r.parameters = {{QStringLiteral("month"), QStringLiteral("เดือน"), ReportParameter::Kind::Month, {}, [] {
@@ -327,7 +327,7 @@ const ReportDefinition& HpOverdueReport()
         ReportDefinition r;
         r.name = QStringLiteral("THpOverdue");
         r.title = QStringLiteral("ลูกหนี้เช่าซื้อค้างชำระตามจำนวนวัน");
-        r.titleFor = [](const ReportValues& values) {
+        r.titleFor = [](const ReportValues& values) -> QString {
             return QStringLiteral("ลูกหนี้เช่าซื้อค้างชำระตามจำนวนวัน ณ วันที่ ") + values.value(QStringLiteral("date"));
         };
         r.parameters = {dateParameter(QStringLiteral("ณ วันที่"))};

@@ -139,6 +139,15 @@ private Q_SLOTS:
         QCOMPARE(overdue.text(0, u"band"_s), u"61 - 90 วัน"_s);
         QCOMPARE(overdue.value(1, u"days"_s).toInt(), 25);
         QCOMPARE(overdue.value(0, u"missed"_s).toInt(), 3);
+
+        // The notice names the day the vehicle may be sold; the quote the discount a third paid earns.
+        QVERIFY(!RecordHpNotice(c, book.missed, QDate(2024, 3, 1), HpRules()));
+        const QString notice = allTexts(*LayOutHpNotice(c, book.missed));
+        QVERIFY2(notice.contains(u"ผู้ให้เช่าซื้อจะขายรถได้ไม่ก่อนวันที่ 31/03/2567 (30 วัน"_s), qPrintable(notice));
+        QVERIFY(notice.contains(u"ท่านผิดนัดชำระค่างวด 3 งวดติดต่อกัน นับแต่งวดที่ 2"_s));
+        const QString quote = allTexts(*LayOutHpPayoffQuote(c, book.behind, QDate(2024, 3, 1)));
+        QVERIFY2(quote.contains(u"ส่วนลดดอกเบี้ย 60 %"_s), qPrintable(quote));
+        QVERIFY(quote.contains(u"ยอดนี้ใช้ได้เฉพาะวันที่ 01/03/2567"_s));
     }
 
     // --report THpSchedule --contract NUMBER writes the payment table.

@@ -55,6 +55,7 @@ private Q_SLOTS:
         type(&window, "rate", u"5"_s);
         QVERIFY(terms->text().contains(u"ค่างวด 8,750.00 บาท"_s));
         QVERIFY(terms->text().contains(u"อัตราที่แท้จริง 9.10 %"_s));
+        reachRow(gridView(&window, "paymentTable"), 12);
         QCOMPARE(gridView(&window, "paymentTable")->model()->rowCount(), 12);
         dialogs.clear();
         click(&window, "saveContract");
