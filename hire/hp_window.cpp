@@ -347,18 +347,21 @@ void THirePurchase::vehicleEntered()
 
 std::optional<HpContract> THirePurchase::typed(bool tell)
 {
-    const auto number = [&](QLineEdit* edit, const QString& caption) -> std::optional<double> {
-        const auto value = ReadNumber(edit->text().isEmpty() ? QStringLiteral("0") : edit->text());
+    // Each figure within what a contract can hold, so that no conversion below can overflow.
+    const auto number = [&](QLineEdit* edit, const QString& caption, double highest) -> std::optional<double> {
+        auto value = ReadNumber(edit->text().isEmpty() ? QStringLiteral("0") : edit->text());
+        if (value && (*value < 0 || *value > highest))
+            value.reset();
         if (!value && tell) {
-            dialogs().information(kBadNumber.arg(caption));
+            dialogs().information(kBadNumber.arg(caption, AmountText(highest)));
             edit->setFocus();
         }
         return value;
     };
-    const auto cash = number(cashPrice_, QStringLiteral("ราคาเงินสด"));
-    const auto down = cash ? number(down_, QStringLiteral("เงินดาวน์")) : std::nullopt;
-    const auto months = down ? number(months_, QStringLiteral("จำนวนงวด")) : std::nullopt;
-    const auto rate = months ? number(rate_, QStringLiteral("อัตราดอกเบี้ย")) : std::nullopt;
+    const auto cash = number(cashPrice_, QStringLiteral("ราคาเงินสด"), kHighestAmount);
+    const auto down = cash ? number(down_, QStringLiteral("เงินดาวน์"), kHighestAmount) : std::nullopt;
+    const auto months = down ? number(months_, QStringLiteral("จำนวนงวด"), 120) : std::nullopt;
+    const auto rate = months ? number(rate_, QStringLiteral("อัตราดอกเบี้ย"), 100) : std::nullopt;
     if (!rate)
         return std::nullopt;
     const auto date = ThaiDateFromText(date_->dateText());
@@ -494,7 +497,7 @@ void THirePurchase::updateQr()
     const auto amount = ReadNumber(amount_->text());
     QString id;
     runCommand([&] { id = ReadPromptPayId(connection()); });
-    if (!amount || *amount <= 0 || id.isEmpty())
+    if (!amount || *amount <= 0 || *amount > kHighestAmount || id.isEmpty())
         return;
     const QImage code = QrCodeImage(PromptPayPayload(id, *amount));
     qr_->setPixmap(QPixmap::fromImage(code.scaled(code.size() * 3)));
@@ -503,8 +506,8 @@ void THirePurchase::updateQr()
 void THirePurchase::recordPayment()
 {
     const auto amount = ReadNumber(amount_->text());
-    if (!amount) {
-        dialogs().information(kBadNumber.arg(QStringLiteral("ยอดรับชำระ")));
+    if (!amount || *amount <= 0 || *amount > kHighestAmount) {
+        dialogs().information(kBadNumber.arg(QStringLiteral("ยอดรับชำระ"), AmountText(kHighestAmount)));
         return;
     }
     const auto result = RecordHpPayment(connection(), shown_->number, ToSatang(*amount),

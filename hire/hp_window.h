@@ -103,7 +103,9 @@ private:
 
 namespace hp_window_texts {
 inline const QString kTitle = QStringLiteral("เช่าซื้อ (สัญญา / รับชำระค่างวด)");
-inline const QString kBadNumber = QStringLiteral("%1 ต้องเป็นตัวเลข");
+inline const QString kBadNumber = QStringLiteral("%1 ต้องเป็นตัวเลข ตั้งแต่ 0 ถึง %2");
+// The largest amount the documents can write in words.
+inline constexpr double kHighestAmount = 999999999.99;
 inline const QString kSaved = QStringLiteral("บันทึกสัญญาเช่าซื้อเลขที่ %1 แล้ว");
 inline const QString kNoSale = QStringLiteral("ไม่พบใบขายเลขที่ %1 หรือใบขายนี้ยังไม่มีรายการรถ");
 inline const QString kNoPartyCode = QStringLiteral("ไม่พบ รหัสลูกค้านี้..");

@@ -52,6 +52,13 @@ private Q_SLOTS:
         QVERIFY(dialogs.texts().last().contains(u"เกินเพดาน"_s));
         QVERIFY(!window.shown());
 
+        // An amount no document can write is refused with its field named.
+        type(&window, "cashPrice", u"1e12"_s);
+        click(&window, "saveContract");
+        QVERIFY(dialogs.texts().last().startsWith(u"ราคาเงินสด ต้องเป็นตัวเลข"_s));
+        QVERIFY(!window.shown());
+        type(&window, "cashPrice", u"120000"_s);
+
         type(&window, "rate", u"5"_s);
         QVERIFY(terms->text().contains(u"ค่างวด 8,750.00 บาท"_s));
         QVERIFY(terms->text().contains(u"อัตราที่แท้จริง 9.10 %"_s));
