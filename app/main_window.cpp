@@ -21,6 +21,7 @@
 #include "data/schema.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "hire/hp_window.h"
 #include "rental/rent_window.h"
 #include "service/parts_purchase_window.h"
 #include "service/repair_job_window.h"
@@ -145,6 +146,8 @@ void TMainWindow::buildMenus()
              {"วางบิล (เจ้าหนี้)", "m_R_Bill"},
              {"รับวางบิล (ลูกหนี้)", "m_P_Bill"},
              {nullptr, nullptr},
+             {"เช่าซื้อ (สัญญา / รับชำระค่างวด)", "m_hire"},
+             {nullptr, nullptr},
              {"เปิดลิ้นชักเก็บเงิน", "m_cash_drawer"}});
     addMenu("ซ่อมบำรุง", "mservice", {{"นำเข้า (อะไหล่)", "m_inpart"}, {"ซ่อมบำรุง (เบิกอะไหล่)", "m_service"}});
     addMenu("เช่า - คืน", "mrent",
@@ -185,7 +188,11 @@ void TMainWindow::buildMenus()
              {"รายงานภาษีขาย", "mTsTaxAll"},
              {nullptr, nullptr},
              {"วิเคราะห์กำไร-ขาดทุน (ตามรายการพาหนะ)", "N14"},
-             {"วิเคราะห์กำไร-ขาดทุน (ตามช่วงเวลา)", "N60"}});
+             {"วิเคราะห์กำไร-ขาดทุน (ตามช่วงเวลา)", "N60"},
+             {nullptr, nullptr},
+             {"สัญญาเช่าซื้อและยอดคงเหลือ", "m_hp_balances"},
+             {"รับชำระค่างวดเช่าซื้อประจำเดือน", "m_hp_received"},
+             {"ลูกหนี้เช่าซื้อค้างชำระตามจำนวนวัน", "m_hp_overdue"}});
     addMenu("รายงานเช่า", "m_rep",
             {{"ทะเบียนผู้เช่า", "N4"},
              {"รายรับจากการเช่า", "N7"},
@@ -266,7 +273,10 @@ void TMainWindow::buildMenus()
                                         {"N60", "TProfit"},
                                         {"N36", "Trep_service"},
                                         {"N29", "Tfind_part_code"},
-                                        {"N44", "Tfind_project_service"}})
+                                        {"N44", "Tfind_project_service"},
+                                        {"m_hp_balances", "THpBalances"},
+                                        {"m_hp_received", "THpReceived"},
+                                        {"m_hp_overdue", "THpOverdue"}})
         on(entry, [this, report] {
             OpenReport(*FindReport(QString::fromLatin1(report)), [this](QWidget* w) { addChildWindow(w); });
         });
@@ -287,6 +297,7 @@ void TMainWindow::buildMenus()
     on("m_service", [this] { addChildWindow(new TService_Car); });
     on("m_inpart", [this] { addChildWindow(new Tmobile_service); });
     on("m_rent", [this] { addChildWindow(new TRent_Car(OpenCashDrawer)); });
+    on("m_hire", [this] { addChildWindow(new THirePurchase); });
 }
 
 void TMainWindow::startUp()
@@ -342,7 +353,10 @@ void TMainWindow::OpenTradeWindow(int mode)
         return;
     }
     processState().TradeWindowMode = mode;
-    addChildWindow(new Tmobile(mode));
+    auto* window = new Tmobile(mode);
+    connect(window, &Tmobile::hirePurchaseAsked, this,
+            [this](const QString& sale) { addChildWindow(THirePurchase::fromSale(sale)); });
+    addChildWindow(window);
 }
 
 void TMainWindow::OpenTradeReport(const QString& kind)

@@ -25,6 +25,7 @@ constexpr Row kRows[] = {
     {"m_R_Bill", {Y, Y, Y, N, N}},
     {"m_P_Bill", {Y, Y, Y, N, N}},
     {"m_cash_drawer", {Y, Y, Y, N, Y}},
+    {"m_hire", {Y, Y, Y, N, Y}},
     {"mservice", {Y, Y, Y, Y, Y}},
     {"m_inpart", {Y, Y, Y, Y, N}},
     {"m_service", {Y, Y, Y, N, Y}},

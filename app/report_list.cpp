@@ -1,6 +1,7 @@
 #include "app/report_list.h"
 
 #include "billing/bill_reports.h"
+#include "hire/hp_reports.h"
 #include "rental/rent_reports.h"
 #include "service/service_reports.h"
 #include "trading/buy_sale_report.h"
@@ -28,6 +29,8 @@ const QList<const ReportDefinition*>& Reports()
         &ProfitByPeriodReport(),  &ProfitByVehicleReport(),
         &WorkInProgressReport(),  &PartsLookupReport(),
         &RepairHistoryReport(),
+        &HpScheduleReport(),      &HpBalancesReport(),
+        &HpReceivedReport(),      &HpOverdueReport(),
     };
     return reports;
 }

@@ -6,6 +6,7 @@
 #include "data/sql.h"
 #include "data/tovifunc.h"
 #include "data/structured_address.h"
+#include "hire/hp_demo.h"
 #include "registers/party_tax.h"
 #include "rental/rent_demo.h"
 #include "service/repair_demo.h"
@@ -398,6 +399,7 @@ void InsertDemoData(Connection& connection)
 
     AddDemoRepairs(connection, today);
     AddDemoRentals(connection);
+    AddDemoHirePurchase(connection, today);
 }
 
 } // namespace vt

@@ -332,6 +332,33 @@ QList<TableDef> buildSchema()
            DateKeyExpression(QStringLiteral("note_date")) + QStringLiteral(", note_no"),
            false,
            {}}}});
+
+    // In-house hire purchase: the contract, its payment table (paid keeps what each instalment has
+    // received, VAT included; late_to the day its late charge is settled to), the receipts and
+    // what each receipt paid on which instalment. Money in baht to the satang; dates as dates.
+    tables.append(
+        {QStringLiteral("hp_contract"),
+         columns(QStringLiteral("hp_no:t11 hp_date:d inv_no:t11 cust_no:t5 cust_name:t100 guar_no:t5 "
+                                "guar_name:t100 pro_no:t15 pro_name:t50 veh_kind:s cash_price:f down_pay:f "
+                                "financed:f months:s quoted_flat:s flat_rate:f eff_rate:f instal:f vat_rate:f "
+                                "first_due:d hp_state:s state_date:d notice_date:d")),
+         {{QStringLiteral("hp_contract_number"), QStringLiteral("hp_no"), true, {}},
+          {QStringLiteral("hp_contract_party"), QStringLiteral("cust_no"), false, {}}}});
+    tables.append({QStringLiteral("hp_instal"),
+                   columns(QStringLiteral("hp_no:t11 inst_no:s due_date:d amount:f principal:f interest:f "
+                                          "vat:f balance:f paid:f late_to:d")),
+                   {{QStringLiteral("hp_instal_key"), QStringLiteral("hp_no, inst_no"), true, {}},
+                    {QStringLiteral("hp_instal_due"), QStringLiteral("due_date"), false, {}}}});
+    tables.append({QStringLiteral("hp_rcpt"),
+                   columns(QStringLiteral("rcpt_no:t11 hp_no:t11 rcpt_date:d method:s amount:f late_fee:f "
+                                          "discount:f vat:f total:f tax_inv:s")),
+                   {{QStringLiteral("hp_rcpt_number"), QStringLiteral("rcpt_no"), true, {}},
+                    {QStringLiteral("hp_rcpt_contract"), QStringLiteral("hp_no"), false, {}},
+                    {QStringLiteral("hp_rcpt_date"), QStringLiteral("rcpt_date"), false, {}}}});
+    tables.append({QStringLiteral("hp_pay"),
+                   columns(QStringLiteral("auto:a rcpt_no:t11 hp_no:t11 inst_no:s amount:f late_fee:f vat:f")),
+                   {{QStringLiteral("hp_pay_receipt"), QStringLiteral("rcpt_no"), false, {}},
+                    {QStringLiteral("hp_pay_contract"), QStringLiteral("hp_no, inst_no"), false, {}}}});
     return tables;
 }
 

@@ -156,6 +156,9 @@ RecordToolbar* Tmobile::buildToolbar()
     eTax_ = MakeButton(QStringLiteral("e-Tax"), QStringLiteral("etax"));
     eTax_->setToolTip(QStringLiteral("เขียนใบกำกับภาษีเป็น XML ตามมาตรฐาน e-Tax Invoice (และ PDF/A-3)"));
     bar->insertButton(eTax_);
+    // A vehicle sold on the lot's own hire purchase: its contract starts from this sale.
+    hirePurchase_ = MakeButton(QStringLiteral("เช่าซื้อ"), QStringLiteral("hirePurchase"));
+    bar->insertButton(hirePurchase_);
     return bar;
 }
 
@@ -194,6 +197,7 @@ void Tmobile::connectCommands()
     for (int copy = 1; copy <= 2; ++copy)
         connect(prints_.at(copy - 1), &QPushButton::clicked, this, [this, copy] { print(copy); });
     connect(eTax_, &QPushButton::clicked, this, &Tmobile::eTax);
+    connect(hirePurchase_, &QPushButton::clicked, this, [this] { Q_EMIT hirePurchaseAsked(shownNumber()); });
 
     const QList<QAbstractButton*> moves{toolbar_->first, toolbar_->prior, toolbar_->next, toolbar_->last,
                                         toolbar_->refresh};
@@ -294,6 +298,7 @@ void Tmobile::readSettings()
     partyPage_->setTable(tables.partyTable);
     // Only a VAT sale is a tax invoice.
     eTax_->setVisible(kind == TradeKind::SaleVat && InstalledETaxWindowCommand());
+    hirePurchase_->setVisible(mode_ == kTradeModeSell && goods_ == Goods::Vehicles);
     for (qsizetype i = 0; i < prints_.size(); ++i) {
         prints_.at(i)->setVisible(i < kind_.printButtons.size());
         if (i < kind_.printButtons.size())
@@ -443,6 +448,7 @@ void Tmobile::updateControls()
         prints_.at(i)->setEnabled(toolbar && shown && i < 2);
     eTax_->setEnabled(toolbar && shown);
     const bool mayChangeLines = live && rights_.mayChange(shownNumber());
+    hirePurchase_->setEnabled(toolbar && shown && live && !shownLines_.isEmpty());
     main_->addLine->setEnabled(toolbar && shown && mayChangeLines);
     main_->deleteLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());
     main_->editLine->setEnabled(toolbar && shown && mayChangeLines && !shownLines_.isEmpty());

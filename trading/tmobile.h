@@ -37,6 +37,10 @@ public:
     EditMode headerState() const { return state_; }
     QString shownNumber() const;
 
+Q_SIGNALS:
+    // The shown sale is to become a hire purchase contract.
+    void hirePurchaseAsked(const QString& saleNumber);
+
 protected:
     enum class Goods
     {
@@ -119,6 +123,7 @@ private:
     QLineEdit* replaces_;
     std::optional<TaxCancellation> cancelled_;
     QPushButton* eTax_ = nullptr;
+    QPushButton* hirePurchase_ = nullptr;
 };
 
 } // namespace vt

@@ -13,6 +13,7 @@
 #include "data/tovifunc.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
+#include "hire/hp_window.h"
 #include "rental/rent_window.h"
 #include "report/preview_window.h"
 #include "service/parts_purchase_window.h"
@@ -82,6 +83,7 @@ const QList<Listed>& everyWindow()
         {"TSaleNote", [](TMainWindow&) { return new TSaleNote; }, "close"},
         {"Tmobile buy", [](TMainWindow&) { return new Tmobile(kTradeModeBuy); }, "close"},
         {"TRent_Car", [](TMainWindow&) { return new TRent_Car; }, "close"},
+        {"THirePurchase", [](TMainWindow&) { return new THirePurchase; }, "close"},
         {"ReportWindow",
          [](TMainWindow&) { return new ReportWindow(*FindReport(QStringLiteral("Trep_cust"))); },
          "closeButton"},

@@ -204,7 +204,7 @@ private Q_SLOTS:
                            "m_inpart m_service m_instock_r m_rent N5 N49 N28 N51 "
                            "N52 N53 N39 N43 N61 N71 N50 N20 N62 N63 N47 N48 "
                            "N45 N57 N64 N65 N66 N67 mTbTaxAll mTsTaxAll N14 N60 N4 N7 N55 N15 N12 N16 "
-                           "VDO1 N29 N36 N44 CannotReadTHAI1 N6 N881 N13 "
+                           "VDO1 N29 N36 N44 CannotReadTHAI1 N6 N881 N13 m_hire m_hp_balances m_hp_received m_hp_overdue "
                            "mbuy mservice mrent m_ref m_repbuy m_rep m_r_service")
                 .split(u' ');
         for (const QString& component : components)

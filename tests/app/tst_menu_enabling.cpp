@@ -21,6 +21,7 @@ const std::pair<const char*, const char*> kTable[] = {
     {"m_R_Bill", "n n y y y n n n"},
     {"m_P_Bill", "n n y y y n n n"},
     {"m_cash_drawer", "n n y y y n y n"},
+    {"m_hire", "n n y y y n y n"},
     {"mservice", "n n y y y y y n"},
     {"m_inpart", "n n y y y y n n"},
     {"m_service", "n n y y y n y n"},
