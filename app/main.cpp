@@ -17,6 +17,7 @@
 #include "data/tovifunc.h"
 #include "data/users.h"
 #include "idcard/pcsc_reader.h"
+#include "rental/booking_document.h"
 #include "rental/rent_printing.h"
 #include "report/printing.h"
 #include "report/render.h"
@@ -158,6 +159,8 @@ int printDocument(int argc, char** argv, const vt::CommandLine& line)
             document = vt::LayOutRentForPdf(connection, number, rentChosen);
         if (!document && !chosen && !rentChosen)
             document = vt::LayOutRepairSheetForPdf(connection, number);
+        if (!document && !chosen && !rentChosen)
+            document = vt::LayOutBookingForPdf(connection, number);
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(number) << Qt::endl;
             return vt::kExitFailed;

@@ -1,5 +1,6 @@
 #include "app/report_list.h"
 
+#include "app/today_board.h"
 #include "billing/bill_reports.h"
 #include "rental/rent_reports.h"
 #include "service/service_reports.h"
@@ -27,7 +28,11 @@ const QList<const ReportDefinition*>& Reports()
         &RentLateList(),          &RentPopularityReport(),
         &ProfitByPeriodReport(),  &ProfitByVehicleReport(),
         &WorkInProgressReport(),  &PartsLookupReport(),
-        &RepairHistoryReport(),
+        &RepairHistoryReport(),   &TodayBoardReport(),
+        &BoardReport(BoardList::Rentals),       &BoardReport(BoardList::Repairs),
+        &BoardReport(BoardList::CustomerBills), &BoardReport(BoardList::SupplierBills),
+        &BoardReport(BoardList::VehicleDates),  &BoardReport(BoardList::OwnerChanges),
+        &BoardReport(BoardList::Bookings),
     };
     return reports;
 }
