@@ -109,7 +109,13 @@ void TLogin::buildLoginPanel()
     enterMovesTo(loginName_, password_);
     enterMovesTo(password_, loginButton_);
     connect(loginButton_, &QPushButton::clicked, this, &TLogin::login);
-    connect(enterWork_, &QPushButton::clicked, this, &QWidget::close);
+    connect(enterWork_, &QPushButton::clicked, this, [this] {
+        const QPointer<TMainWindow> mainWindow = mainWindow_;
+        close();
+        // The day starts at the board, once the login is out of the way.
+        if (mainWindow)
+            mainWindow->OpenBoardAtLogin();
+    });
     connect(logoutButton_, &QPushButton::clicked, this, &TLogin::logout);
 }
 

@@ -21,6 +21,7 @@
 #include "data/tovifunc.h"
 #include "data/users.h"
 #include "idcard/pcsc_reader.h"
+#include "rental/booking_document.h"
 #include "rental/rent_printing.h"
 #include "report/printing.h"
 #include "report/render.h"
@@ -164,6 +165,8 @@ int printDocument(int argc, char** argv, const vt::CommandLine& line)
             document = vt::LayOutRepairSheetForPdf(connection, number);
         if (!document && !chosen && !rentChosen)
             document = vt::LayOutSaleNote(connection, number);
+        if (!document && !chosen && !rentChosen)
+            document = vt::LayOutBookingForPdf(connection, number);
         if (!document) {
             err << QStringLiteral("ไม่พบใบสำคัญเลขที่ %1").arg(number) << Qt::endl;
             return vt::kExitFailed;

@@ -9,6 +9,7 @@
 #include "app/report_list.h"
 #include "app/setup_guide.h"
 #include "app/system_setting_window.h"
+#include "app/today_board_window.h"
 #include "billing/creditor_billing_window.h"
 #include "billing/debtor_billing_window.h"
 #include "data/backup.h"
@@ -19,9 +20,12 @@
 #include "data/new_database.h"
 #include "data/process_state.h"
 #include "data/schema.h"
+#include "data/tovifunc.h"
 #include "registers/name_list_window.h"
 #include "registers/party_registers.h"
 #include "hire/hp_window.h"
+#include "rental/availability_window.h"
+#include "rental/booking_window.h"
 #include "rental/rent_window.h"
 #include "service/parts_purchase_window.h"
 #include "service/repair_job_window.h"
@@ -132,6 +136,7 @@ void TMainWindow::buildMenus()
              {nullptr, nullptr},
              {"ออกจากระบบ ( Logout  )", "m_logout"},
              {"เปลี่ยนรหัสผ่าน", "m_password"},
+             {"งานวันนี้", "m_board"},
              {nullptr, nullptr},
              {"เลือกฐานข้อมูล", "m_ChooseDatabase"},
              {"ตรวจซ่อมฐานข้อมูล", "N21"},
@@ -151,7 +156,11 @@ void TMainWindow::buildMenus()
              {"เปิดลิ้นชักเก็บเงิน", "m_cash_drawer"}});
     addMenu("ซ่อมบำรุง", "mservice", {{"นำเข้า (อะไหล่)", "m_inpart"}, {"ซ่อมบำรุง (เบิกอะไหล่)", "m_service"}});
     addMenu("เช่า - คืน", "mrent",
-            {{"นำเข้า (ซื้อพาหนะ)", "m_instock_r"}, {nullptr, nullptr}, {"เช่า / คืน (พาหนะ)", "m_rent"}});
+            {{"นำเข้า (ซื้อพาหนะ)", "m_instock_r"},
+             {nullptr, nullptr},
+             {"เช่า / คืน (พาหนะ)", "m_rent"},
+             {"จองรถเช่า", "m_booking"},
+             {"ปฏิทินรถว่าง", "m_calendar"}});
     addMenu("ข้อมูลอ้างอิง", "m_ref",
             {{"ประเภทพาหนะ", "N5"},
              {"ทะเบียนพาหนะ", "N49"},
@@ -298,6 +307,18 @@ void TMainWindow::buildMenus()
     on("m_inpart", [this] { addChildWindow(new Tmobile_service); });
     on("m_rent", [this] { addChildWindow(new TRent_Car(OpenCashDrawer)); });
     on("m_hire", [this] { addChildWindow(new THirePurchase); });
+    on("m_board", [this] { openBoard(); });
+    on("m_calendar", [this] {
+        addChildWindow(new TRentCalendar([this](const CalendarBar& bar) { openCalendarBar(bar); }));
+    });
+    on("m_booking", [this] { addChildWindow(new TBook_Car([this] { return openRentWindow(); })); });
+}
+
+TRent_Car* TMainWindow::openRentWindow()
+{
+    auto* window = new TRent_Car(OpenCashDrawer);
+    addChildWindow(window);
+    return window;
 }
 
 void TMainWindow::startUp()
@@ -379,6 +400,100 @@ void TMainWindow::OpenSetupGuideIfNew()
         return;
     }
     addChildWindow(new TSetupGuide(this));
+}
+
+void TMainWindow::OpenBoardAtLogin()
+{
+    try {
+        Connection connection;
+        if (!BoardShownAtLogin(connection, processState().Login.LoginName)) {
+            showBoardCount(BoardLineCount(connection, Clock::now()));
+            return;
+        }
+    } catch (const DbError& error) {
+        dialogs().error(error.engineText());
+        return;
+    }
+    openBoard();
+}
+
+void TMainWindow::openBoard()
+{
+    auto* board = new TTodayBoard([this](BoardList list, const QString& key) { openBoardLine(list, key); });
+    connect(board, &TTodayBoard::counted, this, &TMainWindow::showBoardCount);
+    addChildWindow(board);
+}
+
+void TMainWindow::showBoardCount(int lines)
+{
+    if (auto* entry = findChild<QAction*>(QStringLiteral("m_board")))
+        entry->setText(lines > 0 ? QStringLiteral("%1 (%2)").arg(board_texts::kMenuEntry).arg(lines)
+                                 : board_texts::kMenuEntry);
+}
+
+void TMainWindow::openBoardLine(BoardList list, const QString& key)
+{
+    switch (list) {
+    case BoardList::Rentals:
+        openRentWindow()->showRental(key.toInt());
+        return;
+    case BoardList::Repairs: {
+        auto* window = new TService_Car;
+        addChildWindow(window);
+        window->showJobNumber(key);
+        return;
+    }
+    case BoardList::CustomerBills:
+        addChildWindow(new TP_Bill2);
+        return;
+    case BoardList::SupplierBills:
+        addChildWindow(new TR_Bill);
+        return;
+    case BoardList::VehicleDates:
+        addChildWindow(new TRef_Project);
+        return;
+    case BoardList::OwnerChanges: {
+        // The line's key is the sale's number and the vehicle's code.
+        const std::optional<QString> typed = dialogs().input(
+            board_texts::kTransferTitle, board_texts::kTransferPrompt, ThaiDateText(Clock::today()));
+        if (!typed)
+            return;
+        const std::optional<QDate> date = ThaiDateFromText(typed->trimmed());
+        if (!date) {
+            dialogs().information(kReportDateRefused + *typed);
+            return;
+        }
+        try {
+            Connection connection;
+            RecordOwnerChange(connection, key.section(QLatin1Char('\t'), 0, 0),
+                              key.section(QLatin1Char('\t'), 1), *date);
+        } catch (const DbError& error) {
+            dialogs().error(error.engineText());
+        }
+        return;
+    }
+    case BoardList::Bookings: {
+        auto* window = new TBook_Car([this] { return openRentWindow(); });
+        addChildWindow(window);
+        window->showBooking(key.toInt());
+        return;
+    }
+    }
+}
+
+void TMainWindow::openCalendarBar(const CalendarBar& bar)
+{
+    switch (bar.kind) {
+    case CalendarBar::Kind::Rental:
+        openBoardLine(BoardList::Rentals, bar.key);
+        return;
+    case CalendarBar::Kind::Booking:
+        openBoardLine(BoardList::Bookings, bar.key);
+        return;
+    case CalendarBar::Kind::Repair:
+        openBoardLine(BoardList::Repairs, bar.key);
+        return;
+    }
 }
 
 void TMainWindow::addChildWindow(QWidget* window)

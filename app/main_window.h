@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/menu_enabling.h"
+#include "app/today_board.h"
+#include "data/calendar_bars.h"
 #include "data/database_use_lock.h"
 
 #include <QMainWindow>
@@ -10,6 +12,8 @@ class QMdiArea;
 class QMenu;
 
 namespace vt {
+
+class TRent_Car;
 
 // The frame of the program: the menus, the child windows inside it, and the exit question.
 class TMainWindow : public QMainWindow
@@ -28,6 +32,8 @@ public:
     // Opens the set-up guide while the company still has the new database's placeholder name (and
     // no guide is open already).
     void OpenSetupGuideIfNew();
+    // After a login: the day's board, unless this user turned it off (the menu entry still counts).
+    void OpenBoardAtLogin();
 
     // Opens the buy/sell window unless one is open already.
     void OpenTradeWindow(int mode);
@@ -54,6 +60,11 @@ private:
     void buildMenus();
     QAction* addEntry(QMenu* menu, const QString& caption, const QString& component);
     void startUp();
+    TRent_Car* openRentWindow();
+    void openBoard();
+    void showBoardCount(int lines);
+    void openBoardLine(BoardList list, const QString& key);
+    void openCalendarBar(const CalendarBar& bar);
     void openLocalPage(const QString& relativePath);
 
     QMdiArea* workspace_ = nullptr;

@@ -32,12 +32,15 @@ constexpr Row kRows[] = {
     {"mrent", {Y, Y, Y, Y, Y}},
     {"m_instock_r", {Y, Y, Y, Y, N}},
     {"m_rent", {Y, Y, Y, N, Y}},
+    {"m_booking", {Y, Y, Y, N, Y}},
+    {"m_calendar", {Y, Y, Y, N, Y}},
     {"m_ref", {Y, Y, Y, N, N}},
     {"m_repbuy", {Y, Y, N, N, N}},
     {"m_rep", {Y, Y, N, N, N}},
     {"m_r_service", {Y, Y, N, N, N}},
     {"m_ChooseDatabase", {Y, N, N, N, N}},
     {"m_password", {Y, Y, Y, Y, Y}},
+    {"m_board", {Y, Y, Y, Y, Y}},
     {"m_setup_guide", {Y, N, N, N, N}},
 };
 

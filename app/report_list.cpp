@@ -1,5 +1,6 @@
 #include "app/report_list.h"
 
+#include "app/today_board.h"
 #include "billing/bill_reports.h"
 #include "hire/hp_reports.h"
 #include "rental/rent_reports.h"
@@ -31,6 +32,11 @@ const QList<const ReportDefinition*>& Reports()
         &RepairHistoryReport(),
         &HpScheduleReport(),      &HpBalancesReport(),
         &HpReceivedReport(),      &HpOverdueReport(),
+        &TodayBoardReport(),
+        &BoardReport(BoardList::Rentals),       &BoardReport(BoardList::Repairs),
+        &BoardReport(BoardList::CustomerBills), &BoardReport(BoardList::SupplierBills),
+        &BoardReport(BoardList::VehicleDates),  &BoardReport(BoardList::OwnerChanges),
+        &BoardReport(BoardList::Bookings),
     };
     return reports;
 }

@@ -7,6 +7,7 @@
 //   vt-bench repairs FOLDER [--iterations N]
 //   vt-bench rentals FOLDER [--iterations N]
 //   vt-bench writers FOLDER [--writers N] [--iterations SAVES]
+//   vt-bench calendar FOLDER [--iterations N]
 //   vt-bench profit FOLDER [--iterations N]
 //   vt-bench window trade|registry|customer|search FOLDER [--iterations N]
 //   vt-bench report TsTax2|TbTax FOLDER [--month MM/YYYY] [--iterations N]
@@ -15,6 +16,7 @@
 //   vt-bench report rentals FOLDER [--iterations N]
 //   vt-bench idcard [--iterations N]
 #include "billing_timings.h"
+#include "calendar_timings.h"
 #include "data/clock.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
@@ -312,6 +314,9 @@ int main(int argc, char** argv)
                                               parser.isSet(iterations) ? parser.value(iterations).toInt()
                                                                        : 1000);
         }
+        if (args.at(0) == QLatin1String("calendar"))
+            return vt::bench::TimeCalendar(folder,
+                                           parser.isSet(iterations) ? parser.value(iterations).toInt() : 20);
         if (args.at(0) == QLatin1String("rentals")) {
             NoDialogs dialogs;
             vt::setDialogs(&dialogs);

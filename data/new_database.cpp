@@ -159,6 +159,7 @@ void InsertInitialRows(Connection& connection, const QString& adminPassword)
                        {QStringLiteral("prefix5"), QStringLiteral("FINE")},
                        {QStringLiteral("prefix6"), QStringLiteral("CRNT")},
                        {QStringLiteral("prefix7"), QStringLiteral("DBNT")},
+                       {QStringLiteral("prefix8"), QStringLiteral("BOOK")},
                        {QStringLiteral("line1"), QStringLiteral("1")},
                        {QStringLiteral("line2"), QStringLiteral("0")},
                        {QStringLiteral("line3"), QStringLiteral("0")},
@@ -255,6 +256,7 @@ std::optional<QString> CreateNewDatabase(const QString& folderText, const NewDat
         Transaction transaction(connection);
         for (const QString& statement : SchemaStatements(connection.engine()))
             Sql::run(connection, statement);
+        AddBookingExclusion(connection);
         InsertInitialRows(connection, options.adminPassword);
         if (options.demo)
             InsertDemoData(connection);

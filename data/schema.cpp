@@ -307,6 +307,19 @@ QList<TableDef> buildSchema()
     // by of_no) and for customers (by their code); the printed address stays in the fixed columns.
     tables.append(structuredAddress(QStringLiteral("company_address")));
     tables.append(structuredAddress(QStringLiteral("customer_address")));
+    // Bookings of rental vehicles for a future period, with their own number series. A period is
+    // [d_begin, d_end); b_state "0" held, "1" cancelled, "2" rented out as v_bill, "3" lapsed.
+    tables.append(
+        {QStringLiteral("v_book"),
+         columns(QStringLiteral("auto:a b_bill:t11 b_date:d v_code:t13 v_name:t80 m_name:t80 m_tel:t20 "
+                                "d_begin:dt d_end:dt earn:f b_state:t1 v_bill:t11 b_memo:m")),
+         {{QStringLiteral("v_book_number"), QStringLiteral("b_bill"), true, QStringLiteral("b_bill <> ''")},
+          {QStringLiteral("v_book_vehicle"), QStringLiteral("v_code, b_state"), false, {}},
+          {QStringLiteral("v_book_begin"), QStringLiteral("d_begin"), false, {}}}});
+    // The day the land transport office was told a sold vehicle changed owner, per sale and vehicle.
+    tables.append({QStringLiteral("vehicle_transfer"),
+                   columns(QStringLiteral("inv_no:t11 pro_no:t15 trans_date:t10")),
+                   {{QStringLiteral("vehicle_transfer_key"), QStringLiteral("inv_no, pro_no"), true, {}}}});
     // Company options the fixed settings tables have no column for (the PromptPay ID), by name.
     tables.append({QStringLiteral("company_options"),
                    columns(QStringLiteral("opt_name:t30 opt_value:t100")),
@@ -447,6 +460,41 @@ std::optional<QList<const TableDef*>> missingTables(Connection& connection)
 
 } // namespace
 
+// On PostgreSQL two held bookings of one vehicle cannot overlap even if a write slipped past the
+// locked check: the last line of defence. It needs btree_gist (equality inside a GiST index); where
+// the server lacks it or refuses it, the savepoint undoes the try and the locked check stands alone.
+bool AddBookingExclusion(Connection& connection)
+{
+    if (connection.engine() != Engine::PostgreSQL)
+        return false;
+    if (HasBookingExclusion(connection))
+        return true;
+    try {
+        Transaction savepoint(connection);
+        Sql::run(connection, QStringLiteral("create extension if not exists btree_gist"));
+        Sql::run(connection,
+                 QStringLiteral("alter table v_book add constraint v_book_no_overlap exclude using gist "
+                                "(v_code with =, tsrange(d_begin, d_end) with &&) "
+                                "where (b_state = '0')"));
+        savepoint.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool HasBookingExclusion(Connection& connection)
+{
+    return connection.engine() == Engine::PostgreSQL &&
+           !Sql(connection)
+                .add(
+                    QStringLiteral(" select conname from pg_constraint where conname = 'v_book_no_overlap' "))
+                .add(QStringLiteral(
+                    " and connamespace = (select oid from pg_namespace where nspname = current_schema()) "))
+                .open()
+                .isEmpty();
+}
+
 const ColumnDef* TableDef::column(const QString& columnName) const
 {
     for (const ColumnDef& c : columns)
@@ -482,6 +530,7 @@ void CreateSchema(Connection& connection)
     Transaction transaction(connection);
     for (const QString& statement : SchemaStatements(connection.engine()))
         Sql::run(connection, statement);
+    AddBookingExclusion(connection);
     transaction.commit();
 }
 
@@ -524,6 +573,7 @@ bool AddMissingTables(Connection& connection)
     for (const TableDef* table : missingTables(connection).value_or(QList<const TableDef*>()))
         for (const QString& statement : tableStatements(*table, connection.engine()))
             Sql::run(connection, statement);
+    AddBookingExclusion(connection);
     transaction.commit();
     return true;
 }

@@ -65,4 +65,12 @@ int AddMissingIndexes(Connection& connection);
 // database (one without the settings tables, about to be made) is left alone: false. Throws DbError.
 bool AddMissingTables(Connection& connection);
 
+// On PostgreSQL, makes the database refuse overlapping held bookings of one vehicle by itself, as
+// the last line of defence behind the locked check; needs btree_gist. False where the server cannot
+// (no extension, no right to make it) or on SQLite: the locked check then stands alone.
+bool AddBookingExclusion(Connection& connection);
+// Whether the database refuses overlapping held bookings of one vehicle by itself (PostgreSQL with
+// btree_gist).
+bool HasBookingExclusion(Connection& connection);
+
 } // namespace vt

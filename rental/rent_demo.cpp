@@ -1,6 +1,7 @@
 #include "rental/rent_demo.h"
 
 #include "data/clock.h"
+#include "rental/bookings.h"
 #include "rental/rent_records.h"
 #include "trading/vehicle_queries.h"
 
@@ -34,6 +35,47 @@ struct DemoRental
 
 // Out now; back on time; back a day and six hours late.
 const DemoRental kRentals[] = {{2, 3, 0}, {10, 2, 44}, {20, 2, 78}};
+
+struct DemoBooking
+{
+    const char* renter;
+    const char* phone;
+    int startsInDays; // from today
+    int hour;
+    int days;
+    double deposit;
+    bool cancelled;
+};
+
+// One picked up today, two in the coming week, one cancelled.
+const DemoBooking kBookings[] = {{"วิชัย ใจดี", "081-234-5678", 0, 14, 2, 1000, false},
+                                 {"Emma Wilson", "092-111-2233", 3, 9, 4, 2000, false},
+                                 {"ประภา สุขใจ", "087-765-4321", 8, 10, 3, 0, false},
+                                 {"David Lee", "095-888-1212", 5, 9, 2, 0, true}};
+
+void addDemoBookings(Connection& connection, const Rows& vehicles)
+{
+    const QDateTime now = Clock::now();
+    qsizetype next = 0;
+    for (const DemoBooking& plan : kBookings) {
+        while (next < vehicles.size() &&
+               CheckRentable(connection, vehicles.text(next, QStringLiteral("pro_no"))) !=
+                   RentCheck::Rentable)
+            ++next;
+        if (next >= vehicles.size())
+            return;
+        Booking booking;
+        booking.vehicleCode = vehicles.text(next++, QStringLiteral("pro_no"));
+        booking.renterName = QString::fromUtf8(plan.renter);
+        booking.phone = QString::fromUtf8(plan.phone);
+        booking.begin = QDateTime(now.date().addDays(plan.startsInDays), QTime(plan.hour, 0));
+        booking.end = booking.begin.addDays(plan.days);
+        booking.deposit = plan.deposit;
+        const BookingResult saved = SaveBooking(connection, booking, now);
+        if (saved.outcome == BookingOutcome::Saved && plan.cancelled)
+            CancelBooking(connection, saved.autoId);
+    }
+}
 
 } // namespace
 
@@ -89,6 +131,7 @@ void AddDemoRentals(Connection& connection)
         entry.memo = fine.late ? QStringLiteral("คืนเกินกำหนด เก็บค่าปรับแล้ว") : QStringLiteral("คืนรถเรียบร้อย");
         SaveReturn(connection, setup, entry);
     }
+    addDemoBookings(connection, vehicles);
 }
 
 } // namespace vt

@@ -5,6 +5,7 @@
 #include "data/lock_conflicts.h"
 #include "data/named_refusal.h"
 #include "data/table_statements.h"
+#include "rental/bookings.h"
 #include "rental/rent_texts.h"
 #include "trading/vehicle_queries.h"
 
@@ -344,6 +345,8 @@ QString RentSaveMessage(RentSaveOutcome outcome, const QString& vehicle)
         return rent_texts::kOutOnRent;
     case RentSaveOutcome::NotEnough:
         return NamedRefusal(rent_texts::kNotEnoughAtSave, vehicle);
+    case RentSaveOutcome::Booked:
+        return NamedRefusal(booking_texts::kClash, vehicle);
     case RentSaveOutcome::Saved:
     case RentSaveOutcome::NumberRefused:
         break;
@@ -352,7 +355,8 @@ QString RentSaveMessage(RentSaveOutcome outcome, const QString& vehicle)
 }
 
 RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const RentRow& typed,
-                          const QDate& today, const std::optional<RentRow>& read)
+                          const QDate& today, const std::optional<RentRow>& read,
+                          std::optional<int> fromBooking)
 {
     std::optional<RowKey> stored;
     if (typed.autoId)
@@ -419,6 +423,13 @@ RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const 
         RentCheck why = RentCheck::Rentable;
         if (!guard.claim({rentClaim(row.vehicleCode, typed.autoId, why)}))
             return RentSaveResult::refused(outcomeOf(why));
+        // Read under the same vehicle lock that bookings take.
+        const QDateTime begin = row.borrowed.isValid() ? row.borrowed : today.startOfDay();
+        const std::optional<Occupation> clash =
+            FirstClash(connection, row.vehicleCode, begin, RentalDueBack(begin, std::max(row.days, 1.0)),
+                       begin, fromBooking);
+        if (clash && clash->kind == Occupation::Kind::Booking)
+            return RentSaveResult::refused(RentSaveOutcome::Booked);
     }
 
     RentSaveResult result;
@@ -436,6 +447,8 @@ RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const 
             return RentSaveResult::refused(RentSaveOutcome::NumberRefused);
         result.rentalNumber = *number;
         result.autoId = lastInsertedId(connection, *number);
+        if (fromBooking)
+            MarkBookingRented(connection, *fromBooking, *number);
     }
     guard.commit();
     return result;

@@ -155,6 +155,7 @@ enum class RentSaveOutcome
     OutOnRent,
     NotEnough,     // "สินค้ามีจำนวนไม่พอ ..."
     NumberRefused, // the user has been told why
+    Booked,        // a booking holds the vehicle in the rental's period
 };
 struct RentSaveResult
 {
@@ -174,8 +175,11 @@ QString RentSaveMessage(RentSaveOutcome outcome, const QString& vehicle = {});
 // keeps its return data as stored; a returned one stays returned. Nothing is written unless Saved.
 // Throws DbError when the engine refuses (DeletedByOtherUser when the rental is gone,
 // ChangedByOtherUser when it no longer is as `read`, the rental as it was read when editing began).
+// A new rental made from a booking (`fromBooking`, its AUTO) may take the booking's own period and
+// marks the booking rented out in the same transaction; any other held booking refuses it (Booked).
 RentSaveResult SaveRental(Connection& connection, const RentSetup& setup, const RentRow& typed,
-                          const QDate& today, const std::optional<RentRow>& read = std::nullopt);
+                          const QDate& today, const std::optional<RentRow>& read = std::nullopt,
+                          std::optional<int> fromBooking = std::nullopt);
 
 // What the return page saves.
 struct ReturnEntry

@@ -403,6 +403,7 @@ void TRent_Car::updateControls()
 
 void TRent_Car::newRental()
 {
+    fromBooking_.reset();
     remembered_ = current_;
     showRow(std::nullopt);
     setMode(EditMode::Add);
@@ -418,6 +419,27 @@ void TRent_Car::newRental()
     main_->returnTime->setTime(QTime(0, 0));
     recomputeTotals();
     main_->renterName->setFocus();
+}
+
+void TRent_Car::showRental(int autoId)
+{
+    runCommand([&] { moveTo(autoId); });
+}
+
+void TRent_Car::rentFromBooking(const Booking& booking)
+{
+    pages_->setCurrentWidget(main_);
+    newRental();
+    main_->renterName->setText(booking.renterName);
+    main_->phone->setText(booking.phone);
+    main_->memo->setText(booking.memo);
+    takeVehicle(booking.vehicleCode);
+    const qint64 hours = booking.begin.secsTo(booking.end) / 3600;
+    main_->days->setText(QString::number(std::max<qint64>(1, (hours + 23) / 24)));
+    if (booking.deposit > 0)
+        main_->deposit->setText(plainNumber(booking.deposit));
+    recomputeTotals();
+    fromBooking_ = booking.autoId;
 }
 
 void TRent_Car::editRental()
@@ -443,6 +465,7 @@ void TRent_Car::deleteRental()
 
 void TRent_Car::cancelEdit()
 {
+    fromBooking_.reset();
     pages_->setCurrentWidget(main_);
     setMode(EditMode::Normal);
     reloadList(remembered_);
@@ -508,7 +531,8 @@ void TRent_Car::saveRental()
     RentSaveResult saved;
     try {
         saved = SaveRental(connection(), setup_, *row, Clock::today(),
-                           mode_ == EditMode::Edit ? shown_ : std::nullopt);
+                           mode_ == EditMode::Edit ? shown_ : std::nullopt,
+                           mode_ == EditMode::Add ? fromBooking_ : std::nullopt);
     } catch (const DbError& error) {
         // Rolled back: the window stays as typed so that the user can try again.
         if (error.kind() == DbErrorKind::ChangedByOtherUser) {
@@ -529,6 +553,7 @@ void TRent_Car::saveRental()
         main_->vehicleCode->setFocus();
         return;
     }
+    fromBooking_.reset();
     keepIdCardPhoto(saved.rentalNumber);
     openCashDrawer();
     setMode(EditMode::Normal);

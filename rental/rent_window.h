@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rental/bookings.h"
 #include "rental/rent_documents.h"
 #include "rental/rent_records.h"
 #include "widgets/child_window.h"
@@ -36,6 +37,10 @@ public:
     EditMode mode() const { return mode_; }
     // The rental shown; none while the list is empty or a new one is typed.
     const std::optional<RentRow>& shownRental() const { return shown_; }
+    // Shows the rental (from the day's board or the calendar).
+    void showRental(int autoId);
+    // Starts a new rental filled from the booking; saving it marks the booking rented out.
+    void rentFromBooking(const Booking& booking);
 
 protected:
     void firstActivation() override;
@@ -106,6 +111,7 @@ private:
     void returnBack();
 
     CashDrawerOpener openCashDrawer_;
+    std::optional<int> fromBooking_; // the booking the new rental being typed comes from
     RentSetup setup_;
     // The rental the main list stands on; moves are queries from it, so no list of every rental is held.
     std::optional<int> current_;

@@ -120,6 +120,11 @@ void TService_Car::buildToolbar()
             }));
 }
 
+void TService_Car::showJobNumber(const QString& number)
+{
+    runCommand([&] { moveTo(number); });
+}
+
 QString TService_Car::shownNumber() const
 {
     return text(job_, "serv_no");

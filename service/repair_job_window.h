@@ -34,6 +34,8 @@ public:
 
     EditMode mode() const { return toolbar_->mode(); }
     QString shownNumber() const;
+    // Shows the job with this number (from the day's board).
+    void showJobNumber(const QString& number);
     const RepairJobAmounts& shownAmounts() const { return amounts_; }
 
 protected:

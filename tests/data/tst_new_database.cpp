@@ -66,8 +66,8 @@ private Q_SLOTS:
                 "velmosys rent_sys sevrsys kalder customer supply driver_man car_man sale nation country "
                 "type "
                 "project invoice invoice1 order0 order1 ordersv ordersv1 scale v_rent product maker service "
-                "service1 pbill company_tax customer_tax supply_tax company_address customer_address company_options "
-                "tax_doc_status tax_note hp_contract hp_instal hp_rcpt hp_pay")
+                "service1 pbill company_tax customer_tax supply_tax company_address customer_address v_book "
+                "vehicle_transfer company_options tax_doc_status tax_note hp_contract hp_instal hp_rcpt hp_pay")
                 .split(u' '));
         for (const TableDef& table : SchemaTables()) {
             QSqlRecord record = connection.database().record(table.name);
