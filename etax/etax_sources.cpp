@@ -1,6 +1,7 @@
 #include "etax/etax_sources.h"
 
 #include "billing/bill_documents.h"
+#include "billing/sale_note_print.h"
 #include "billing/sales_document.h"
 #include "billing/sales_printing.h"
 #include "data/clock.h"
@@ -15,6 +16,8 @@
 #include "service/repair_amounts.h"
 #include "service/repair_jobs.h"
 #include "service/repair_sheet.h"
+#include "trading/sale_cancellation.h"
+#include "trading/sale_notes.h"
 
 namespace vt {
 namespace {
@@ -114,6 +117,14 @@ std::optional<ETaxSource> SaleSource(Connection& connection, const QString& numb
         d.lines.append(line);
     }
     SetTotals(d, amounts.sum, amounts.vat, amounts.grandTotal);
+    // A cancelled tax invoice is told to the Revenue Department as cancelled (T07), naming itself,
+    // with the reason; its printed form is the stamped one.
+    if (const auto cancelled = ReadCancellation(connection, QStringLiteral("invoice"), number)) {
+        d.typeCode = etax_codes::kCancellation;
+        d.reference = ETaxReference{number, d.issued.date(), etax_codes::kDeliveryTaxInvoice};
+        d.issued = IssuedOn(TaxDocumentDate(cancelled->date));
+        d.purpose = cancelled->reason;
+    }
     source.printed = LayOutSaleForPdf(connection, number, 1);
     return source;
 }
@@ -167,6 +178,56 @@ std::optional<ETaxSource> RentalSource(Connection& connection, const QString& nu
         d.grandTotal = credit.total;
     }
     source.printed = LayOutRentForPdf(connection, number);
+    return source;
+}
+
+// The standard's purpose of a goods note for each reason the notes window offers, in its order;
+// the last, "อื่น ๆ", is "another reason" (…99) with the clerk's words.
+QString NotePurposeCode(NoteKind kind, int reason)
+{
+    static const QStringList credit{QStringLiteral("CDNG05"), QStringLiteral("CDNG02"), QStringLiteral("CDNG04"),
+                                    QStringLiteral("CDNG01")};
+    static const QStringList debit{QStringLiteral("DBNG01"), QStringLiteral("DBNG02")};
+    const QStringList& codes = kind == NoteKind::Credit ? credit : debit;
+    return reason >= 0 && reason < codes.size()
+               ? codes.at(reason)
+               : (kind == NoteKind::Credit ? QStringLiteral("CDNG99") : QStringLiteral("DBNG99"));
+}
+
+// A VAT sale's credit or debit note (81, 80): the invoice it corrects, the value before and after,
+// and the difference with its VAT, as printed.
+std::optional<ETaxSource> SaleNoteSource(Connection& connection, const QString& number)
+{
+    const QSqlRecord note = ReadSaleNote(connection, number);
+    if (note.isEmpty() || note.value(QStringLiteral("tax_rate")).toDouble() <= 0)
+        return std::nullopt;
+    const NoteKind kind = note.value(QStringLiteral("note_kind")).toString() == NoteKindCode(NoteKind::Credit)
+                              ? NoteKind::Credit
+                              : NoteKind::Debit;
+    const double difference = note.value(QStringLiteral("diff_value")).toDouble();
+    const double vat = note.value(QStringLiteral("diff_tax")).toDouble();
+    ETaxSource source;
+    ETaxDocument& d = source.document;
+    d.typeCode = kind == NoteKind::Credit ? etax_codes::kCreditNote : etax_codes::kDebitNote;
+    d.number = number;
+    d.issued = IssuedOn(TaxDocumentDate(note.value(QStringLiteral("note_date")).toString()));
+    d.purposeCode = NotePurposeCode(kind, note.value(QStringLiteral("reason_code")).toString().toInt());
+    d.purpose = note.value(QStringLiteral("reason")).toString().trimmed();
+    d.seller = SellerParty(connection, ReadCompanySettings(connection));
+    d.buyer = BuyerParty(connection, note.value(QStringLiteral("cust_no")).toString(),
+                         note.value(QStringLiteral("cust_name")).toString());
+    const QString invoice = note.value(QStringLiteral("inv_no")).toString().trimmed();
+    d.reference = ETaxReference{invoice, TaxDocumentDate(note.value(QStringLiteral("inv_date")).toString()),
+                                etax_codes::kDeliveryTaxInvoice};
+    d.lines.append(OneLine(NoteTitle(kind) + QLatin1Char(' ') + invoice, difference, vat));
+    d.vatRate = note.value(QStringLiteral("tax_rate")).toDouble();
+    d.originalAmount = note.value(QStringLiteral("orig_value")).toDouble();
+    d.lineTotal = note.value(QStringLiteral("correct_value")).toDouble();
+    d.differenceAmount = difference;
+    d.taxBasis = difference;
+    d.vat = vat;
+    d.grandTotal = note.value(QStringLiteral("diff_total")).toDouble();
+    source.printed = LayOutSaleNote(connection, number);
     return source;
 }
 
@@ -292,7 +353,7 @@ ETaxParty BuyerParty(Connection& connection, const QString& customerCode, const 
 std::variant<ETaxSource, QString> FindETaxSource(Connection& connection, const QString& number)
 {
     const QString n = number.trimmed();
-    for (auto find : {SaleSource, RentalSource, RepairSource, BillSource}) {
+    for (auto find : {SaleSource, SaleNoteSource, RentalSource, RepairSource, BillSource}) {
         if (std::optional<ETaxSource> source = find(connection, n)) {
             source->document.created = Clock::now();
             return *std::move(source);

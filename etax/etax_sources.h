@@ -22,8 +22,8 @@ struct ETaxSource
 
 // The tax document of the number: a VAT sale (delivery order and tax invoice, T04), a VAT rental
 // (receipt and tax invoice, T03), a late return's fine (T03), the credit note of a returned
-// deposit (81), a VAT repair job (T03), or a debtor bill of tax invoices as their receipt (T01,
-// by its billing key). A Thai message when the number names none of them. Throws DbError.
+// deposit (81), a VAT sale's credit or debit note (81, 80), a VAT repair job (T03), or a debtor bill
+// of tax invoices as their receipt (T01, by its billing key). A Thai message when the number names none of them. Throws DbError.
 std::variant<ETaxSource, QString> FindETaxSource(Connection& connection, const QString& number);
 
 // The company as the seller of its documents: its name, tax number, branch and addresses.

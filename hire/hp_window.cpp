@@ -9,6 +9,7 @@
 #include "data/tovifunc.h"
 #include "hire/hp_documents.h"
 #include "hire/hp_reports.h"
+#include "hire/hp_rules_dialog.h"
 #include "widgets/buttons.h"
 #include "widgets/date_field.h"
 #include "widgets/grid_model.h"
@@ -200,12 +201,15 @@ void THirePurchase::build()
     notice_ = MakeButton(QStringLiteral("หนังสือบอกกล่าว"), QStringLiteral("notice"), payments);
     repossess_ = MakeButton(QStringLiteral("ยึดรถคืน"), QStringLiteral("repossess"), payments);
     sell_ = MakeButton(QStringLiteral("ขายรถที่ยึด"), QStringLiteral("sellVehicle"), payments);
+    rulesButton_ = MakeButton(hp_rules_texts::kTitle, QStringLiteral("hpRules"), payments);
+    rulesButton_->setEnabled(MayChangeHpRules());
     close_ = MakeButton(QStringLiteral("เลิก"), QStringLiteral("close"), payments);
-    for (QPushButton* button : {quote_, payOff_, notice_, repossess_, sell_, close_})
+    for (QPushButton* button : {quote_, payOff_, notice_, repossess_, sell_, rulesButton_, close_})
         actions->addWidget(button);
     pay->addLayout(actions, 1, 0, 1, 5);
     layout->addWidget(payments);
 
+    connect(rulesButton_, &QPushButton::clicked, this, [this] { changeRules(); });
     connect(open_, &QPushButton::clicked, this, [this] { openContract(number_->text().trimmed()); });
     connect(number_, &QLineEdit::returnPressed, this, [this] { openContract(number_->text().trimmed()); });
     connect(add_, &QPushButton::clicked, this, [this] { newContract(); });
@@ -572,6 +576,21 @@ void THirePurchase::afterChange(const std::optional<QString>& refusal)
     if (refusal)
         dialogs().information(*refusal);
     openContract(shown_->number);
+}
+
+void THirePurchase::changeRules()
+{
+    HpRulesDialog dialog(rules_, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const HpRules rules = std::get<HpRules>(dialog.typed());
+    runCommand([&] {
+        Transaction transaction(connection());
+        WriteHpRules(connection(), rules);
+        transaction.commit();
+        rules_ = rules;
+        recompute();
+    });
 }
 
 } // namespace vt

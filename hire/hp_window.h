@@ -56,6 +56,8 @@ private:
     // Runs a state change and shows the contract again, or tells the refusal.
     void afterChange(const std::optional<QString>& refusal);
     void setEditing(bool editing);
+    // The settings dialog, for an administrator; the new settings apply at once.
+    void changeRules();
 
     HpRules rules_;
     double vatRate_ = 0;
@@ -98,6 +100,7 @@ private:
     QPushButton* notice_;
     QPushButton* repossess_;
     QPushButton* sell_;
+    QPushButton* rulesButton_;
     QPushButton* close_;
 };
 

@@ -69,6 +69,14 @@ QString FirstVatNumber(Connection& connection, const QString& table, const QStri
     return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("n")).trimmed();
 }
 
+// The first value of a column among the rows the condition keeps; empty when there is none.
+QString firstOf(Connection& connection, const QString& table, const QString& column, const QString& condition)
+{
+    const Rows rows =
+        Sql(connection).add(QStringLiteral(" select min(%1) as n from %2 where %3 ").arg(column, table, condition)).open();
+    return rows.isEmpty() ? QString() : rows.text(0, QStringLiteral("n")).trimmed();
+}
+
 QString Money(double value)
 {
     return QLocale(QLocale::English).toString(value, 'f', 2);
@@ -113,6 +121,13 @@ private Q_SLOTS:
              etax_codes::kCreditNote},
             {FirstVatNumber(connection, QStringLiteral("service"), QStringLiteral("serv_no")), etax_codes::kReceiptTaxInvoice},
             {bill.isEmpty() ? QString() : bill.text(0, QStringLiteral("p_bill")), etax_codes::kReceipt},
+            {firstOf(connection, QStringLiteral("tax_note"), QStringLiteral("note_no"), QStringLiteral("note_kind = 'C'")),
+             etax_codes::kCreditNote},
+            {firstOf(connection, QStringLiteral("tax_note"), QStringLiteral("note_no"), QStringLiteral("note_kind = 'D'")),
+             etax_codes::kDebitNote},
+            {firstOf(connection, QStringLiteral("tax_doc_status"), QStringLiteral("doc_no"),
+                     QStringLiteral("doc_table = 'invoice' and cancel_date <> ''")),
+             etax_codes::kCancellation},
         };
         QStringList kinds;
         for (const auto& [number, typeCode] : expected) {
@@ -129,8 +144,10 @@ private Q_SLOTS:
                      qPrintable(number + QStringLiteral(" ") + Money(source.document.grandTotal)));
             kinds.append(typeCode);
         }
-        // The sale, rental, repair and bill at least; the fine and the deposit's credit note as the demo has them.
-        for (const QString& kind : {etax_codes::kDeliveryTaxInvoice, etax_codes::kReceiptTaxInvoice, etax_codes::kReceipt})
+        // The sale, rental, repair, bill, the sale's notes and its cancellation at least; the fine and the
+        // deposit's credit note as the demo has them.
+        for (const QString& kind : {etax_codes::kDeliveryTaxInvoice, etax_codes::kReceiptTaxInvoice, etax_codes::kReceipt,
+                                    etax_codes::kDebitNote, etax_codes::kCreditNote, etax_codes::kCancellation})
             QVERIFY2(kinds.contains(kind), qPrintable(kinds.join(QLatin1Char(' '))));
         QCOMPARE(FindETaxSource(connection, QStringLiteral("ABCD2999999")).index(), size_t(1));
     }

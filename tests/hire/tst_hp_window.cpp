@@ -1,4 +1,6 @@
 #include "data/clock.h"
+#include "data/process_state.h"
+#include "hire/hp_rules_dialog.h"
 #include "hire/hp_window.h"
 #include "hp_fixture.h"
 #include "support/captured_output.h"
@@ -6,8 +8,11 @@
 #include "support/test_database.h"
 #include "support/window_driving.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace vt;
@@ -83,6 +88,60 @@ private Q_SLOTS:
         QVERIFY(control<QLabel>(&window, "state")->text().startsWith(HpStateText(HpState::Current)));
         if (qEnvironmentVariableIsSet("VT_HP_SHOT"))
             window.grab().save(qEnvironmentVariable("VT_HP_SHOT"));
+    }
+
+    // The settings take what the law leaves open and refuse the rest, naming the field; only an
+    // administrator opens them, and what is saved is read back.
+    void rulesAreCheckedAndKept_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("used-car cap") << u"capUsedCar"_s << u"14.5"_s << true;
+        QTest::newRow("cap not a number") << u"capUsedCar"_s << u"15%"_s << false;
+        QTest::newRow("discount above 100") << u"discountFirstThird"_s << u"101"_s << false;
+        QTest::newRow("notice of 30 days") << u"noticeDays"_s << u"30"_s << true;
+        QTest::newRow("notice shorter than the law's") << u"noticeDays"_s << u"29"_s << false;
+        QTest::newRow("two missed instalments") << u"missedToEnd"_s << u"2"_s << false;
+        QTest::newRow("part of a day") << u"lateGraceDays"_s << u"1.5"_s << false;
+    }
+    void rulesAreCheckedAndKept()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        HpRulesDialog dialog{HpRules()};
+        dialog.findChild<QLineEdit*>(field)->setText(text);
+        const auto typed = dialog.typed();
+        QCOMPARE(std::holds_alternative<HpRules>(typed), taken);
+        if (!taken)
+            QVERIFY2(std::get<QString>(typed).contains(u"ต้องเป็นตัวเลขตั้งแต่"_s), qPrintable(std::get<QString>(typed)));
+    }
+
+    void onlyAnAdministratorChangesTheRules()
+    {
+        VT_TEST_DATABASE(db, Engine::SQLite);
+        const int level = processState().Login.UserLevel;
+        const auto restore = qScopeGuard([level] { processState().Login.UserLevel = level; });
+        processState().Login.UserLevel = 2;
+        QVERIFY(!control<QPushButton>(std::make_unique<THirePurchase>().get(), "hpRules")->isEnabled());
+        processState().Login.UserLevel = 1;
+        THirePurchase window;
+        showActive(&window);
+        QVERIFY(control<QPushButton>(&window, "hpRules")->isEnabled());
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<HpRulesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>(u"capUsedCar"_s)->setText(u"14"_s);
+            dialog->findChild<QLineEdit*>(u"noticeDays"_s)->setText(u"45"_s);
+            dialog->findChild<QPushButton*>(u"save"_s)->click();
+        });
+        click(&window, "hpRules");
+        Connection c(db.settings());
+        const HpRules kept = ReadHpRules(c);
+        QCOMPARE(kept.capUsedCar, 14.0);
+        QCOMPARE(kept.noticeDays, 45);
+        QCOMPARE(kept.capNewCar, HpRules().capNewCar);
     }
 };
 
