@@ -173,61 +173,13 @@ bool HasThaiMarks(const QString& text)
     });
 }
 
-// Two marks stacked on one letter (a tone mark over a vowel above or below): a PDF reader takes
-// their glyphs, drawn at one place, in either order.
-bool HasStackedMarks(const QString& text)
-{
-    const auto isMark = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == 0x0E31 || (u >= 0x0E34 && u <= 0x0E3A) || (u >= 0x0E47 && u <= 0x0E4E);
-    };
-    for (qsizetype i = 1; i < text.size(); ++i)
-        if (isMark(text.at(i - 1)) && isMark(text.at(i)))
-            return true;
-    return false;
-}
-
-// Whether the text drawn as text reads back from the PDF as printed: shaping gave each character its
-// font's own glyph, in the text's order, and no letter carries two marks. Most texts with marks are
-// set so, their marks placed by the font's positioning; some take other forms.
-bool ShapingKeepsCharacters(const QString& text, const QFont& font, QPaintDevice* device)
-{
-    if (HasStackedMarks(text))
-        return false;
-    static thread_local TextCache<bool> decided;
-    const QString key = text + QLatin1Char('\x1f') + font.key();
-    if (const bool* keeps = decided.find(key))
-        return *keeps;
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    qsizetype at = 0;
-    bool keeps = true;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        for (const quint32 glyph : run.glyphIndexes()) {
-            const QList<quint32> own =
-                at < text.size() ? raw.glyphIndexesForString(text.mid(at, 1)) : QList<quint32>();
-            keeps = keeps && own.size() == 1 && own.constFirst() == glyph;
-            ++at;
-        }
-    }
-    keeps = keeps && at == text.size();
-    decided.insert(key, keeps);
-    return keeps;
-}
-
 // Qt's PDF writer names every glyph of a PDF by a character its font maps to it. Thai shaping puts
 // raised, lowered or shifted forms of tone marks and vowels in place of the plain ones, and those
 // map to no character (or to a font's private code points), so the text read out of the file loses
 // its marks ("ชือ" for "ชื่อ"). In a PDF the shaped text is therefore painted as outlines, and the
 // text itself is laid over it unshaped and invisible: each character its own glyph, read back as
-// printed for searching, copying and electronic documents. Texts whose shaping kept every character's
-// own glyph are drawn as text: outlines make a file larger and slower to write.
+// printed for searching, copying and electronic documents. Texts without such characters keep their
+// glyphs: outlines make a file larger.
 void DrawPdfText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     painter.save();
@@ -274,8 +226,7 @@ void RenderPage(QPainter& painter, const LaidOutPage& page, double dotsPerMm)
             // A value wider than its field is cut at the field's edge rather than running into the next.
             painter.save();
             painter.setClipRect(rect);
-            if (pdf && HasThaiMarks(item.text) &&
-                !ShapingKeepsCharacters(item.text, painter.font(), painter.device()))
+            if (pdf && HasThaiMarks(item.text))
                 DrawPdfText(painter, rect, TextItemFlags(item), item.text);
             else
                 painter.drawText(rect, TextItemFlags(item), item.text);
