@@ -26,7 +26,7 @@ void addFleet(Connection& c, const QDate& first)
         const QString code = QStringLiteral("CAL-%1").arg(i, 4, 10, QLatin1Char('0'));
         Sql::insert(c, QStringLiteral("project"),
                     {{QStringLiteral("pro_no"), code},
-                     {QStringLiteral("pro_name"), QStringLiteral("รถเช่า ") + code}});
+                     {QStringLiteral("pro_name"), QString(QStringLiteral("รถเช่า ") + code)}});
         Sql::insert(c, QStringLiteral("order1"),
                     {{QStringLiteral("inv_no"), kPurchase},
                      {QStringLiteral("pro_no"), code},
