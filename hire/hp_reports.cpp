@@ -360,7 +360,7 @@ const ReportDefinition& HpOverdueReport()
                      {QStringLiteral("รถ"), QStringLiteral("pro_name"), {}, Qt::AlignLeft | Qt::AlignVCenter, 18},
                      thaiDate(QStringLiteral("ค้างตั้งแต่งวด"), QStringLiteral("oldest_due")),
                      {QStringLiteral("จำนวนวัน"), QStringLiteral("days"), kWhole, kRight, 8},
-                     {QStringLiteral("งวดที่ค้าง"), QStringLiteral("missed"), kWhole, kRight, 8},
+                     {QStringLiteral("งวดที่ค้าง"), QStringLiteral("missed"), kWhole, kRight, 11},
                      money(QStringLiteral("ยอดค้างชำระ"), QStringLiteral("overdue")),
                      {QStringLiteral("สถานะ"), QStringLiteral("state"), {}, Qt::AlignLeft | Qt::AlignVCenter, 18}};
         r.summed = {QStringLiteral("overdue")};
